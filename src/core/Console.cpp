@@ -1,0 +1,12 @@
+#include "Console.h"
+
+#include <QDebug>
+
+namespace Console {
+
+void line(const QString &text)
+{
+    qInfo().noquote() << text;
+}
+
+} // namespace Console
