@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+#include <stdexcept>
+
+// Raised inside the core when the preference store cannot be loaded. Callers at the core's
+// edge (the controller's public checks, the QML bridges) turn it into a result.
+class SettingsError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The only way the application reads or writes its two settings: the API key (credential
+// store, with a legacy fallback in the preference store) and the output folder (preference
+// store). Operations take effect in call order; writes change memory at once and persist in
+// the background.
+class SettingStore : public QObject
+{
+    Q_OBJECT
+public:
+    // Real platform stores, located from the environment when first needed.
+    explicit SettingStore(QObject *parent = nullptr);
+    ~SettingStore() override;
+
+    // The process-wide store.
+    static SettingStore &instance();
+
+    // Text or none. Throws SettingsError when the preference store cannot be loaded.
+    QCoro::Task<std::optional<QString>> getApiKey();
+    void setApiKey(const QString &key);
+    QCoro::Task<std::optional<QString>> getSavePath();
+    void setSavePath(const QString &path);
+    // Stores Downloads + separator + "quillbyOutput" when no non-empty folder is stored.
+    // Never throws; callers need not wait for it.
+    QCoro::Task<> initDefaultSavePath();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,39 @@
+#include <QDir>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest>
+
+#include <QCoro/QCoroQml>
+
+Q_IMPORT_QML_PLUGIN(QuillbyPlugin)
+
+// Gives every QML test the app's module, its style, and a private data home,
+// so settings written by one test file never reach another.
+class Setup : public QObject
+{
+    Q_OBJECT
+public:
+    Setup()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("XDG_DATA_HOME", QDir(m_home.path()).filePath(QStringLiteral("data")).toUtf8());
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        QCoro::Qml::registerTypes();
+    }
+
+public slots:
+    void qmlEngineAvailable(QQmlEngine *engine)
+    {
+        engine->rootContext()->setContextProperty(QStringLiteral("testDataDir"),
+                                                  QStringLiteral(QUILLBY_TEST_DATA_DIR));
+    }
+
+private:
+    QTemporaryDir m_home;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(quillby, Setup)
+#include "tst_qml_main.moc"
