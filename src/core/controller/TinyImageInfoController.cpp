@@ -1,0 +1,208 @@
+#include "TinyImageInfoController.h"
+
+#include "Console.h"
+#include "FileExtention.h"
+#include "PathProviderUtil.h"
+#include "SettingStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtConcurrent>
+
+#include <QCoro/QCoroFuture>
+
+namespace {
+
+struct FileRead
+{
+    QByteArray bytes;
+    QString error;
+};
+
+// Runs on a worker thread: a large picked file must not stall the window.
+FileRead readWholeFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, file.errorString()};
+    FileRead result{file.readAll(), {}};
+    if (file.error() != QFileDevice::NoError)
+        result.error = file.errorString();
+    return result;
+}
+
+QString candidatePath(const QString &folderPath, const QString &fileName, int counter)
+{
+    const QString separator = PathProviderUtil::platformDirectoryLine();
+    if (counter == 0)
+        return folderPath + separator + fileName;
+    const qsizetype firstDot = fileName.indexOf(QLatin1Char('.'));
+    const qsizetype lastDot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString base = firstDot < 0 ? fileName : fileName.left(firstDot);
+    const QString extension = lastDot < 0 ? fileName : fileName.mid(lastDot + 1);
+    return folderPath + separator + base + QLatin1Char('_') + QString::number(counter) + QLatin1Char('.')
+        + extension;
+}
+
+} // namespace
+
+TinyImageInfoController::TinyImageInfoController(QObject *parent)
+    : TinyImageInfoController(SettingStore::instance(), AppEnvironment::current(), parent)
+{
+}
+
+TinyImageInfoController::TinyImageInfoController(SettingStore &settings, const AppEnvironment &environment,
+                                                 QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_client(settings, environment)
+    , m_taskList(new TaskListModel(this))
+{
+}
+
+TinyImageInfoController::~TinyImageInfoController() = default;
+
+void TinyImageInfoController::refreshWithFileList(const QStringList &files)
+{
+    std::vector<TaskListModel::Item> items;
+    items.reserve(size_t(files.size()));
+    for (const QString &file : files)
+        items.push_back(std::make_shared<TinyImageInfoItemViewModel>(file));
+    // Each pipeline suspends at its file read, so every item is listed before it changes.
+    for (const TaskListModel::Item &item : items)
+        beginCompressTask(item);
+    m_taskList->append(items);
+    m_taskCount = m_taskList->size();
+    emit taskCountChanged();
+}
+
+QCoro::Task<> TinyImageInfoController::beginCompressTask(TaskListModel::Item item)
+{
+    setRunning(m_running + 1);
+    QPointer<TinyImageInfoController> self(this);
+    try {
+        co_await runPipeline(item);
+    } catch (const std::exception &e) {
+        Console::line(QStringLiteral("compress task error ") + QString::fromUtf8(e.what()));
+    }
+    if (self)
+        setRunning(m_running - 1);
+}
+
+QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item)
+{
+    const FileRead read = co_await QtConcurrent::run(readWholeFile, item->file);
+    if (!read.error.isNull())
+        throw std::runtime_error(("cannot read " + item->file + ": " + read.error).toStdString());
+
+    item->updateStatus(TinyImageInfoStatus::uploading);
+    m_taskList->refresh(item.get());
+    std::optional<TinyImageInfo> info = co_await uploadOriginImage(read.bytes);
+    if (!info) {
+        item->updateStatus(TinyImageInfoStatus::uploadFail);
+        m_taskList->refresh(item.get());
+        co_return;
+    }
+
+    item->imageInfo = std::move(info);
+    item->updateStatus(TinyImageInfoStatus::downloading);
+    m_taskList->refresh(item.get());
+
+    // Read after the upload, so a folder chosen meanwhile is used for this file.
+    const std::optional<QString> savePath = co_await m_settings.getSavePath();
+    if (!savePath) {
+        item->updateStatus(TinyImageInfoStatus::downloadFail);
+        m_taskList->refresh(item.get());
+        co_return;
+    }
+    const std::optional<QString> folder = co_await createDirectory(*savePath);
+    if (!folder) {
+        item->updateStatus(TinyImageInfoStatus::downloadFail);
+        m_taskList->refresh(item.get());
+        co_return;
+    }
+    const std::optional<QString> outputPath = co_await createFile(*folder, FileExtention::fileName(item->file));
+    if (!outputPath) {
+        item->updateStatus(TinyImageInfoStatus::downloadFail);
+        m_taskList->refresh(item.get());
+        co_return;
+    }
+
+    TaskListModel *taskList = m_taskList;
+    const bool saved = co_await downloadOutputImage(*item->imageInfo, *outputPath,
+                                                    [item, taskList](qint64 received, qint64 total) {
+                                                        item->updateProgress(received, total);
+                                                        taskList->refresh(item.get());
+                                                    });
+    if (saved) {
+        item->updateStatus(TinyImageInfoStatus::success);
+        m_taskList->refresh(item.get());
+        m_savedSize += item->savedKB;
+        emit savedSizeChanged();
+    } else {
+        item->updateStatus(TinyImageInfoStatus::downloadFail);
+        m_taskList->refresh(item.get());
+    }
+    Console::line((saved ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(" save File: '")
+                  + *outputPath + QLatin1Char('\''));
+}
+
+QCoro::Task<std::optional<QString>> TinyImageInfoController::createDirectory(QString path)
+{
+    if (QFileInfo(path).isDir())
+        co_return path;
+    Console::line(QStringLiteral("no directory try create"));
+    // Only the last component: a missing parent is a failure, not something to invent.
+    if (path.isEmpty() || !QDir().mkdir(path))
+        co_return std::nullopt;
+    co_return path;
+}
+
+QCoro::Task<std::optional<QString>> TinyImageInfoController::createFile(QString folderPath, QString fileName)
+{
+    for (int counter = 0;; ++counter) {
+        const QString candidate = candidatePath(folderPath, fileName, counter);
+        // Anything at the path, a folder included, makes the name taken.
+        const bool exists = QFileInfo::exists(candidate);
+        Console::line(QStringLiteral("try create path ") + candidate + QStringLiteral(" isExist ")
+                      + (exists ? QStringLiteral("true") : QStringLiteral("false")));
+        if (exists)
+            continue;
+        // Exclusive creation: whoever wins a race to the same name, nothing is overwritten.
+        QFile file(candidate);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            file.close();
+            co_return candidate;
+        }
+        if (!QFileInfo::exists(candidate))
+            co_return std::nullopt; // not a name clash: an unwritable folder would loop forever
+    }
+}
+
+QCoro::Task<bool> TinyImageInfoController::checkHaveApiKey()
+{
+    co_return (co_await m_settings.getApiKey()).has_value();
+}
+
+QCoro::Task<bool> TinyImageInfoController::checkHaveSavePath()
+{
+    co_return (co_await m_settings.getSavePath()).has_value();
+}
+
+QCoro::Task<std::optional<TinyImageInfo>> TinyImageInfoController::uploadOriginImage(QByteArray bytes)
+{
+    co_return co_await m_client.uploadOriginImage(std::move(bytes));
+}
+
+QCoro::Task<bool> TinyImageInfoController::downloadOutputImage(TinyImageInfo info, QString filePath,
+                                                               TinyServiceClient::ProgressCallback onProgress)
+{
+    co_return co_await m_client.downloadOutputImage(std::move(info), std::move(filePath), std::move(onProgress));
+}
+
+void TinyImageInfoController::setRunning(int running)
+{
+    m_running = running;
+    emit runningTasksChanged();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "TinyImageInfo.h"
+#include "TinyImageInfoStatus.h"
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+// One compression task as a row shows it. A plain record: the pipeline changes it only
+// through updateStatus and updateProgress, then asks the task list to refresh.
+class TinyImageInfoItemViewModel
+{
+public:
+    static constexpr QRgb red = 0xFFF44336;
+    static constexpr QRgb grey = 0xFF9E9E9E;
+    static constexpr QRgb greenAccent = 0xFF69F0AE;
+
+    // An item for a picked file, at "Processing".
+    explicit TinyImageInfoItemViewModel(const QString &file);
+
+    void updateStatus(TinyImageInfoStatus status);
+    void updateProgress(qint64 received, qint64 total);
+
+    QString file;
+    QString fileName;
+    QString statusText = QStringLiteral("Processing");
+    QColor statusColor = QColor::fromRgba(grey);
+    TinyImageInfoStatus status = TinyImageInfoStatus::uploading;
+    std::optional<TinyImageInfo> imageInfo;
+    double savedKB = 0.0;
+};
