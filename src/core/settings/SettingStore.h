@@ -5,6 +5,9 @@
 
 #include <QCoro/QCoroTask>
 
+#include "PathProviderUtil.h"
+
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -20,12 +23,18 @@ public:
 // store, with a legacy fallback in the preference store) and the output folder (preference
 // store). Operations take effect in call order; writes change memory at once and persist in
 // the background.
+class CredentialStore;
+class PreferenceStore;
+
 class SettingStore : public QObject
 {
     Q_OBJECT
 public:
     // Real platform stores, located from the environment when first needed.
     explicit SettingStore(QObject *parent = nullptr);
+    // Explicit stores and Downloads lookup, for tests and tools.
+    SettingStore(std::shared_ptr<PreferenceStore> preferences, CredentialStore credentials,
+                 PathProviderUtil::DownloadsLookup downloadsLookup, QObject *parent = nullptr);
     ~SettingStore() override;
 
     // The process-wide store.

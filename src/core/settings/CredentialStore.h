@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+// The operating system's credential store (keychain, Secret Service, Credential Manager)
+// through QtKeychain. Entries live under one service name; nothing is ever kept in the clear.
+class CredentialStore
+{
+public:
+    static constexpr const char *DefaultService = "quillby";
+    static constexpr const char *ApiKeyEntry = "KApiKey";
+
+    enum class Outcome {
+        done,        // read: the entry was found; write and remove: it took effect
+        notFound,    // read and remove: there is no such entry
+        unavailable, // the store could not be reached or refused the request
+    };
+
+    struct ReadResult
+    {
+        Outcome outcome = Outcome::unavailable;
+        QString text;  // the entry's text when found
+        QString error; // why, when unavailable
+    };
+
+    struct WriteResult
+    {
+        Outcome outcome = Outcome::unavailable;
+        QString error;
+    };
+
+    explicit CredentialStore(QString service = QString::fromLatin1(DefaultService));
+
+    QString service() const { return m_service; }
+
+    QCoro::Task<ReadResult> read(QString entry) const;
+    QCoro::Task<WriteResult> write(QString entry, QString text) const;
+    QCoro::Task<WriteResult> remove(QString entry) const;
+
+private:
+    QString m_service;
+};

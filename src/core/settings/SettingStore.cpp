@@ -1,0 +1,185 @@
+#include "SettingStore.h"
+
+#include "AsyncMutex.h"
+#include "Console.h"
+#include "CredentialStore.h"
+#include "PreferenceStore.h"
+
+namespace {
+
+const QString apiKeyKey = QStringLiteral("KApiKey");
+const QString savePathKey = QStringLiteral("KSavePathKey");
+const QString defaultFolderName = QStringLiteral("quillbyOutput");
+
+} // namespace
+
+// Everything the operations share. Each operation holds a reference while it runs, so one
+// that outlives its SettingStore still finishes safely.
+struct SettingState
+{
+    std::shared_ptr<PreferenceStore> preferences;
+    CredentialStore credentials;
+    PathProviderUtil::DownloadsLookup downloadsLookup;
+
+    // Operations take effect one at a time, in the order they were called.
+    AsyncMutex operations;
+    // Writes to the credential store, in the order they were made; kept apart from the
+    // operations so that a slow credential store does not hold up the output folder.
+    AsyncMutex credentialWrites;
+
+    // The API key once read or written in this process.
+    std::optional<QString> apiKey;
+};
+
+struct SettingStore::Private
+{
+    std::shared_ptr<SettingState> state;
+};
+
+namespace {
+
+using State = std::shared_ptr<SettingState>;
+
+QCoro::Task<std::optional<QString>> getApiKeyOp(State s)
+{
+    co_await s->operations.lock();
+    AsyncMutexHolder holder(s->operations);
+    if (s->apiKey)
+        co_return s->apiKey;
+
+    const auto stored = co_await s->credentials.read(QString::fromLatin1(CredentialStore::ApiKeyEntry));
+    if (stored.outcome == CredentialStore::Outcome::done) {
+        s->apiKey = stored.text;
+        co_return s->apiKey;
+    }
+    // Not in the credential store, or the store cannot be reached: an earlier version may
+    // have left one among the preferences.
+    co_await s->preferences->load();
+    s->apiKey = s->preferences->value(apiKeyKey);
+    co_return s->apiKey;
+}
+
+QCoro::Task<> storeApiKey(State s, QString key)
+{
+    co_await s->credentialWrites.lock();
+    AsyncMutexHolder holder(s->credentialWrites);
+    const auto written = co_await s->credentials.write(QString::fromLatin1(CredentialStore::ApiKeyEntry), key);
+    if (written.outcome != CredentialStore::Outcome::done) {
+        // Kept in memory only: never written to the preference file in its place. The old
+        // key stays where it is, so a failed save loses nothing.
+        Console::line(QStringLiteral("The credential store is unavailable, so the API key is kept "
+                                     "for this session only: ")
+                      + written.error);
+        co_return;
+    }
+    try {
+        co_await s->preferences->load();
+        s->preferences->remove(apiKeyKey);
+    } catch (const SettingsError &e) {
+        Console::line(QStringLiteral("Error loading preferences: ") + QString::fromStdString(e.what()));
+    }
+}
+
+QCoro::Task<> setApiKeyOp(State s, QString key)
+{
+    {
+        co_await s->operations.lock();
+        AsyncMutexHolder holder(s->operations);
+        s->apiKey = key;
+    }
+    co_await storeApiKey(s, key);
+}
+
+QCoro::Task<std::optional<QString>> getSavePathOp(State s)
+{
+    co_await s->operations.lock();
+    AsyncMutexHolder holder(s->operations);
+    co_await s->preferences->load();
+    co_return s->preferences->value(savePathKey);
+}
+
+QCoro::Task<> setSavePathOp(State s, QString path)
+{
+    co_await s->operations.lock();
+    AsyncMutexHolder holder(s->operations);
+    try {
+        co_await s->preferences->load();
+        s->preferences->setValue(savePathKey, path);
+    } catch (const SettingsError &e) {
+        Console::line(QStringLiteral("Error loading preferences: ") + QString::fromStdString(e.what()));
+    }
+}
+
+QCoro::Task<> initDefaultSavePathOp(State s)
+{
+    co_await s->operations.lock();
+    AsyncMutexHolder holder(s->operations);
+    // Any failure leaves the setting as it was, silently; the next start tries again.
+    try {
+        co_await s->preferences->load();
+        const auto current = s->preferences->value(savePathKey);
+        if (current && !current->isEmpty())
+            co_return;
+        if (!s->downloadsLookup)
+            co_return;
+        // Inside the queue: a folder the user picks meanwhile takes effect after this one.
+        const auto downloads = co_await s->downloadsLookup();
+        if (!downloads)
+            co_return;
+        s->preferences->setValue(savePathKey,
+                                 *downloads + PathProviderUtil::platformDirectoryLine() + defaultFolderName);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+SettingStore::SettingStore(QObject *parent)
+    : SettingStore(PreferenceStore::create(), CredentialStore(), PathProviderUtil::provider(), parent)
+{
+}
+
+SettingStore::SettingStore(std::shared_ptr<PreferenceStore> preferences, CredentialStore credentials,
+                           PathProviderUtil::DownloadsLookup downloadsLookup, QObject *parent)
+    : QObject(parent)
+    , d(std::make_unique<Private>())
+{
+    d->state = std::make_shared<SettingState>();
+    d->state->preferences = std::move(preferences);
+    d->state->credentials = std::move(credentials);
+    d->state->downloadsLookup = std::move(downloadsLookup);
+}
+
+SettingStore::~SettingStore() = default;
+
+SettingStore &SettingStore::instance()
+{
+    // Never destroyed: the settings live until the process ends, and nothing runs at exit.
+    static SettingStore *const store = new SettingStore;
+    return *store;
+}
+
+QCoro::Task<std::optional<QString>> SettingStore::getApiKey()
+{
+    return getApiKeyOp(d->state);
+}
+
+void SettingStore::setApiKey(const QString &key)
+{
+    setApiKeyOp(d->state, key);
+}
+
+QCoro::Task<std::optional<QString>> SettingStore::getSavePath()
+{
+    return getSavePathOp(d->state);
+}
+
+void SettingStore::setSavePath(const QString &path)
+{
+    setSavePathOp(d->state, path);
+}
+
+QCoro::Task<> SettingStore::initDefaultSavePath()
+{
+    return initDefaultSavePathOp(d->state);
+}
