@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace Gzip {
+// A complete gzip member (RFC 1952) holding data.
+QByteArray compress(const QByteArray &data);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+#include <utility>
+
+// What the test service answers to one request. Defaults: 200, empty body, Content-Length.
+struct ScriptedResponse
+{
+    enum class Framing {
+        ContentLength, // Content-Length header
+        Chunked,       // Transfer-Encoding: chunked, one chunk per piece written
+        Close,         // neither: the body ends when the connection closes
+    };
+
+    int status = 200;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    QByteArray body;
+    Framing framing = Framing::ContentLength;
+    bool gzip = false;      // send the body gzip-encoded, with Content-Encoding: gzip
+    qint64 cutAfter = -1;   // close the connection after this many (encoded) body bytes
+    qint64 pieceSize = 0;   // bytes per write; 0: as fast as the socket drains, 64 KiB pieces
+    int pieceIntervalMs = 0; // > 0: one piece per interval (a slow server)
+
+    ScriptedResponse &withHeader(const QByteArray &name, const QByteArray &value)
+    {
+        headers.append({name, value});
+        return *this;
+    }
+
+    static ScriptedResponse make(int status, const QByteArray &body = {},
+                                 const QByteArray &contentType = {})
+    {
+        ScriptedResponse response;
+        response.status = status;
+        response.body = body;
+        if (!contentType.isEmpty())
+            response.withHeader("Content-Type", contentType);
+        return response;
+    }
+
+    static ScriptedResponse json(int status, const QByteArray &json)
+    {
+        return make(status, json, "application/json");
+    }
+
+    static ScriptedResponse redirect(const QByteArray &location, int status = 302)
+    {
+        ScriptedResponse response = make(status);
+        response.withHeader("Location", location);
+        return response;
+    }
+};
