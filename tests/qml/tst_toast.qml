@@ -1,0 +1,156 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Quillby
+
+// Toasts: look, timeline, stacking, and that they never take input.
+Item {
+    id: root
+    width: 900
+    height: 600
+
+    // What lies beneath the toasts: counts clicks and sees hovers.
+    MouseArea {
+        id: beneath
+        anchors.fill: parent
+        hoverEnabled: true
+        property int clicks: 0
+        onClicked: ++clicks
+    }
+
+    ToastLayer { id: layer }
+
+    TestCase {
+        name: "Toast"
+        when: windowShown
+
+        function cleanup() {
+            // Each test starts with no toast left from the one before.
+            tryVerify(() => layer.toasts.length === 0, 5000)
+        }
+
+        function labelOf(toast) {
+            for (let i = 0; i < toast.children.length; ++i)
+                if (toast.children[i].lineCount !== undefined)
+                    return toast.children[i]
+            return null
+        }
+
+        function test_layerCoversWindowAboveEverything() {
+            compare(layer.host.parent, root.Overlay.overlay)
+            compare(layer.host.width, root.width)
+            compare(layer.host.height, root.height)
+            verify(layer.host.z >= 1000000)
+        }
+
+        function test_looksAndEntersInvisible_data() {
+            return [
+                { tag: "one line", text: "Cancel Pick files", lines: 1 },
+                { tag: "line break kept", text: "Can't enter text, please choose a folder \n or use default", lines: 2 },
+                { tag: "long text wraps inside the margin", text: "invalid image file ".repeat(12), lines: 2 },
+                { tag: "markup shown as text", text: "<b>not bold</b>", lines: 1 },
+            ]
+        }
+
+        function test_looksAndEntersInvisible(data) {
+            Toaster.toastMessage(data.text)
+            compare(layer.toasts.length, 1)
+            const toast = layer.toasts[0]
+            // Entered, not yet faded in.
+            compare(toast.opacity, 0)
+
+            const label = labelOf(toast)
+            compare(label.text, data.text)
+            compare(label.textFormat, Text.PlainText)
+            compare(label.color, Qt.color("#ffffff"))
+            compare(label.font.pixelSize, 15)
+            compare(label.font.weight, Font.Normal)
+            compare(label.horizontalAlignment, Text.AlignHCenter)
+            if (data.lines === 1)
+                compare(label.lineCount, 1)
+            else
+                verify(label.lineCount >= data.lines, "lines: " + label.lineCount)
+
+            compare(toast.color, Qt.color("#dd000000"))
+            compare(toast.radius, 10)
+            // 15 between the box edge and the text on every side.
+            compare(label.x, 15)
+            compare(label.y, 15)
+            compare(toast.width, label.width + 30)
+            compare(toast.height, label.height + 30)
+            // Centred, at least 50 from every edge of the window.
+            fuzzyCompare(toast.x + toast.width / 2, root.width / 2, 0.5)
+            fuzzyCompare(toast.y + toast.height / 2, root.height / 2, 0.5)
+            verify(toast.x >= 50 && toast.x + toast.width <= root.width - 50, "x " + toast.x + " w " + toast.width)
+            verify(toast.y >= 50 && toast.y + toast.height <= root.height - 50)
+
+            tryCompare(toast, "opacity", 1, 2000)
+        }
+
+        function test_tallTextStaysInsideTheMargin() {
+            Toaster.toastMessage(Array.from({ length: 80 }, (_, i) => "line " + i).join("\n"))
+            const toast = layer.toasts[0]
+            compare(toast.y, 50)
+            compare(toast.height, root.height - 100)
+        }
+
+        function test_stackedToastsEndOnTheirOwnTimers() {
+            const started = Date.now()
+            Toaster.toastMessage("first")
+            wait(400)
+            Toaster.toastMessage("second")
+            wait(400)
+            Toaster.toastMessage("third")
+
+            // In creation order, which is drawing order: the newest lies on top.
+            compare(layer.toasts.map(t => labelOf(t).text), ["first", "second", "third"])
+            for (const toast of layer.toasts) {
+                compare(toast.z, 0)
+                fuzzyCompare(toast.x, (root.width - toast.width) / 2, 1)
+            }
+            const shown = layer.toasts
+
+            // A new toast never dismisses an older one; the first is fully shown meanwhile.
+            wait(600)
+            if (Date.now() - started < 2000) {
+                compare(layer.toasts.length, 3)
+                compare(shown[0].opacity, 1)
+            }
+
+            // Each ends on its own timer, oldest first.
+            tryVerify(() => layer.toasts.length === 2, 4000)
+            compare(labelOf(layer.toasts[0]).text, "second")
+            const firstGone = Date.now()
+            verify(firstGone - started >= 2000, "first removed after " + (firstGone - started) + " ms")
+            tryVerify(() => layer.toasts.length === 1, 4000)
+            compare(labelOf(layer.toasts[0]).text, "third")
+            tryVerify(() => layer.toasts.length === 0, 4000)
+        }
+
+        function test_fadesInAndOut() {
+            Toaster.toastMessage("fading")
+            const toast = layer.toasts[0]
+            const seen = []
+            toast.opacityChanged.connect(() => seen.push(toast.opacity))
+            tryVerify(() => layer.toasts.length === 0, 4000)
+            // Both fades pass through in-between values: up to 1, then back down to 0.
+            const top = seen.indexOf(1)
+            verify(top > 0, "never fully shown: " + seen)
+            verify(seen.slice(0, top).some(o => o > 0 && o < 1), "no fade in: " + seen)
+            verify(seen.slice(top).some(o => o > 0 && o < 1), "no fade out: " + seen)
+            compare(seen[seen.length - 1], 0)
+        }
+
+        function test_clicksAndHoverGoThrough() {
+            Toaster.toastMessage("you can click through me")
+            const toast = layer.toasts[0]
+            tryCompare(toast, "opacity", 1, 2000)
+            const clicksBefore = beneath.clicks
+            mouseMove(root, root.width / 2, root.height / 2)
+            verify(beneath.containsMouse)
+            mouseClick(root, root.width / 2, root.height / 2)
+            compare(beneath.clicks, clicksBefore + 1)
+        }
+    }
+
+}
