@@ -1,0 +1,24 @@
+# The artwork under images/ and the asset manifest that lists it, bundled into quillby_ui as
+# resources: qrc:/images/... and qrc:/AssetManifest.json.
+file(GLOB_RECURSE QUILLBY_IMAGES CONFIGURE_DEPENDS
+  RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/images/*.png)
+
+set(QUILLBY_ASSET_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/AssetManifest.json)
+set(QUILLBY_MANIFEST_SCRIPT ${PROJECT_SOURCE_DIR}/tools/artwork/asset_manifest.cmake)
+list(TRANSFORM QUILLBY_IMAGES PREPEND ${PROJECT_SOURCE_DIR}/ OUTPUT_VARIABLE QUILLBY_IMAGE_FILES)
+add_custom_command(
+  OUTPUT ${QUILLBY_ASSET_MANIFEST}
+  COMMAND ${CMAKE_COMMAND} -DASSET_ROOT=${PROJECT_SOURCE_DIR} -DOUTPUT=${QUILLBY_ASSET_MANIFEST}
+          -P ${QUILLBY_MANIFEST_SCRIPT}
+  DEPENDS ${QUILLBY_MANIFEST_SCRIPT} ${QUILLBY_IMAGE_FILES}
+  COMMENT "Writing the asset manifest"
+  VERBATIM)
+
+qt_add_resources(quillby_ui quillby_images
+  PREFIX "/"
+  BASE ${PROJECT_SOURCE_DIR}
+  FILES ${QUILLBY_IMAGE_FILES})
+qt_add_resources(quillby_ui quillby_asset_manifest
+  PREFIX "/"
+  BASE ${CMAKE_CURRENT_BINARY_DIR}
+  FILES ${QUILLBY_ASSET_MANIFEST})

@@ -1,0 +1,125 @@
+#include "PreviewImageProvider.h"
+
+#include <QCache>
+#include <QImageReader>
+#include <QMutex>
+#include <QtConcurrent>
+
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+std::atomic<int> g_decodes{0};
+
+QMutex g_cacheMutex;
+// Cost in kilobytes: about 64 MB of decoded previews.
+QCache<QString, QImage> g_cache(64 * 1024);
+
+QString cacheKey(const QString &path, int pixelHeight)
+{
+    return QString::number(pixelHeight) + QLatin1Char('/') + path;
+}
+
+QImage decode(const QString &path, int pixelHeight)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return {};
+    // Only JPEG really scales while decoding (libjpeg's DCT scaling, down to 1/8 per side).
+    // PNG claims ScaledSize too but decodes at full size first, and WebP does not scale, so
+    // for those the whole picture has to fit the budget.
+    const bool scalesWhileDecoding = reader.format() == "jpeg";
+    const qint64 pixels = qint64(size.width()) * size.height() / (scalesWhileDecoding ? 64 : 1);
+    if (pixels > PreviewImageProvider::kFullDecodePixelBudget)
+        return {};
+    // The scaled size applies before the EXIF rotation, so a quarter turn swaps the sides.
+    const bool quarterTurn = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize shown = quarterTurn ? size.transposed() : size;
+    const qint64 width = std::clamp<qint64>(std::llround(double(shown.width()) * pixelHeight / shown.height()), 1,
+                                            qint64(pixelHeight) * PreviewImageProvider::kMaxAspect);
+    const QSize target(int(width), pixelHeight);
+    reader.setScaledSize(quarterTurn ? target.transposed() : target);
+    ++g_decodes;
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    return image;
+}
+
+class PreviewResponse : public QQuickImageResponse
+{
+public:
+    PreviewResponse(const QString &path, int pixelHeight)
+    {
+        // The engine keeps this response until finished() has been emitted, cancelled or not.
+        // finished() is posted to the response's own thread, so it cannot fire before the
+        // engine, on that thread, has connected to it (a cache hit answers at once).
+        QThreadPool::globalInstance()->start([this, path, pixelHeight] {
+            if (path.isEmpty() || pixelHeight <= 0) {
+                m_error = QStringLiteral("bad preview request");
+            } else {
+                m_image = PreviewImageProvider::preview(path, pixelHeight);
+                if (m_image.isNull())
+                    m_error = QStringLiteral("no preview for ") + path;
+            }
+            QMetaObject::invokeMethod(this, [this] { emit finished(); }, Qt::QueuedConnection);
+        });
+    }
+
+    QQuickTextureFactory *textureFactory() const override
+    {
+        return QQuickTextureFactory::textureFactoryForImage(m_image);
+    }
+
+    QString errorString() const override { return m_error; }
+
+private:
+    QImage m_image;
+    QString m_error;
+};
+
+} // namespace
+
+QUrl PreviewImageProvider::url(const QString &path, int pixelHeight)
+{
+    if (path.isEmpty() || pixelHeight <= 0)
+        return {};
+    // Base64url keeps any path (spaces, '#', '?', '%') intact through the URL.
+    const QByteArray encoded = path.toUtf8().toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return QUrl(QStringLiteral("image://%1/%2/%3").arg(name()).arg(pixelHeight).arg(QString::fromLatin1(encoded)));
+}
+
+QImage PreviewImageProvider::preview(const QString &path, int pixelHeight)
+{
+    const QString key = cacheKey(path, pixelHeight);
+    {
+        QMutexLocker lock(&g_cacheMutex);
+        if (const QImage *cached = g_cache.object(key))
+            return *cached;
+    }
+    QImage image = decode(path, pixelHeight);
+    if (!image.isNull()) {
+        QMutexLocker lock(&g_cacheMutex);
+        g_cache.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
+    }
+    return image;
+}
+
+int PreviewImageProvider::decodeCount()
+{
+    return g_decodes.load();
+}
+
+QQuickImageResponse *PreviewImageProvider::requestImageResponse(const QString &id, const QSize &)
+{
+    // id is "<pixel height>/<base64url path>"; the height is fixed by the URL, not by sourceSize.
+    const qsizetype slash = id.indexOf(QLatin1Char('/'));
+    const int pixelHeight = slash > 0 ? id.left(slash).toInt() : 0;
+    const QString path = slash > 0 ? QString::fromUtf8(QByteArray::fromBase64(
+                                         id.mid(slash + 1).toLatin1(), QByteArray::Base64UrlEncoding))
+                                   : QString();
+    return new PreviewResponse(path, pixelHeight);
+}

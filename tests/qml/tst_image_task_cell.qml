@@ -1,0 +1,167 @@
+import QtQuick
+import QtQuick.Window
+import QtTest
+
+TestCase {
+    id: testCase
+    name: "ImageTaskCell"
+    when: windowShown
+    width: 1400
+    height: 300
+
+    readonly property string fixtures: testDataDir + "/taskrow/"
+    readonly property Component cellComponent: Qt.createComponent("qrc:/Quillby/ImageTaskCell.qml")
+
+    // Stands in for one row of the task list model.
+    Component {
+        id: viewModelComponent
+        QtObject {
+            property string fileName: "wide.png"
+            property string filePath: testCase.fixtures + "wide.png"
+            property string statusText: "Processing"
+            property color statusColor: "#FF9E9E9E"
+            property string status: "uploading"
+        }
+    }
+
+    function makeCell(viewModelProps, width) {
+        const viewModel = createTemporaryObject(viewModelComponent, testCase, viewModelProps)
+        // TestCase itself is invisible; the row must be on screen for hover and visibility.
+        const cell = createTemporaryObject(cellComponent, testCase.Window.contentItem,
+                                           { viewModel: viewModel, width: width || 1400 })
+        verify(cell, cellComponent.errorString())
+        return cell
+    }
+
+    function part(cell, objectName) {
+        const found = findChild(cell, objectName)
+        verify(found, objectName)
+        return found
+    }
+
+    function inCell(cell, item) {
+        return item.mapToItem(cell, 0, 0, item.width, item.height)
+    }
+
+    function test_statusIcon_data() {
+        return [
+            { tag: "uploading", status: "uploading", icon: "runningIcon" },
+            { tag: "downloading", status: "downloading", icon: "runningIcon" },
+            { tag: "uploadFail", status: "uploadFail", icon: "errorIcon", source: "qrc:/images/error.png" },
+            { tag: "downloadFail", status: "downloadFail", icon: "errorIcon", source: "qrc:/images/error.png" },
+            { tag: "success", status: "success", icon: "successIcon", source: "qrc:/images/success.png" },
+        ]
+    }
+
+    function test_statusIcon(data) {
+        const cell = makeCell({ status: data.status })
+        const icon = part(cell, "statusIcon").item
+        verify(icon)
+        compare(icon.objectName, data.icon)
+        compare(icon.width, 30)
+        compare(icon.height, 30)
+        // At the right end, inside the 15-unit margin, vertically centred.
+        const box = inCell(cell, icon)
+        compare(box.x + box.width, cell.width - 15)
+        compare(box.y + box.height / 2, cell.height / 2)
+        if (data.source) {
+            compare(String(icon.source), data.source)
+            tryCompare(icon, "status", Image.Ready)
+        } else {
+            compare(icon.interval, 50)
+            compare(icon.pathPrefix, "images/loading/")
+            compare(icon.color, Qt.rgba(0, 0, 0, 0))
+            // The bundled spinner, running at once.
+            tryVerify(() => icon._imageList.length >= 8 && icon._imageIndex > 1)
+            verify(icon._imageList.every(frame => frame.path.indexOf("@") < 0))
+        }
+    }
+
+    function test_animationRunsOnFromUploadToDownload() {
+        const cell = makeCell({ status: "uploading" })
+        const loader = part(cell, "statusIcon")
+        const anim = loader.item
+        tryVerify(() => anim._imageList.length > 0)
+        cell.viewModel.status = "downloading"
+        cell.viewModel.statusText = "downloading 25.00%"
+        verify(loader.item === anim, "the running animation was replaced")
+        verify(!anim._disposed)
+        cell.viewModel.status = "success"
+        compare(loader.item.objectName, "successIcon")
+    }
+
+    function test_previewAndLayout_data() {
+        return [
+            { tag: "very wide png", file: "wide.png", width: 1000, ready: true },
+            { tag: "tall jpeg", file: "tall.jpg", width: 75, ready: true },
+            { tag: "webp", file: "photo.webp", width: 150, ready: true },
+            { tag: "not an image", file: "not_an_image.png", width: 100, ready: false },
+            { tag: "truncated png", file: "truncated.png", width: 100, ready: false },
+            { tag: "20000x20000 header", file: "huge_header.png", width: 100, ready: false },
+            { tag: "missing file", file: "gone.png", width: 100, ready: false },
+        ]
+    }
+
+    function test_previewAndLayout(data) {
+        const cell = makeCell({ fileName: data.file, filePath: fixtures + data.file, status: "success",
+                                statusText: "-146.48K(75.0%)", statusColor: "#FF69F0AE" })
+        const image = part(cell, "previewImage")
+        tryVerify(() => image.status === (data.ready ? Image.Ready : Image.Error))
+        const preview = part(cell, "preview")
+        const placeholder = part(cell, "previewPlaceholder")
+        compare(preview.height, 100)
+        compare(Math.round(preview.width), data.width)
+        compare(image.visible, data.ready)
+        compare(placeholder.visible, !data.ready)
+
+        // 15 margin, preview, 15 spacing, then the text column, all centred vertically.
+        const previewBox = inCell(cell, preview)
+        compare(previewBox.x, 15)
+        compare(previewBox.y, 0)
+        const name = part(cell, "fileNameLabel")
+        const status = part(cell, "statusLabel")
+        const nameBox = inCell(cell, name)
+        const statusBox = inCell(cell, status)
+        compare(nameBox.x, 15 + preview.width + 15)
+        compare(statusBox.x, nameBox.x)
+        compare(statusBox.y, nameBox.y + nameBox.height + 5)
+        fuzzyCompare((nameBox.y + statusBox.y + statusBox.height) / 2, cell.height / 2, 0.5)
+
+        verify(name.visible)
+        compare(name.text, data.file)
+        compare(name.color, Qt.rgba(1, 1, 1, 1))
+        compare(name.font.pixelSize, 18)
+        compare(name.font.weight, 600)
+        compare(status.text, "-146.48K(75.0%)")
+        compare(status.color, cell.viewModel.statusColor)
+    }
+
+    function test_longNameElidedInMiddleWithFullNameInToolTip() {
+        const longName = "holiday_" + "panorama_".repeat(12) + "final_version.png"
+        const cell = makeCell({ fileName: longName, filePath: fixtures + "tall.jpg" }, 500)
+        const image = part(cell, "previewImage")
+        tryCompare(image, "status", Image.Ready)
+        const name = part(cell, "fileNameLabel")
+        verify(name.truncated)
+        // Shortened in the middle: both ends stay readable.
+        verify(name.text === longName)
+        const nameBox = inCell(cell, name)
+        const iconBox = inCell(cell, part(cell, "statusIcon"))
+        verify(nameBox.x + nameBox.width <= iconBox.x, JSON.stringify([nameBox, iconBox, name.implicitWidth]))
+
+        const tip = part(cell, "fileNameToolTip")
+        compare(tip.visible, false)
+        mouseMove(name, 5, 5)
+        tryCompare(tip, "visible", true)
+        compare(tip.text, longName)
+    }
+
+    function test_shortNameHasNoToolTip() {
+        const cell = makeCell({ fileName: "a.png", filePath: fixtures + "tall.jpg" }, 500)
+        const name = part(cell, "fileNameLabel")
+        verify(!name.truncated)
+        mouseMove(name, 2, 2)
+        wait(50)
+        compare(part(cell, "fileNameToolTip").visible, false)
+    }
+}
