@@ -38,7 +38,11 @@ CredentialStore::CredentialStore(QString service) : m_service(std::move(service)
 
 QCoro::Task<CredentialStore::ReadResult> CredentialStore::read(QString entry) const
 {
-    auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, entry);
+    const QString service = m_service;
+    const auto queue = m_queue;
+    co_await queue->lock();
+    AsyncMutexHolder holder(*queue);
+    auto job = makeJob<QKeychain::ReadPasswordJob>(service, entry);
     co_await run(job.get());
     switch (job->error()) {
     case QKeychain::NoError:
@@ -52,7 +56,11 @@ QCoro::Task<CredentialStore::ReadResult> CredentialStore::read(QString entry) co
 
 QCoro::Task<CredentialStore::WriteResult> CredentialStore::write(QString entry, QString text) const
 {
-    auto job = makeJob<QKeychain::WritePasswordJob>(m_service, entry);
+    const QString service = m_service;
+    const auto queue = m_queue;
+    co_await queue->lock();
+    AsyncMutexHolder holder(*queue);
+    auto job = makeJob<QKeychain::WritePasswordJob>(service, entry);
     job->setTextData(text);
     co_await run(job.get());
     if (job->error() == QKeychain::NoError)
@@ -62,7 +70,11 @@ QCoro::Task<CredentialStore::WriteResult> CredentialStore::write(QString entry, 
 
 QCoro::Task<CredentialStore::WriteResult> CredentialStore::remove(QString entry) const
 {
-    auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, entry);
+    const QString service = m_service;
+    const auto queue = m_queue;
+    co_await queue->lock();
+    AsyncMutexHolder holder(*queue);
+    auto job = makeJob<QKeychain::DeletePasswordJob>(service, entry);
     co_await run(job.get());
     switch (job->error()) {
     case QKeychain::NoError:
@@ -72,4 +84,11 @@ QCoro::Task<CredentialStore::WriteResult> CredentialStore::remove(QString entry)
     default:
         co_return WriteResult{Outcome::unavailable, job->errorString()};
     }
+}
+
+QCoro::Task<> CredentialStore::waitForPending() const
+{
+    const auto queue = m_queue;
+    co_await queue->lock();
+    queue->unlock();
 }

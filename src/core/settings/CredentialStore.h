@@ -1,8 +1,12 @@
 #pragma once
 
+#include "AsyncMutex.h"
+
 #include <QString>
 
 #include <QCoro/QCoroTask>
+
+#include <memory>
 
 // The operating system's credential store (keychain, Secret Service, Credential Manager)
 // through QtKeychain. Entries live under one service name; nothing is ever kept in the clear.
@@ -38,7 +42,10 @@ public:
     QCoro::Task<ReadResult> read(QString entry) const;
     QCoro::Task<WriteResult> write(QString entry, QString text) const;
     QCoro::Task<WriteResult> remove(QString entry) const;
+    // Completes once every request made so far has been answered.
+    QCoro::Task<> waitForPending() const;
 
 private:
     QString m_service;
+    std::shared_ptr<AsyncMutex> m_queue = std::make_shared<AsyncMutex>();
 };

@@ -21,11 +21,10 @@ struct SettingState
     CredentialStore credentials;
     PathProviderUtil::DownloadsLookup downloadsLookup;
 
-    // Operations take effect one at a time, in the order they were called.
+    // Operations take effect one at a time, in the order they were called. Saving the API
+    // key runs outside it (the credential store keeps its own order), so a slow credential
+    // store does not hold up the output folder.
     AsyncMutex operations;
-    // Writes to the credential store, in the order they were made; kept apart from the
-    // operations so that a slow credential store does not hold up the output folder.
-    AsyncMutex credentialWrites;
 
     // The API key once read or written in this process.
     std::optional<QString> apiKey;
@@ -44,25 +43,24 @@ QCoro::Task<std::optional<QString>> getApiKeyOp(State s)
 {
     co_await s->operations.lock();
     AsyncMutexHolder holder(s->operations);
+    // Copies: QCoro 0.8 moves from an lvalue given to co_return, which would empty the cache.
     if (s->apiKey)
-        co_return s->apiKey;
+        co_return std::optional<QString>(s->apiKey);
 
     const auto stored = co_await s->credentials.read(QString::fromLatin1(CredentialStore::ApiKeyEntry));
     if (stored.outcome == CredentialStore::Outcome::done) {
         s->apiKey = stored.text;
-        co_return s->apiKey;
+        co_return std::optional<QString>(s->apiKey);
     }
     // Not in the credential store, or the store cannot be reached: an earlier version may
     // have left one among the preferences.
     co_await s->preferences->load();
     s->apiKey = s->preferences->value(apiKeyKey);
-    co_return s->apiKey;
+    co_return std::optional<QString>(s->apiKey);
 }
 
 QCoro::Task<> storeApiKey(State s, QString key)
 {
-    co_await s->credentialWrites.lock();
-    AsyncMutexHolder holder(s->credentialWrites);
     const auto written = co_await s->credentials.write(QString::fromLatin1(CredentialStore::ApiKeyEntry), key);
     if (written.outcome != CredentialStore::Outcome::done) {
         // Kept in memory only: never written to the preference file in its place. The old

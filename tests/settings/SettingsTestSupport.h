@@ -1,0 +1,84 @@
+#pragma once
+
+#include "SettingStore.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <QCoro/QCoroTask>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+// Collects the console lines (Console::line writes them as info messages).
+class ConsoleCapture
+{
+public:
+    ConsoleCapture() { s_lines.clear(); m_previous = qInstallMessageHandler(&ConsoleCapture::handle); }
+    ~ConsoleCapture() { qInstallMessageHandler(m_previous); }
+    QStringList lines() const { return s_lines; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type == QtInfoMsg)
+            s_lines << text;
+        else
+            fprintf(stderr, "%s\n", qPrintable(text));
+    }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// What a read gave, or the error it raised; waitFor() cannot carry an exception out.
+struct ReadOutcome
+{
+    std::optional<QString> value;
+    bool failed = false;
+    QString error;
+};
+
+inline QCoro::Task<ReadOutcome> attempt(QCoro::Task<std::optional<QString>> task)
+{
+    ReadOutcome outcome;
+    try {
+        outcome.value = co_await task;
+    } catch (const SettingsError &e) {
+        outcome.failed = true;
+        outcome.error = QString::fromStdString(e.what());
+    }
+    co_return outcome;
+}
+
+inline ReadOutcome readNow(QCoro::Task<std::optional<QString>> task)
+{
+    return QCoro::waitFor(attempt(std::move(task)));
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The file parsed as JSON; anything unparsable compares unequal to every expected value.
+inline nlohmann::ordered_json readJson(const QString &path)
+{
+    const QByteArray bytes = readFile(path);
+    return nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+}
+
+inline QByteArray dumpJson(const nlohmann::ordered_json &json)
+{
+    return QByteArray::fromStdString(json.dump());
+}
