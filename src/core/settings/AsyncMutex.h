@@ -1,6 +1,8 @@
 #pragma once
 
+#ifndef Q_MOC_RUN // moc cannot parse the standard library's concepts
 #include <coroutine>
+#endif
 #include <deque>
 
 // A first-in, first-out lock for coroutines on one thread's event loop. Whoever awaits
