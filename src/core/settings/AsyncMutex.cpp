@@ -25,6 +25,10 @@ void AsyncMutex::unlock()
     // Ownership passes to the next waiter: the lock stays taken.
     const std::coroutine_handle<> next = m_waiters.front();
     m_waiters.pop_front();
+    if (!QCoreApplication::instance()) {
+        next.resume();
+        return;
+    }
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [next] { next.resume(); }, Qt::QueuedConnection);
 }

@@ -49,9 +49,9 @@ QString writeStore(const std::optional<QString> &, const json &root)
         if (name.startsWith(prefix) && !root.contains(name.toStdString()))
             settings.remove(name);
     }
-    for (const auto &[name, value] : root.items()) {
-        if (value.is_string())
-            settings.setValue(QString::fromStdString(name), QString::fromStdString(value.get<std::string>()));
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        if (it.value().is_string())
+            settings.setValue(QString::fromStdString(it.key()), QString::fromStdString(it.value().get<std::string>()));
     }
     settings.sync();
     return settings.status() == QSettings::NoError ? QString()

@@ -13,6 +13,9 @@
 
 // Raised inside the core when the preference store cannot be loaded. Callers at the core's
 // edge (the controller's public checks, the QML bridges) turn it into a result.
+class CredentialStore;
+class PreferenceStore;
+
 class SettingsError : public std::runtime_error
 {
 public:
@@ -23,9 +26,6 @@ public:
 // store, with a legacy fallback in the preference store) and the output folder (preference
 // store). Operations take effect in call order; writes change memory at once and persist in
 // the background.
-class CredentialStore;
-class PreferenceStore;
-
 class SettingStore : public QObject
 {
     Q_OBJECT
