@@ -11,11 +11,11 @@
 #include <optional>
 #include <stdexcept>
 
-// Raised inside the core when the preference store cannot be loaded. Callers at the core's
-// edge (the controller's public checks, the QML bridges) turn it into a result.
 class CredentialStore;
 class PreferenceStore;
 
+// Raised inside the core when the preference store cannot be loaded. Callers at the core's
+// edge (the controller's public checks, the QML bridges) turn it into a result.
 class SettingsError : public std::runtime_error
 {
 public:
