@@ -136,6 +136,21 @@ TestCase {
         compare(status.color, cell.viewModel.statusColor)
     }
 
+    function test_tooWidePreviewLeavesRoomForText() {
+        const cell = makeCell({ fileName: "wide.png", filePath: fixtures + "wide.png" }, 700)
+        const image = part(cell, "previewImage")
+        tryCompare(image, "status", Image.Ready)
+        const preview = part(cell, "preview")
+        compare(preview.naturalWidth, 1000)
+        compare(preview.height, 100)
+        compare(preview.width, 700 - 4 * 15 - 30 - 160)
+        compare(image.paintedHeight, 100)
+        const name = part(cell, "fileNameLabel")
+        verify(!name.truncated)
+        const nameBox = inCell(cell, name)
+        verify(nameBox.x + nameBox.width <= inCell(cell, part(cell, "statusIcon")).x)
+    }
+
     function test_longNameElidedInMiddleWithFullNameInToolTip() {
         const longName = "holiday_" + "panorama_".repeat(12) + "final_version.png"
         const cell = makeCell({ fileName: longName, filePath: fixtures + "tall.jpg" }, 500)
@@ -147,7 +162,7 @@ TestCase {
         verify(name.text === longName)
         const nameBox = inCell(cell, name)
         const iconBox = inCell(cell, part(cell, "statusIcon"))
-        verify(nameBox.x + nameBox.width <= iconBox.x, JSON.stringify([nameBox, iconBox, name.implicitWidth]))
+        verify(nameBox.x + nameBox.width <= iconBox.x, "the name runs under the status icon")
 
         const tip = part(cell, "fileNameToolTip")
         compare(tip.visible, false)

@@ -14,8 +14,13 @@ Item {
     readonly property real _margin: 15
     readonly property real _previewHeight: 100
     readonly property real _iconSize: 30
+    // A picture wider than the row would push the name and status off it: the preview box
+    // stops where the text would get less than this, and the picture is cropped instead.
+    readonly property real _minTextWidth: 160
+    readonly property real _maxPreviewWidth: width > 0
+        ? Math.max(_previewHeight, width - 4 * _margin - _iconSize - _minTextWidth) : Infinity
 
-    implicitWidth: _margin + leftGroup.implicitWidth + _margin + _iconSize + _margin
+    implicitWidth: _margin + preview.width + _margin + texts.implicitWidth + _margin + _iconSize + _margin
     implicitHeight: _previewHeight
 
     // The status icon for viewModel.status. Uploading and downloading share one component,
@@ -34,83 +39,90 @@ Item {
         return null
     }
 
-    Row {
-        id: leftGroup
+    // The left group: preview, 15 units, text column, centred on each other. Anchored rather
+    // than in a Row/Column, so the text moves with a preview that finishes decoding at once
+    // instead of at the next polish.
+    Item {
+        id: preview
+        objectName: "preview"
+        readonly property bool ready: previewImage.status === Image.Ready && previewImage.implicitHeight > 0
+        readonly property real naturalWidth: ready
+            ? cell._previewHeight * previewImage.implicitWidth / previewImage.implicitHeight
+            : cell._previewHeight
         x: cell._margin
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 15
+        width: Math.min(naturalWidth, cell._maxPreviewWidth)
+        height: cell._previewHeight
 
-        Item {
-            id: preview
-            objectName: "preview"
-            readonly property bool ready: previewImage.status === Image.Ready && previewImage.implicitHeight > 0
-            height: cell._previewHeight
-            width: ready ? cell._previewHeight * previewImage.implicitWidth / previewImage.implicitHeight
-                         : cell._previewHeight
-            anchors.verticalCenter: parent.verticalCenter
+        // Decoded off the UI thread at display height, once per path: a rebuild of the row
+        // finds the picture in the cache and never reads the file again.
+        Image {
+            id: previewImage
+            objectName: "previewImage"
+            anchors.fill: parent
+            source: PreviewImages.source(cell.viewModel?.filePath ?? "", cell._previewHeight,
+                                         Screen.devicePixelRatio)
+            asynchronous: true
+            cache: true
+            smooth: true
+            // Always the full 100 units high; only a capped, very wide picture loses its sides.
+            fillMode: Image.PreserveAspectCrop
+            clip: true
+            visible: preview.ready
+        }
 
-            // Decoded off the UI thread at display height, once per path: a rebuild of the
-            // row finds the picture in the cache and never reads the file again.
-            Image {
-                id: previewImage
-                objectName: "previewImage"
-                anchors.fill: parent
-                source: PreviewImages.source(cell.viewModel?.filePath ?? "", cell._previewHeight,
-                                             Screen.devicePixelRatio)
-                asynchronous: true
-                cache: true
-                smooth: true
-                fillMode: Image.Stretch
-                visible: preview.ready
+        // While decoding, and for files that are not images.
+        Rectangle {
+            objectName: "previewPlaceholder"
+            anchors.fill: parent
+            visible: !preview.ready
+            color: Qt.rgba(1, 1, 1, 0.14)
+            border.color: Qt.rgba(1, 1, 1, 0.3)
+            border.width: 1
+            radius: 4
+        }
+    }
+
+    Item {
+        id: texts
+        // What is left of the row once the preview, the icon and the margins are placed.
+        readonly property real available: Math.max(0, cell.width - 4 * cell._margin - preview.width - cell._iconSize)
+        anchors.left: preview.right
+        anchors.leftMargin: 15
+        anchors.verticalCenter: parent.verticalCenter
+        implicitWidth: Math.max(nameLabel.implicitWidth, statusLabel.implicitWidth)
+        width: Math.max(nameLabel.width, statusLabel.width)
+        height: nameLabel.height + 5 + statusLabel.height
+
+        Label {
+            id: nameLabel
+            objectName: "fileNameLabel"
+            text: cell.viewModel?.fileName ?? ""
+            color: "#FFFFFFFF"
+            font.pixelSize: 18
+            font.weight: 600
+            elide: Text.ElideMiddle
+            width: Math.min(implicitWidth, texts.available)
+
+            HoverHandler {
+                id: nameHover
             }
-
-            // While decoding, and for files that are not images.
-            Rectangle {
-                objectName: "previewPlaceholder"
-                anchors.fill: parent
-                visible: !preview.ready
-                color: Qt.rgba(1, 1, 1, 0.14)
-                border.color: Qt.rgba(1, 1, 1, 0.3)
-                border.width: 1
-                radius: 4
+            ToolTip {
+                objectName: "fileNameToolTip"
+                text: nameLabel.text
+                visible: nameHover.hovered && nameLabel.truncated
             }
         }
 
-        Column {
-            id: texts
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 5
-            // What is left of the row once the preview, the icon and the margins are placed.
-            readonly property real available: Math.max(0, cell.width - 4 * cell._margin - preview.width
-                                                          - cell._iconSize)
-
-            Label {
-                id: nameLabel
-                objectName: "fileNameLabel"
-                text: cell.viewModel?.fileName ?? ""
-                color: "#FFFFFFFF"
-                font.pixelSize: 18
-                font.weight: 600
-                elide: Text.ElideMiddle
-                width: Math.min(implicitWidth, texts.available)
-
-                HoverHandler {
-                    id: nameHover
-                }
-                ToolTip {
-                    objectName: "fileNameToolTip"
-                    text: nameLabel.text
-                    visible: nameHover.hovered && nameLabel.truncated
-                }
-            }
-
-            Label {
-                objectName: "statusLabel"
-                text: cell.viewModel?.statusText ?? ""
-                color: cell.viewModel?.statusColor ?? "#FF9E9E9E"
-                elide: Text.ElideRight
-                width: Math.min(implicitWidth, texts.available)
-            }
+        Label {
+            id: statusLabel
+            objectName: "statusLabel"
+            anchors.top: nameLabel.bottom
+            anchors.topMargin: 5
+            text: cell.viewModel?.statusText ?? ""
+            color: cell.viewModel?.statusColor ?? "#FF9E9E9E"
+            elide: Text.ElideRight
+            width: Math.min(implicitWidth, texts.available)
         }
     }
 

@@ -100,11 +100,10 @@ QImage PreviewImageProvider::preview(const QString &path, int pixelHeight)
         if (const QImage *cached = g_cache.object(key))
             return *cached;
     }
+    // Failures are kept too (as null images): a broken file is not tried again at each rebuild.
     QImage image = decode(path, pixelHeight);
-    if (!image.isNull()) {
-        QMutexLocker lock(&g_cacheMutex);
-        g_cache.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
-    }
+    QMutexLocker lock(&g_cacheMutex);
+    g_cache.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes() / 1024));
     return image;
 }
 

@@ -24,7 +24,8 @@ public:
 
     // Decodes `path` to exactly `pixelHeight` pixels high, keeping its aspect ratio, or takes
     // it from the cache. A null image when the file cannot be read, is not an image, or is
-    // too large to decode safely. Thread-safe.
+    // too large to decode safely. Each path and height is decoded at most once per process,
+    // whatever the outcome. Thread-safe.
     static QImage preview(const QString &path, int pixelHeight);
 
     // How many times image data was actually decoded in this process: not counting cache
