@@ -18,15 +18,19 @@ Item {
         onClicked: ++clicks
     }
 
-    ToastLayer { id: layer }
+    // Loaded by address: the runner finds the module's C++ types but not its QML files.
+    readonly property Item toastLayer: Qt.createComponent("qrc:/Quillby/ToastLayer.qml").createObject(root)
+    readonly property var sheet: Qt.createComponent("qrc:/Quillby/SettingSheet.qml").createObject(root)
 
     TestCase {
         name: "Toast"
         when: windowShown
 
         function cleanup() {
+            sheet.close()
+            tryVerify(() => !sheet.visible, 5000)
             // Each test starts with no toast left from the one before.
-            tryVerify(() => layer.toasts.length === 0, 5000)
+            tryVerify(() => toastLayer.toasts.length === 0, 5000)
         }
 
         function labelOf(toast) {
@@ -37,10 +41,9 @@ Item {
         }
 
         function test_layerCoversWindowAboveEverything() {
-            compare(layer.host.parent, root.Overlay.overlay)
-            compare(layer.host.width, root.width)
-            compare(layer.host.height, root.height)
-            verify(layer.host.z >= 1000000)
+            compare(toastLayer.host.parent, root.Overlay.overlay)
+            compare(toastLayer.host.width, root.width)
+            compare(toastLayer.host.height, root.height)
         }
 
         function test_looksAndEntersInvisible_data() {
@@ -54,8 +57,8 @@ Item {
 
         function test_looksAndEntersInvisible(data) {
             Toaster.toastMessage(data.text)
-            compare(layer.toasts.length, 1)
-            const toast = layer.toasts[0]
+            compare(toastLayer.toasts.length, 1)
+            const toast = toastLayer.toasts[0]
             // Entered, not yet faded in.
             compare(toast.opacity, 0)
 
@@ -89,7 +92,7 @@ Item {
 
         function test_tallTextStaysInsideTheMargin() {
             Toaster.toastMessage(Array.from({ length: 80 }, (_, i) => "line " + i).join("\n"))
-            const toast = layer.toasts[0]
+            const toast = toastLayer.toasts[0]
             compare(toast.y, 50)
             compare(toast.height, root.height - 100)
         }
@@ -103,36 +106,36 @@ Item {
             Toaster.toastMessage("third")
 
             // In creation order, which is drawing order: the newest lies on top.
-            compare(layer.toasts.map(t => labelOf(t).text), ["first", "second", "third"])
-            for (const toast of layer.toasts) {
+            compare(toastLayer.toasts.map(t => labelOf(t).text), ["first", "second", "third"])
+            for (const toast of toastLayer.toasts) {
                 compare(toast.z, 0)
                 fuzzyCompare(toast.x, (root.width - toast.width) / 2, 1)
             }
-            const shown = layer.toasts
+            const shown = toastLayer.toasts
 
             // A new toast never dismisses an older one; the first is fully shown meanwhile.
             wait(600)
             if (Date.now() - started < 2000) {
-                compare(layer.toasts.length, 3)
+                compare(toastLayer.toasts.length, 3)
                 compare(shown[0].opacity, 1)
             }
 
             // Each ends on its own timer, oldest first.
-            tryVerify(() => layer.toasts.length === 2, 4000)
-            compare(labelOf(layer.toasts[0]).text, "second")
+            tryVerify(() => toastLayer.toasts.length === 2, 4000)
+            compare(labelOf(toastLayer.toasts[0]).text, "second")
             const firstGone = Date.now()
             verify(firstGone - started >= 2000, "first removed after " + (firstGone - started) + " ms")
-            tryVerify(() => layer.toasts.length === 1, 4000)
-            compare(labelOf(layer.toasts[0]).text, "third")
-            tryVerify(() => layer.toasts.length === 0, 4000)
+            tryVerify(() => toastLayer.toasts.length === 1, 4000)
+            compare(labelOf(toastLayer.toasts[0]).text, "third")
+            tryVerify(() => toastLayer.toasts.length === 0, 4000)
         }
 
         function test_fadesInAndOut() {
             Toaster.toastMessage("fading")
-            const toast = layer.toasts[0]
+            const toast = toastLayer.toasts[0]
             const seen = []
             toast.opacityChanged.connect(() => seen.push(toast.opacity))
-            tryVerify(() => layer.toasts.length === 0, 4000)
+            tryVerify(() => toastLayer.toasts.length === 0, 4000)
             // Both fades pass through in-between values: up to 1, then back down to 0.
             const top = seen.indexOf(1)
             verify(top > 0, "never fully shown: " + seen)
@@ -143,13 +146,40 @@ Item {
 
         function test_clicksAndHoverGoThrough() {
             Toaster.toastMessage("you can click through me")
-            const toast = layer.toasts[0]
+            const toast = toastLayer.toasts[0]
             tryCompare(toast, "opacity", 1, 2000)
             const clicksBefore = beneath.clicks
             mouseMove(root, root.width / 2, root.height / 2)
             verify(beneath.containsMouse)
             mouseClick(root, root.width / 2, root.height / 2)
             compare(beneath.clicks, clicksBefore + 1)
+        }
+
+        function test_aboveTheOpenSheet() {
+            sheet.open()
+            tryVerify(() => sheet.opened && sheet.view && sheet.view.filled, 5000)
+            // Tall enough to reach down over the sheet (it stops 50 above the window's bottom).
+            Toaster.toastMessage(Array.from({ length: 80 }, (_, i) => "line " + i).join("\n"))
+            const toast = toastLayer.toasts[0]
+            tryCompare(toast, "opacity", 1, 2000)
+            verify(toast.y + toast.height > sheet.y, "the toast does not overlap the sheet")
+
+            // A row of the sheet between its two lines of controls: plain blue-grey, and inside
+            // the toast's left padding, so no text of either is drawn there.
+            const y = sheet.y + 62
+            const image = grabImage(root)
+            const beside = image.pixel(toast.x - 10, y)
+            fuzzyCompare(beside.r, 0x60 / 255, 0.02)
+            fuzzyCompare(beside.g, 0x7d / 255, 0.02)
+            fuzzyCompare(beside.b, 0x8b / 255, 0.02)
+            const under = image.pixel(toast.x + 7, y)
+            verify(under.r < 0.1 && under.g < 0.1 && under.b < 0.1,
+                   "the sheet covers the toast: " + under)
+
+            // A click on the toast reaches the dimmed window beneath it, which closes the sheet.
+            mouseClick(root, root.width / 2, root.height / 2 - 100)
+            tryVerify(() => !sheet.visible, 5000)
+            verify(toastLayer.toasts.indexOf(toast) >= 0)
         }
     }
 

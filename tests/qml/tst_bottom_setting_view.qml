@@ -1,0 +1,289 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Quillby
+
+// The settings sheet and its content, against the real settings store (a private data
+// folder for the preferences, the session's Secret Service for the API key).
+Item {
+    id: root
+    width: 900
+    height: 600
+
+    // Puts text on the clipboard the way a user's copy would.
+    TextInput { id: clipboardSource; opacity: 0 }
+
+    // Loaded by address: the runner finds the module's C++ types but not its QML files.
+    readonly property var sheet: Qt.createComponent("qrc:/Quillby/SettingSheet.qml").createObject(root)
+    readonly property Item toastLayer: Qt.createComponent("qrc:/Quillby/ToastLayer.qml").createObject(root)
+
+    SignalSpy { id: toastSpy; target: Toaster; signalName: "toastRequested" }
+    SignalSpy { id: openedSpy; target: HostActions; signalName: "opened" }
+
+    TestCase {
+        name: "BottomSettingView"
+        when: windowShown
+
+        // The key the session held before this file ran, put back at the end.
+        property var keyBefore: null
+
+        // A read from the store, waited for.
+        function stored(read) {
+            let answer = "pending"
+            read().then(value => answer = value)
+            tryVerify(() => answer !== "pending", 5000, "the store did not answer")
+            return answer
+        }
+        function storedApiKey() { return stored(() => Settings.getApiKey()) }
+        function storedSavePath() { return stored(() => Settings.getSavePath()) }
+
+        function openSheet() {
+            sheet.open()
+            tryVerify(() => sheet.opened, 5000)
+            verify(sheet.view)
+            tryVerify(() => sheet.view.filled, 5000, "the sheet was not filled from the store")
+            return sheet.view
+        }
+
+        function closeSheet() {
+            sheet.close()
+            tryVerify(() => !sheet.visible, 5000)
+        }
+
+        // The hint of an outlined field: the item showing its placeholder text.
+        function hintShown(field) {
+            for (let i = 0; i < field.children.length; ++i) {
+                const child = field.children[i]
+                if (child.text === field.placeholderText)
+                    return child.visible && child.opacity > 0
+            }
+            fail("no hint item in " + field)
+        }
+
+        function initTestCase() {
+            HostActions.launchEnabled = false
+            keyBefore = storedApiKey()
+        }
+
+        function cleanupTestCase() {
+            if (keyBefore !== null)
+                Settings.setApiKey(keyBefore)
+        }
+
+        function init() {
+            toastSpy.clear()
+            openedSpy.clear()
+        }
+
+        function cleanup() {
+            if (sheet.visible)
+                closeSheet()
+            tryVerify(() => toastLayer.toasts.length === 0, 5000)
+        }
+
+        // Runs first (test functions run in name order): this process's preference folder is
+        // still empty, so no output folder is stored.
+        function test_0_nothingStoredYet() {
+            compare(storedSavePath(), null)
+            const view = openSheet()
+            compare(view.outputPathField.text, "")
+            verify(hintShown(view.outputPathField))
+            // Opening and filling the sheet writes nothing.
+            compare(storedSavePath(), null)
+            compare(storedApiKey(), keyBefore)
+        }
+
+        function test_layout() {
+            const view = openSheet()
+            compare(view.width, root.width)
+            compare(view.height, 130)
+            compare(view.color, Qt.color("#607d8b"))
+            // Sits on the window's bottom edge once slid in.
+            compare(view.mapToItem(root, 0, 0).y, root.height - 130)
+
+            const rows = [
+                { field: view.apiKeyField, label: "       API Key:", hint: "paste your tinyPng api key in here",
+                  button: view.getApiKeyButton, buttonText: "Get your API key", centreY: 32.5 },
+                { field: view.outputPathField, label: "Output Path:", hint: "choose your output path",
+                  button: view.chooseButton, buttonText: "Choose", centreY: 97.5 },
+            ]
+            for (const row of rows) {
+                const box = row.field.parent
+                const line = box.parent
+                compare(box.width, 500)
+                compare(box.height, 50)
+                compare(row.field.x, 5)
+                compare(row.field.placeholderText, row.hint)
+                compare(line.children[0].text, row.label)
+                // Centred in its half of the sheet, both ways.
+                const lineBox = line.mapToItem(view, 0, 0, line.width, line.height)
+                fuzzyCompare(lineBox.x + lineBox.width / 2, view.width / 2, 1)
+                fuzzyCompare(lineBox.y + lineBox.height / 2, row.centreY, 1)
+                fuzzyCompare(box.mapToItem(view, 0, 25).y, row.centreY, 1)
+
+                compare(row.button.text, row.buttonText)
+                verify(row.button.flat)
+                verify(row.button.font.underline)
+                compare(row.button.font.capitalization, Font.MixedCase)
+                compare(row.button.contentItem.color, Qt.color("#000000"))
+            }
+            // "Get your API key" follows the field box after a 5-unit gap; "Choose" sits in a
+            // 118-unit box after a 5-unit gap.
+            const keyBox = view.apiKeyField.parent
+            compare(view.getApiKeyButton.mapToItem(keyBox, 0, 0).x, 505)
+            compare(view.chooseButton.parent.width, 118)
+            compare(view.chooseButton.x, 5)
+
+            compare(view.apiKeyField.echoMode, TextInput.Password)
+            compare(view.apiKeyField.passwordCharacter, "•")
+            verify(view.apiKeyField.enabled)
+            verify(!view.outputPathField.enabled)
+        }
+
+        function test_filledFromStore_data() {
+            return [
+                { tag: "values", savePath: "/home/me/Downloads/quillbyOutput", apiKey: "abc123XYZ" },
+                { tag: "empty texts show the hints", savePath: "", apiKey: "" },
+                { tag: "spaces kept", savePath: "/tmp/my output ", apiKey: " key with spaces " },
+            ]
+        }
+
+        function test_filledFromStore(data) {
+            Settings.setSavePath(data.savePath)
+            Settings.setApiKey(data.apiKey)
+            const view = openSheet()
+            compare(view.outputPathField.text, data.savePath)
+            compare(view.apiKeyField.text, data.apiKey)
+            // The key is shown masked, one "•" per character.
+            compare(view.apiKeyField.displayText, "•".repeat(data.apiKey.length))
+            compare(hintShown(view.outputPathField), data.savePath === "")
+            compare(hintShown(view.apiKeyField), data.apiKey === "")
+        }
+
+        function test_everyKeyEditIsStored() {
+            Settings.setApiKey("")
+            const field = openSheet().apiKeyField
+            mouseClick(field)
+            verify(field.activeFocus)
+
+            for (const [key, expected] of [[Qt.Key_A, "a"], [Qt.Key_B, "ab"], [Qt.Key_Space, "ab "], [Qt.Key_7, "ab 7"]]) {
+                keyClick(key)
+                compare(field.text, expected)
+                compare(storedApiKey(), expected)
+            }
+            keyClick(Qt.Key_Backspace)
+            compare(storedApiKey(), "ab ")
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Delete)
+            compare(storedApiKey(), "a ")
+
+            // Clearing stores empty text, not nothing.
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            compare(storedApiKey(), "")
+
+            // A pasted key is stored exactly as pasted, spaces, tab and line break included.
+            const pasted = "  pasted key\twith\nline break "
+            clipboardSource.text = pasted
+            clipboardSource.selectAll()
+            clipboardSource.copy()
+            keySequence(StandardKey.Paste)
+            compare(field.text, pasted)
+            compare(storedApiKey(), pasted)
+            field.selectAll()
+            keySequence(StandardKey.Paste)
+            compare(storedApiKey(), pasted)
+
+            // The next sheet shows the latest key.
+            closeSheet()
+            compare(openSheet().apiKeyField.text, pasted)
+        }
+
+        function test_outputPathTapShowsToastAndNeverEdits() {
+            Settings.setSavePath("/srv/out")
+            const field = openSheet().outputPathField
+            mouseClick(field, 10, field.height / 2)
+            mouseClick(field, field.width - 10, field.height / 2)
+            compare(toastSpy.count, 2)
+            compare(toastSpy.signalArguments[0][0], "Can't enter text, please choose a folder \n or use default")
+            // Shown as two lines in one box.
+            compare(toastLayer.toasts.length, 2)
+            const label = Array.from(toastLayer.toasts[0].children).find(c => c.lineCount !== undefined)
+            compare(label.lineCount, 2)
+
+            // No focus, no typing, no selection.
+            verify(!field.activeFocus)
+            keyClick(Qt.Key_X)
+            mouseDoubleClickSequence(field, field.width / 2, field.height / 2)
+            compare(field.text, "/srv/out")
+            compare(field.selectedText, "")
+            compare(storedSavePath(), "/srv/out")
+        }
+
+        function test_chosenFolderStoredAsLocalPath_data() {
+            return [
+                { tag: "plain", url: "file:///tmp/chosen", path: "/tmp/chosen" },
+                { tag: "escaped space", url: "file:///tmp/my%20images/out", path: "/tmp/my images/out" },
+                { tag: "not a local folder changes nothing", url: "https://example.com/folder", path: "/before" },
+            ]
+        }
+
+        function test_chosenFolderStoredAsLocalPath(data) {
+            Settings.setSavePath("/before")
+            const view = openSheet()
+            view.useChosenFolder(data.url)
+            compare(view.outputPathField.text, data.path)
+            compare(storedSavePath(), data.path)
+        }
+
+        function test_chooseOpensFolderChooser() {
+            Settings.setSavePath("/before")
+            const view = openSheet()
+            const dialog = view.folderDialog
+            mouseClick(view.chooseButton)
+            verify(dialog.visible, "the folder chooser did not open")
+
+            // Cancel keeps everything as it was.
+            dialog.reject()
+            tryVerify(() => !dialog.visible, 5000)
+            compare(view.outputPathField.text, "/before")
+            compare(storedSavePath(), "/before")
+            verify(sheet.visible)
+
+            // Accepting stores the chooser's folder as a local path.
+            mouseClick(view.chooseButton)
+            verify(dialog.visible)
+            dialog.selectedFolder = "file:///tmp/picked%20folder"
+            dialog.accept()
+            tryVerify(() => !dialog.visible, 5000)
+            compare(view.outputPathField.text, "/tmp/picked folder")
+            compare(storedSavePath(), "/tmp/picked folder")
+        }
+
+        function test_getApiKeyOpensDeveloperPage() {
+            mouseClick(openSheet().getApiKeyButton)
+            compare(openedSpy.count, 1)
+            compare(openedSpy.signalArguments[0][0], "https://tinypng.com/developers")
+        }
+
+        function test_sheetClosing() {
+            const first = openSheet()
+            // Dragging the sheet down does not close it.
+            mouseDrag(first, first.width / 2 + 200, 20, 0, 100)
+            wait(300)
+            verify(sheet.opened)
+            compare(first.mapToItem(root, 0, 0).y, root.height - 130)
+
+            // A press on the dimmed area closes it.
+            mouseClick(root, root.width / 2, 100)
+            tryVerify(() => !sheet.visible, 5000)
+
+            // Every opening builds a new view; Escape closes it.
+            const second = openSheet()
+            verify(second !== first)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !sheet.visible, 5000)
+        }
+    }
+}
