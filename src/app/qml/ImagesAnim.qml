@@ -61,7 +61,7 @@ Item {
         // between all animations on screen.
         const frames = []
         for (let i = 0; i < paths.length; ++i)
-            frames.push(frameComponent.createObject(box, { path: paths[i] }))
+            frames.push(frameComponent.createObject(box, { path: paths[i], source: String(assetBase) + paths[i] }))
         _imageList = frames
         if (_imageList.length > 0)
             _updateImageV2()
@@ -122,7 +122,6 @@ Item {
         Image {
             property string path
             anchors.fill: parent
-            source: String(root.assetBase) + path
             fillMode: Image.PreserveAspectFit
             cache: true
             smooth: true
