@@ -48,10 +48,10 @@ Item {
 
         function test_looksAndEntersInvisible_data() {
             return [
-                { tag: "one line", text: "Cancel Pick files", lines: 1 },
-                { tag: "line break kept", text: "Can't enter text, please choose a folder \n or use default", lines: 2 },
-                { tag: "long text wraps inside the margin", text: "invalid image file ".repeat(12), lines: 2 },
-                { tag: "markup shown as text", text: "<b>not bold</b>", lines: 1 },
+                { tag: "one line", text: "Cancel Pick files", lines: 1, hugs: true },
+                { tag: "line break kept", text: "Can't enter text, please choose a folder \n or use default", lines: 2, hugs: true },
+                { tag: "long text wraps inside the margin", text: "invalid image file ".repeat(12), lines: 2, hugs: false },
+                { tag: "markup shown as text", text: "<b>not bold</b>", lines: 1, hugs: true },
             ]
         }
 
@@ -73,6 +73,10 @@ Item {
                 compare(label.lineCount, 1)
             else
                 verify(label.lineCount >= data.lines, "lines: " + label.lineCount)
+
+            // The box is as wide as the text needs (a trailing space aside), up to the margins.
+            if (data.hugs)
+                verify(label.width - label.contentWidth < 8, label.width + " for " + label.contentWidth)
 
             compare(toast.color, Qt.color("#dd000000"))
             compare(toast.radius, 10)

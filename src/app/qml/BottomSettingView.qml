@@ -46,6 +46,11 @@ Rectangle {
         x: 5
         width: 495
         height: 50
+        leftPadding: 12
+        rightPadding: 12
+        topPadding: 0
+        bottomPadding: 0
+        verticalAlignment: TextInput.AlignVCenter
         background: Rectangle {
             color: "transparent"
             radius: 4
@@ -65,7 +70,7 @@ Rectangle {
             Row {
                 anchors.centerIn: parent
 
-                Text {
+                Label {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "       API Key:"
                 }
@@ -102,7 +107,7 @@ Rectangle {
             Row {
                 anchors.centerIn: parent
 
-                Text {
+                Label {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Output Path:"
                 }

@@ -30,7 +30,8 @@ Rectangle {
 
         x: toast.padding
         y: toast.padding
-        width: Math.min(implicitWidth, maxWidth)
+        // A wrapping Text reports a wider implicit width than its longest line needs.
+        width: Math.min(Math.ceil(natural.implicitWidth), maxWidth)
         height: Math.min(implicitHeight, maxHeight)
         color: "#ffffff"
         font.pixelSize: 15
@@ -39,6 +40,14 @@ Rectangle {
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.Wrap
         elide: Text.ElideRight
+        textFormat: Text.PlainText
+    }
+
+    Text {
+        id: natural
+        visible: false
+        text: label.text
+        font: label.font
         textFormat: Text.PlainText
     }
 
