@@ -95,12 +95,12 @@ QString TestService::url(const QString &pathAndQuery) const
     return QStringLiteral("https://") + hostPort() + path;
 }
 
-QString TestService::redirectUrl(int hops, const QString &finalPath) const
+QString TestService::redirectUrl(int hops, const QString &finalPath, int status) const
 {
     if (hops <= 0)
         return url(finalPath);
     const QString path = finalPath.startsWith('/') ? finalPath.mid(1) : finalPath;
-    return url(QStringLiteral("/_redirect/%1/%2").arg(hops - 1).arg(path));
+    return url(QStringLiteral("/_redirect/%1/%2/%3").arg(hops - 1).arg(status).arg(path));
 }
 
 QString TestService::caFile()
@@ -155,16 +155,17 @@ ScriptedResponse TestService::answer(const RecordedRequest &request)
     m_requests.append(stored);
     emit requestReceived(request);
 
-    // /_redirect/<n>/<rest>: n more redirects, then /<rest>.
-    static const QRegularExpression redirect(QStringLiteral("^/_redirect/(\\d+)/(.*)$"));
+    // /_redirect/<n>/<status>/<rest>: n more redirects, then /<rest>.
+    static const QRegularExpression redirect(QStringLiteral("^/_redirect/(\\d+)/(\\d+)/(.*)$"));
     const QRegularExpressionMatch match = redirect.match(QString::fromUtf8(request.target));
     if (match.hasMatch()) {
         const int left = match.captured(1).toInt();
-        const QString rest = match.captured(2);
+        const int status = match.captured(2).toInt();
+        const QString rest = match.captured(3);
         const QString next = left > 0
-            ? QStringLiteral("/_redirect/%1/%2").arg(left - 1).arg(rest)
+            ? QStringLiteral("/_redirect/%1/%2/%3").arg(left - 1).arg(status).arg(rest)
             : '/' + rest;
-        return ScriptedResponse::redirect(url(next).toUtf8());
+        return ScriptedResponse::redirect(url(next).toUtf8(), status);
     }
     return m_handler(request);
 }

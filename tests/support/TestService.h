@@ -42,8 +42,9 @@ public:
     quint16 port() const;
     QString hostPort() const; // "127.0.0.1:<port>"
     QString url(const QString &pathAndQuery) const;
-    // A url that answers with `hops` redirects in a row before reaching finalPath.
-    QString redirectUrl(int hops, const QString &finalPath) const;
+    // A url that answers with `hops` redirects in a row (of the given status) before
+    // reaching finalPath.
+    QString redirectUrl(int hops, const QString &finalPath, int status = 302) const;
 
     // The PEM file of the test root.
     static QString caFile();

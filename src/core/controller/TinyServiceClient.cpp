@@ -38,8 +38,7 @@ using ReplyPtr = std::unique_ptr<QNetworkReply, LaterDeleter>;
 
 void applyTransportSettings(QNetworkRequest &request, const AppEnvironment &environment)
 {
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Redirects are followed by sendFollowingRedirects; Qt's own limit stays as a backstop.
     request.setMaximumRedirectsAllowed(MaxRedirects);
     request.setTransferTimeout(0);
     // HTTP/1.1: the read buffer limit that bounds download memory is only honoured there.
@@ -98,8 +97,10 @@ bool hasControlCharacters(const QString &text)
 // Total for progress: unknown when the body arrives encoded or without a length.
 qint64 progressTotal(const QNetworkReply &reply)
 {
-    const QByteArray encoding = reply.rawHeader("Content-Encoding");
-    if (encoding == "gzip" || encoding == "deflate" || encoding == "compress")
+    // Any encoding Qt decodes (gzip, deflate, br, zstd) makes the length that of the encoded
+    // body, not of the bytes written.
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity")
         return -1;
     // Qt drops Content-Length when it decodes the body itself; the original survives here.
     QVariant length = reply.attribute(QNetworkRequest::OriginalContentLengthAttribute);
@@ -108,6 +109,88 @@ qint64 progressTotal(const QNetworkReply &reply)
     bool ok = false;
     const qint64 value = length.toLongLong(&ok);
     return ok && value >= 0 ? value : -1;
+}
+
+// The write runs off the UI thread; taking chunks waits for it.
+QFuture<bool> writeChunk(QFile *file, QByteArray chunk)
+{
+    return QtConcurrent::run([file, chunk = std::move(chunk)] {
+        return file->write(chunk) == chunk.size();
+    });
+}
+
+bool isWebUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
+}
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+QUrl redirectTarget(const QNetworkReply &reply)
+{
+    const QByteArray location = reply.rawHeader("Location");
+    if (location.isEmpty())
+        return {};
+    return reply.url().resolved(QUrl::fromEncoded(location, QUrl::StrictMode));
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme() == b.scheme() && a.host() == b.host()
+        && a.port(a.scheme() == QLatin1String("https") ? 443 : 80)
+        == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+// The reply of the last hop, once it has begun answering; or no reply and why.
+struct Sent
+{
+    ReplyPtr reply;
+    QString failure;
+};
+
+// Sends a request and follows up to MaxRedirects redirects in a row. Done here rather than
+// by Qt: Qt's own hops drop the read buffer limit and the Content-Type header, and carry the
+// Authorization header to whatever host the redirect names. Here it stays with its origin.
+QCoro::Task<Sent> sendFollowingRedirects(QNetworkAccessManager *manager, QNetworkRequest request,
+                                         std::optional<QByteArray> postBody, qint64 readBufferSize)
+{
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    for (int hop = 0;; ++hop) {
+        // A custom "POST" keeps Qt from inventing a form Content-Type for the image bytes.
+        ReplyPtr reply(postBody ? manager->sendCustomRequest(request, "POST", *postBody)
+                                : manager->get(request));
+        if (readBufferSize > 0)
+            reply->setReadBufferSize(readBufferSize);
+        co_await ReplyActivity(reply.get());
+
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (!isRedirect(status))
+            co_return Sent{std::move(reply), {}};
+        const QUrl from = request.url();
+        const QUrl next = redirectTarget(*reply);
+        reply->abort();
+        if (hop == MaxRedirects)
+            co_return Sent{nullptr, QStringLiteral("more than %1 redirects").arg(MaxRedirects)};
+        if (!isWebUrl(next))
+            co_return Sent{nullptr, QStringLiteral("a redirect to an unusable location")};
+        if (from.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https"))
+            co_return Sent{nullptr, QStringLiteral("a redirect from https to http")};
+
+        request.setUrl(next);
+        if (!sameOrigin(from, next))
+            request.setRawHeader("Authorization", QByteArray());
+        // 307 and 308 repeat the request as it was; the others continue with a GET.
+        if (postBody && status != 307 && status != 308) {
+            postBody.reset();
+            request.setHeader(QNetworkRequest::ContentLengthHeader, QVariant());
+        }
+    }
 }
 
 QString describe(const std::exception &error)
@@ -147,9 +230,13 @@ QCoro::Task<std::optional<TinyImageInfo>> TinyServiceClient::uploadOriginImage(Q
     request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
 
     ManagerPtr manager(new QNetworkAccessManager);
-    // A custom "POST" keeps Qt from inventing a form Content-Type for the image bytes.
-    ReplyPtr reply(manager->sendCustomRequest(request, QByteArrayLiteral("POST"), bytes));
-    co_await reply.get();
+    Sent sent = co_await sendFollowingRedirects(manager.get(), request, bytes, 0);
+    if (!sent.reply) {
+        Console::line(QStringLiteral("catch upload error ") + sent.failure);
+        co_return std::nullopt;
+    }
+    QNetworkReply *reply = sent.reply.get();
+    co_await reply;
 
     const QNetworkReply::NetworkError error = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -195,9 +282,7 @@ QCoro::Task<bool> TinyServiceClient::downloadOutputImage(TinyImageInfo info, QSt
 
     // A url we cannot use is a failed download, never an error thrown at the pipeline.
     const QUrl url(*info.output->url, QUrl::StrictMode);
-    const QString scheme = url.scheme();
-    if (!url.isValid() || url.host().isEmpty()
-        || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
+    if (!isWebUrl(url))
         co_return false;
     // The type goes into a header line as it is; a line break would forge further headers.
     if (hasControlCharacters(*info.output->type))
@@ -209,66 +294,57 @@ QCoro::Task<bool> TinyServiceClient::downloadOutputImage(TinyImageInfo info, QSt
     request.setRawHeader("Content-Type", "application/json");
 
     ManagerPtr manager(new QNetworkAccessManager);
-    ReplyPtr reply(manager->get(request));
-    reply->setReadBufferSize(DownloadChunkSize);
+    Sent sent = co_await sendFollowingRedirects(manager.get(), request, std::nullopt,
+                                                DownloadChunkSize);
+    if (!sent.reply)
+        co_return false;
+    QNetworkReply *reply = sent.reply.get();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 
-    std::unique_ptr<QFile> file;
-    bool decided = false;
-    int status = 0;
-    bool saving = false;
-    qint64 total = -1;
+    if (status < 200 || status > 299) {
+        // The body of a failed status is read and dropped; the file is never opened.
+        while (!reply->isFinished()) {
+            reply->readAll();
+            co_await ReplyActivity(reply);
+        }
+        co_return false;
+    }
+
+    // Opened only once a 2xx answer starts: emptied, its folders made when missing.
+    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    QFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        reply->abort();
+        co_return false;
+    }
+    const qint64 total = progressTotal(*reply);
     qint64 received = 0;
 
     for (;;) {
-        co_await ReplyActivity(reply.get());
-
-        if (!decided) {
-            decided = true;
-            status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            saving = status >= 200 && status <= 299;
-            if (saving) {
-                // Opened only once a 2xx answer starts; emptied, parents made when missing.
-                QDir().mkpath(QFileInfo(filePath).absolutePath());
-                file = std::make_unique<QFile>(filePath);
-                if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-                    reply->abort();
-                    co_return false;
-                }
-                total = progressTotal(*reply);
-            }
-        }
-
         while (reply->bytesAvailable() > 0) {
             const QByteArray chunk = reply->readAll();
-            if (!saving)
-                continue; // a failed status: the body is read and dropped
-            QFile *target = file.get();
-            const bool written = co_await QtConcurrent::run([target, chunk] {
-                return target->write(chunk) == chunk.size();
-            });
+            QFuture<bool> writing = writeChunk(&file, chunk);
+            const bool written = co_await writing;
             if (!written) {
                 // The file keeps what was written before the failing write.
                 reply->abort();
-                file->close();
+                file.close();
                 co_return false;
             }
             received += chunk.size();
             if (onProgress)
                 onProgress(received, total);
         }
-
         if (reply->isFinished())
             break;
+        co_await ReplyActivity(reply);
     }
 
-    if (!saving)
-        co_return false;
+    file.close();
     if (reply->error() != QNetworkReply::NoError) {
         // The body broke off: a partial image is worse than none.
-        file->close();
-        file->remove();
+        file.remove();
         co_return false;
     }
-    file->close();
     co_return status == 200;
 }
