@@ -8,6 +8,7 @@
 #include "TinyServiceClient.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -650,6 +651,45 @@ private slots:
         QVERIFY(body.startsWith(kept));
         QVERIFY(!progress.calls.isEmpty());
         QVERIFY(progress.calls.last().first <= qint64(limit));
+    }
+
+    // Many uploads and downloads in flight at once, each with its own client: all complete,
+    // each download with its own whole file.
+    void manyAtOnce()
+    {
+        useKey(QStringLiteral("many-k3y"));
+        const QByteArray image = patternBytes(200 * 1024);
+        const QByteArray output = patternBytes(100 * 1024 + 1);
+        m_service.useTinyLikeScript(QStringLiteral("many-k3y"), output, "image/png");
+        m_service.setKeepBodies(false);
+        constexpr int count = 300;
+
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<QCoro::Task<std::optional<TinyImageInfo>>> uploads;
+        for (int i = 0; i < count; ++i)
+            uploads.push_back(m_client->uploadOriginImage(image));
+        QList<TinyImageInfo> records;
+        for (auto &task : uploads) {
+            std::optional<TinyImageInfo> info = QCoro::waitFor(std::move(task));
+            QVERIFY(info && info->input && info->input->size == image.size());
+            records.append(*info);
+        }
+        const qint64 uploadMs = clock.restart();
+
+        std::vector<QCoro::Task<bool>> downloads;
+        for (int i = 0; i < count; ++i)
+            downloads.push_back(m_client->downloadOutputImage(records[i], filePath(QStringLiteral("many/%1.png").arg(i)), {}));
+        for (auto &task : downloads)
+            QVERIFY(QCoro::waitFor(std::move(task)));
+        const qint64 downloadMs = clock.elapsed();
+        m_service.setKeepBodies(true);
+
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(readAll(filePath(QStringLiteral("many/%1.png").arg(i))), output);
+        QCOMPARE(m_service.requests().size(), 2 * count);
+        qDebug("%d concurrent uploads of 200 KB: %lld ms; %d concurrent downloads of 100 KB: %lld ms",
+               count, uploadMs, count, downloadMs);
     }
 
     // Memory stays near one read buffer however large the image: the chunks handed over

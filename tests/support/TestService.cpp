@@ -133,8 +133,6 @@ void TestService::useTinyLikeScript(const QString &apiKey, const QByteArray &out
                 {"output",
                  {{"size", outputBytes.size()},
                   {"type", outputType.toStdString()},
-                  {"width", 1},
-                  {"height", 1},
                   {"ratio", request.bodySize > 0 ? double(outputBytes.size()) / double(request.bodySize)
                                                   : 1.0},
                   {"url", url(QStringLiteral("/output/%1").arg(id)).toStdString()}}}};

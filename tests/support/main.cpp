@@ -1,0 +1,90 @@
+// The test service as a program, for end-to-end runs of the real application:
+//   quillby_test_service_main [--port N] [--key KEY] [--output FILE] [--type TYPE] LOG
+// Prints "port <n>" and "ca <path>" on stdout once listening, then serves the TinyPNG-like
+// script (POST /shrink with Basic auth -> 201 record; GET of its output url -> the output
+// bytes) and appends each request to LOG as one JSON line.
+#include "TestService.h"
+
+#include <QBuffer>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+namespace {
+
+// A small real PNG, so whatever displays the result has something to show.
+QByteArray defaultOutput()
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(QColor(0x2e, 0x7d, 0x32));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({"port", "Port to listen on (0: any free port).", "port", "0"});
+    parser.addOption({"key", "The only API key accepted (default: any non-empty key).", "key"});
+    parser.addOption({"output", "File whose bytes the download serves.", "file"});
+    parser.addOption({"type", "Media type of the output.", "type", "image/png"});
+    parser.addPositionalArgument("log", "JSON-lines file the requests are appended to.");
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1)
+        parser.showHelp(2);
+
+    QByteArray output = defaultOutput();
+    if (parser.isSet("output")) {
+        QFile file(parser.value("output"));
+        if (!file.open(QIODevice::ReadOnly)) {
+            fprintf(stderr, "cannot read %s\n", qPrintable(file.fileName()));
+            return 2;
+        }
+        output = file.readAll();
+    }
+
+    auto log = std::make_unique<QFile>(parser.positionalArguments().first());
+    if (!log->open(QIODevice::WriteOnly | QIODevice::Append)) {
+        fprintf(stderr, "cannot open log %s\n", qPrintable(log->fileName()));
+        return 2;
+    }
+
+    TestService service;
+    service.setKeepBodies(false);
+    service.useTinyLikeScript(parser.value("key"), output, parser.value("type").toUtf8());
+    QObject::connect(&service, &TestService::requestReceived, [&log](const RecordedRequest &request) {
+        nlohmann::ordered_json headers = nlohmann::ordered_json::object();
+        for (const auto &[name, value] : request.headers)
+            headers[name.toStdString()] = value.toStdString();
+        const nlohmann::ordered_json line = {
+            {"method", request.method.toStdString()},
+            {"target", request.target.toStdString()},
+            {"headers", headers},
+            {"body_size", request.body.size()},
+            {"body_base64", request.body.toBase64().toStdString()},
+        };
+        log->write(QByteArray::fromStdString(line.dump()) + '\n');
+        log->flush();
+    });
+
+    if (!service.start(quint16(parser.value("port").toUInt()))) {
+        fprintf(stderr, "cannot listen on port %s\n", qPrintable(parser.value("port")));
+        return 1;
+    }
+    printf("port %u\nca %s\n", unsigned(service.port()), qPrintable(TestService::caFile()));
+    fflush(stdout);
+    return app.exec();
+}
