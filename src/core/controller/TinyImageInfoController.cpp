@@ -130,11 +130,12 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item)
     }
 
     TaskListModel *taskList = m_taskList;
-    const bool saved = co_await downloadOutputImage(*item->imageInfo, *outputPath,
-                                                    [item, taskList](qint64 received, qint64 total) {
-                                                        item->updateProgress(received, total);
-                                                        taskList->refresh(item.get());
-                                                    });
+    // Named, not a temporary inside the co_await: g++ 12 destroys a lambda temporary there twice.
+    const TinyServiceClient::ProgressCallback onProgress = [item, taskList](qint64 received, qint64 total) {
+        item->updateProgress(received, total);
+        taskList->refresh(item.get());
+    };
+    const bool saved = co_await downloadOutputImage(*item->imageInfo, *outputPath, onProgress);
     if (saved) {
         item->updateStatus(TinyImageInfoStatus::success);
         m_taskList->refresh(item.get());

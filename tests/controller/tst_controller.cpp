@@ -1,0 +1,315 @@
+#include "CredentialStore.h"
+#include "PreferenceStore.h"
+#include "SettingStore.h"
+#include "TestService.h"
+#include "TinyImageInfoController.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+const QByteArray compressed = QByteArray("compressed-bytes-").repeated(300); // 5100 bytes
+const QString apiKey = QStringLiteral("test-key");
+
+QStringList s_console;
+void captureConsole(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtInfoMsg)
+        s_console << text;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+// The pipeline end to end against the local HTTPS service: names, statuses, totals.
+class TestController : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestService> m_service;
+    std::unique_ptr<SettingStore> m_store;
+    std::unique_ptr<TinyImageInfoController> m_controller;
+    std::unique_ptr<QAbstractItemModelTester> m_tester;
+    int m_serial = 0;
+
+    QString inDir() const { return m_dir->filePath(QStringLiteral("in")); }
+    QString outDir() const { return m_dir->filePath(QStringLiteral("out")); }
+
+    // A picked file whose bytes name it, so the service can script per-file answers.
+    QString picture(const QString &name)
+    {
+        const QString path = inDir() + QLatin1Char('/') + name;
+        writeFile(path, "picture:" + name.toUtf8() + QByteArray(1000, 'x'));
+        return path;
+    }
+
+    // 201 with a record whose output url is on this service; "refuse" in the body gives 500,
+    // "noinput" leaves the input part out, "gone" makes the download answer 404.
+    void scriptService()
+    {
+        TestService *service = m_service.get();
+        m_service->setHandler([service](const RecordedRequest &request) {
+            if (request.method == "POST" && request.path() == QLatin1String("/shrink")) {
+                if (request.body.contains("refuse"))
+                    return ScriptedResponse::make(500, "<html>down</html>", "text/html");
+                nlohmann::ordered_json record;
+                if (!request.body.contains("noinput"))
+                    record["input"] = {{"size", request.body.size()}, {"type", "image/png"}};
+                const QString path = request.body.contains("gone") ? QStringLiteral("/gone") : QStringLiteral("/output");
+                record["output"] = {{"size", compressed.size()},
+                                    {"type", "image/png"},
+                                    {"ratio", double(compressed.size()) / double(request.body.size())},
+                                    {"url", service->url(path).toStdString()}};
+                return ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()));
+            }
+            if (request.method == "GET" && request.path() == QLatin1String("/output"))
+                return ScriptedResponse::make(200, compressed, "image/png");
+            return ScriptedResponse::make(404, "not here");
+        });
+    }
+
+    void runBatch(const QStringList &files)
+    {
+        m_controller->refreshWithFileList(files);
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->runningTasks(), 0, 20000);
+    }
+
+    QString statusOf(int row) const
+    {
+        return m_controller->taskList()->at(row)->statusText;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qInstallMessageHandler(captureConsole);
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        QVERIFY(QDir().mkdir(inDir()));
+        QVERIFY(QDir().mkdir(outDir()));
+        m_service = std::make_unique<TestService>();
+        QVERIFY(m_service->start());
+        scriptService();
+        // Its own keyring entry per test, so no test sees another's key.
+        m_store = std::make_unique<SettingStore>(
+            PreferenceStore::createForFile(m_dir->filePath(QStringLiteral("prefs.json"))),
+            CredentialStore(QStringLiteral("quillby-controller-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++m_serial)),
+            [] { return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }(); });
+        m_store->setApiKey(apiKey);
+        m_store->setSavePath(outDir());
+        m_controller = std::make_unique<TinyImageInfoController>(
+            *m_store, AppEnvironment::fromValues(m_service->hostPort(), TestService::caFile()));
+        m_tester = std::make_unique<QAbstractItemModelTester>(m_controller->taskList(),
+                                                              QAbstractItemModelTester::FailureReportingMode::QtTest);
+        s_console.clear();
+    }
+
+    void cleanup()
+    {
+        m_tester.reset();
+        m_controller.reset();
+        m_store.reset();
+        m_service.reset();
+        m_dir.reset();
+    }
+
+    void outputNames_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QStringList>("picked");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("free name") << QStringList{} << QStringList{"photo.png"} << QStringList{"photo.png"};
+        QTest::newRow("two taken") << QStringList{"photo.png", "photo_1.png"} << QStringList{"photo.png"}
+                                   << QStringList{"photo_2.png"};
+        QTest::newRow("several dots") << QStringList{"a.b.png"} << QStringList{"a.b.png"} << QStringList{"a_1.png"};
+        QTest::newRow("no dot") << QStringList{"README"} << QStringList{"README"} << QStringList{"README_1.README"};
+        QTest::newRow("folder in the way") << QStringList{"photo.png/"} << QStringList{"photo.png"}
+                                           << QStringList{"photo_1.png"};
+    }
+    void outputNames()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QStringList, picked);
+        QFETCH(QStringList, expected);
+        for (const QString &name : existing) {
+            if (name.endsWith(QLatin1Char('/')))
+                QVERIFY(QDir(outDir()).mkdir(name.chopped(1)));
+            else
+                writeFile(outDir() + QLatin1Char('/') + name, "already here");
+        }
+        QStringList files;
+        for (const QString &name : picked)
+            files << picture(name);
+        runBatch(files);
+
+        for (int row = 0; row < picked.size(); ++row)
+            QVERIFY2(statusOf(row).startsWith(QLatin1Char('-')), qPrintable(statusOf(row)));
+        for (const QString &name : expected)
+            QCOMPARE(readFile(outDir() + QLatin1Char('/') + name), compressed);
+        for (const QString &name : existing) {
+            if (!name.endsWith(QLatin1Char('/')))
+                QCOMPARE(readFile(outDir() + QLatin1Char('/') + name), QByteArray("already here"));
+        }
+        const QString firstCandidate = outDir() + QLatin1Char('/') + picked.first();
+        QVERIFY(s_console.contains(QStringLiteral("try create path ") + firstCandidate + QStringLiteral(" isExist ")
+                                   + (existing.isEmpty() ? QStringLiteral("false") : QStringLiteral("true"))));
+        QVERIFY(s_console.contains(QStringLiteral("true save File: '") + outDir() + QLatin1Char('/') + expected.last()
+                                   + QLatin1Char('\'')));
+    }
+
+    // Pipelines of one batch run together: each must still get a file of its own.
+    void samePictureTwice()
+    {
+        const QString file = picture(QStringLiteral("photo.png"));
+        runBatch({file, file});
+        QCOMPARE(readFile(outDir() + "/photo.png"), compressed);
+        QCOMPARE(readFile(outDir() + "/photo_1.png"), compressed);
+        QCOMPARE(QDir(outDir()).entryList(QDir::Files).size(), 2);
+    }
+
+    void outputFolderIsSourceFolder()
+    {
+        const QString file = picture(QStringLiteral("photo.png"));
+        const QByteArray original = readFile(file);
+        m_store->setSavePath(inDir());
+        runBatch({file});
+        QCOMPARE(readFile(file), original);
+        QCOMPARE(readFile(inDir() + "/photo_1.png"), compressed);
+    }
+
+    void batchesAndTotals()
+    {
+        QSignalSpy countSpy(m_controller.get(), &TinyImageInfoController::taskCountChanged);
+        runBatch({picture("a.png"), picture("refuse.png"), picture("noinput.png")});
+        QCOMPARE(m_controller->taskCount(), 3);
+        runBatch({picture("gone.png"), picture("b.png")});
+        QCOMPARE(m_controller->taskCount(), 5);
+        QCOMPARE(countSpy.count(), 2);
+
+        const QStringList names{"a.png", "refuse.png", "noinput.png", "gone.png", "b.png"};
+        for (int row = 0; row < names.size(); ++row)
+            QCOMPARE(m_controller->taskList()->at(row)->fileName, names.at(row)); // order added, not finished
+
+        QCOMPARE(statusOf(1), QStringLiteral("uploadFail"));
+        QCOMPARE(statusOf(2), QStringLiteral("success")); // no input part: nothing to count
+        QCOMPARE(statusOf(3), QStringLiteral("downloadFail"));
+        QVERIFY(QFileInfo(outDir() + "/gone.png").exists()); // created before the download, left in place
+        QCOMPARE(QFileInfo(outDir() + "/gone.png").size(), 0);
+
+        const auto saved = [&](int row) {
+            const qint64 input = QFileInfo(m_controller->taskList()->at(row)->file).size();
+            return double(input - compressed.size()) / 1024.0;
+        };
+        QCOMPARE(m_controller->savedSize(), saved(0) + saved(4));
+        QCOMPARE(m_controller->taskList()->at(0)->savedKB, saved(0));
+        const double ratio = double(compressed.size()) / double(QFileInfo(m_controller->taskList()->at(0)->file).size());
+        QCOMPARE(statusOf(0), QStringLiteral("-") + QString::number(saved(0), 'f', 2) + "K("
+                                  + QString::number((1.0 - ratio) * 100.0, 'f', 1) + "%)");
+        QVERIFY(s_console.contains(QStringLiteral("false save File: '") + outDir() + "/gone.png'"));
+    }
+
+    void emptyApiKey()
+    {
+        m_store->setApiKey(QString());
+        runBatch({picture("a.png")});
+        QCOMPARE(statusOf(0), QStringLiteral("uploadFail"));
+        QVERIFY(m_service->requests().isEmpty());
+    }
+
+    void outputFolderUnusable_data()
+    {
+        QTest::addColumn<QString>("savePath");
+        QTest::addColumn<bool>("triedCreate");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("missing parent") << QStringLiteral("missing/parent/out") << true;
+        QTest::newRow("a file, not a folder") << QStringLiteral("plain-file") << true;
+    }
+    void outputFolderUnusable()
+    {
+        QFETCH(QString, savePath);
+        QFETCH(bool, triedCreate);
+        writeFile(m_dir->filePath("plain-file"), "x");
+        m_store->setSavePath(savePath.isEmpty() ? savePath : m_dir->filePath(savePath));
+        runBatch({picture("a.png")});
+        QCOMPARE(statusOf(0), QStringLiteral("downloadFail"));
+        QCOMPARE(s_console.contains(QStringLiteral("no directory try create")), triedCreate);
+        QCOMPARE(m_controller->savedSize(), 0.0);
+    }
+
+    void missingOutputFolderIsCreated()
+    {
+        const QString folder = outDir() + "/new";
+        m_store->setSavePath(folder);
+        runBatch({picture("a.png")});
+        QCOMPARE(readFile(folder + "/a.png"), compressed);
+        QVERIFY(s_console.contains(QStringLiteral("no directory try create")));
+    }
+
+    // A name clash is retried; any other refusal must end the search instead of looping.
+    void createFileInsideAFileFails()
+    {
+        const QString notAFolder = m_dir->filePath("plain-file");
+        writeFile(notAFolder, "x");
+        const std::optional<QString> created = QCoro::waitFor(m_controller->createFile(notAFolder, "a.png"));
+        QVERIFY(!created);
+    }
+
+    void unreadableFileStaysProcessing()
+    {
+        QSignalSpy changed(m_controller->taskList(), &QAbstractItemModel::dataChanged);
+        runBatch({inDir() + "/does-not-exist.png", picture("b.png")});
+        QCOMPARE(statusOf(0), QStringLiteral("Processing"));
+        QCOMPARE(m_controller->taskList()->at(0)->status, TinyImageInfoStatus::uploading);
+        QVERIFY(statusOf(1).startsWith(QLatin1Char('-')));
+        for (const QList<QVariant> &signal : changed)
+            QCOMPARE(signal.at(0).toModelIndex().row(), 1);
+        QVERIFY(std::any_of(s_console.begin(), s_console.end(),
+                            [](const QString &line) { return line.contains("does-not-exist.png"); }));
+    }
+
+    void checks()
+    {
+        QVERIFY(QCoro::waitFor(m_controller->checkHaveApiKey()));
+        QVERIFY(QCoro::waitFor(m_controller->checkHaveSavePath()));
+        m_store->setApiKey(QString());
+        m_store->setSavePath(QString());
+        // The empty text is a stored value.
+        QVERIFY(QCoro::waitFor(m_controller->checkHaveApiKey()));
+        QVERIFY(QCoro::waitFor(m_controller->checkHaveSavePath()));
+    }
+
+    void checksWithNothingStored()
+    {
+        SettingStore empty(PreferenceStore::createForFile(m_dir->filePath("empty.json")),
+                           CredentialStore(QStringLiteral("quillby-controller-test-empty-%1").arg(QCoreApplication::applicationPid())),
+                           [] { return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }(); });
+        TinyImageInfoController controller(empty, AppEnvironment::fromValues(m_service->hostPort(), TestService::caFile()));
+        QVERIFY(!QCoro::waitFor(controller.checkHaveApiKey()));
+        QVERIFY(!QCoro::waitFor(controller.checkHaveSavePath()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestController)
+#include "tst_controller.moc"

@@ -1,0 +1,216 @@
+#include "FileExtention.h"
+#include "TaskListModel.h"
+#include "TinyImageInfoItemViewModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(TinyImageInfo)
+
+namespace {
+
+// Collects console lines written while it lives.
+class ConsoleCapture
+{
+public:
+    ConsoleCapture()
+    {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &msg) {
+            s_lines->append(msg);
+        });
+    }
+    ~ConsoleCapture() { qInstallMessageHandler(m_previous); }
+    const QStringList &lines() const { return m_lines; }
+
+private:
+    static inline QStringList *s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous;
+};
+
+TinyImageInfo record(std::optional<qint64> inputSize, std::optional<qint64> outputSize, std::optional<double> ratio)
+{
+    TinyImageInfo info;
+    if (inputSize)
+        info.input = Input{*inputSize, QStringLiteral("image/png")};
+    if (outputSize) {
+        Output output;
+        output.size = *outputSize;
+        output.ratio = ratio;
+        info.output = output;
+    }
+    return info;
+}
+
+} // namespace
+
+class TestTaskItem : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fileName_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nested") << "/home/me/Pictures/photo.png" << "photo.png";
+        QTest::newRow("no separator") << "photo.png" << "photo.png";
+        QTest::newRow("trailing separator") << "/home/me/Pictures/" << "";
+        QTest::newRow("empty") << "" << "";
+        QTest::newRow("dots kept") << "/a/b.c/a.b.png" << "a.b.png";
+    }
+    void fileName()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, expected);
+        ConsoleCapture console;
+        QCOMPARE(FileExtention::fileName(path), expected);
+        QCOMPARE(console.lines(), QStringList{QStringLiteral("my file path is ") + path});
+    }
+
+    void newItem()
+    {
+        ConsoleCapture console;
+        TinyImageInfoItemViewModel item(QStringLiteral("/tmp/in/photo.png"));
+        QCOMPARE(item.file, QStringLiteral("/tmp/in/photo.png"));
+        QCOMPARE(item.fileName, QStringLiteral("photo.png"));
+        QCOMPARE(item.statusText, QStringLiteral("Processing"));
+        QCOMPARE(item.statusColor, QColor::fromRgba(0xFF9E9E9E));
+        QCOMPARE(item.status, TinyImageInfoStatus::uploading);
+        QVERIFY(!item.imageInfo);
+        QCOMPARE(item.savedKB, 0.0);
+        QCOMPARE(console.lines(), QStringList{QStringLiteral("my file path is /tmp/in/photo.png")});
+    }
+
+    void updateStatus_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("hasRecord");
+        QTest::addColumn<TinyImageInfo>("info");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRgb>("color");
+        QTest::addColumn<double>("savedKB");
+
+        const auto row = [](const char *name, TinyImageInfoStatus status, std::optional<TinyImageInfo> info,
+                            const char *text, QRgb color, double saved) {
+            QTest::newRow(name) << int(status) << info.has_value() << info.value_or(TinyImageInfo{})
+                                << QString::fromUtf8(text) << color << saved;
+        };
+        row("uploading", TinyImageInfoStatus::uploading, std::nullopt, "uploading", 0xFF9E9E9E, 0.0);
+        row("uploadFail", TinyImageInfoStatus::uploadFail, std::nullopt, "uploadFail", 0xFFF44336, 0.0);
+        row("downloading", TinyImageInfoStatus::downloading, std::nullopt, "downloading", 0xFF9E9E9E, 0.0);
+        row("downloadFail", TinyImageInfoStatus::downloadFail, std::nullopt, "downloadFail", 0xFFF44336, 0.0);
+        row("success saved", TinyImageInfoStatus::success, record(200000, 50000, 0.25), "-146.48K(75.0%)",
+            0xFF69F0AE, 146.484375);
+        row("success grew", TinyImageInfoStatus::success, record(10000, 10500, 1.05), "--0.49K(-5.0%)", 0xFF69F0AE,
+            -500.0 / 1024.0);
+        row("success equal", TinyImageInfoStatus::success, record(1000, 1000, 1.0), "-0.00K(0.0%)", 0xFF69F0AE, 0.0);
+        row("success no ratio", TinyImageInfoStatus::success, record(2048, 1024, std::nullopt), "-1.00K(100.0%)",
+            0xFF69F0AE, 1.0);
+        row("success no input", TinyImageInfoStatus::success, record(std::nullopt, 50000, 0.25), "success",
+            0xFF69F0AE, 0.0);
+        row("success no output", TinyImageInfoStatus::success, record(200000, std::nullopt, std::nullopt), "success",
+            0xFF69F0AE, 0.0);
+        row("success no record", TinyImageInfoStatus::success, std::nullopt, "success", 0xFF69F0AE, 0.0);
+    }
+    void updateStatus()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, hasRecord);
+        QFETCH(TinyImageInfo, info);
+        QFETCH(QString, text);
+        QFETCH(QRgb, color);
+        QFETCH(double, savedKB);
+
+        TinyImageInfoItemViewModel item(QStringLiteral("photo.png"));
+        if (hasRecord)
+            item.imageInfo = info;
+        ConsoleCapture console;
+        item.updateStatus(TinyImageInfoStatus(status));
+        QCOMPARE(item.status, TinyImageInfoStatus(status));
+        QCOMPARE(item.statusText, text);
+        QCOMPARE(item.statusColor, QColor::fromRgba(color));
+        QCOMPARE(item.savedKB, savedKB);
+        QCOMPARE(console.lines(), QStringList{QStringLiteral("setting status")});
+    }
+
+    void sameStatusStillLogs()
+    {
+        TinyImageInfoItemViewModel item(QStringLiteral("photo.png"));
+        ConsoleCapture console;
+        item.updateStatus(TinyImageInfoStatus::downloading);
+        item.updateStatus(TinyImageInfoStatus::downloading);
+        QCOMPARE(console.lines(), (QStringList{QStringLiteral("setting status"), QStringLiteral("setting status")}));
+    }
+
+    void updateProgress_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("received");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("quarter") << int(TinyImageInfoStatus::downloading) << qint64(512) << qint64(2048)
+                                 << "downloading 25.00%";
+        QTest::newRow("two decimals") << int(TinyImageInfoStatus::downloading) << qint64(1) << qint64(3)
+                                      << "downloading 33.33%";
+        QTest::newRow("done") << int(TinyImageInfoStatus::downloading) << qint64(2048) << qint64(2048)
+                              << "downloading 100.00%";
+        QTest::newRow("unknown total") << int(TinyImageInfoStatus::downloading) << qint64(12800) << qint64(-1)
+                                       << "downloading 12.50KB";
+        QTest::newRow("zero total") << int(TinyImageInfoStatus::downloading) << qint64(0) << qint64(0)
+                                    << "downloading 0.00KB";
+        QTest::newRow("not downloading") << int(TinyImageInfoStatus::uploading) << qint64(512) << qint64(2048)
+                                         << "uploading";
+        QTest::newRow("after failure") << int(TinyImageInfoStatus::downloadFail) << qint64(512) << qint64(2048)
+                                       << "downloadFail";
+    }
+    void updateProgress()
+    {
+        QFETCH(int, status);
+        QFETCH(qint64, received);
+        QFETCH(qint64, total);
+        QFETCH(QString, text);
+        TinyImageInfoItemViewModel item(QStringLiteral("photo.png"));
+        item.updateStatus(TinyImageInfoStatus(status));
+        item.updateProgress(received, total);
+        QCOMPARE(item.statusText, text);
+        QCOMPARE(item.statusColor, QColor::fromRgba(status == int(TinyImageInfoStatus::downloadFail) ? 0xFFF44336
+                                                                                                   : 0xFF9E9E9E));
+    }
+
+    void listModel()
+    {
+        TaskListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        auto a = std::make_shared<TinyImageInfoItemViewModel>(QStringLiteral("/in/a.png"));
+        auto b = std::make_shared<TinyImageInfoItemViewModel>(QStringLiteral("/in/b.png"));
+        auto c = std::make_shared<TinyImageInfoItemViewModel>(QStringLiteral("/in/c.png"));
+        model.append({a, b});
+        model.append({c});
+        QCOMPARE(inserted.count(), 2); // one insertion per batch
+        QCOMPARE(model.rowCount(), 3);
+
+        const QHash<int, QByteArray> roles = model.roleNames();
+        const auto role = [&](const QByteArray &name) { return roles.key(name); };
+        b->updateStatus(TinyImageInfoStatus::uploadFail);
+        model.refresh(b.get());
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1);
+        QCOMPARE(changed.at(0).at(1).toModelIndex().row(), 1);
+
+        const QModelIndex row1 = model.index(1);
+        QCOMPARE(model.data(row1, role("fileName")).toString(), QStringLiteral("b.png"));
+        QCOMPARE(model.data(row1, role("filePath")).toString(), QStringLiteral("/in/b.png"));
+        QCOMPARE(model.data(row1, role("statusText")).toString(), QStringLiteral("uploadFail"));
+        QCOMPARE(model.data(row1, role("statusColor")).value<QColor>(), QColor::fromRgba(0xFFF44336));
+        QCOMPARE(model.data(row1, role("status")).toString(), QStringLiteral("uploadFail"));
+        QCOMPARE(model.data(model.index(2), role("status")).toString(), QStringLiteral("uploading"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTaskItem)
+#include "tst_task_item.moc"
