@@ -22,6 +22,7 @@ private slots:
     void mainWindowLoads()
     {
         QQmlApplicationEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
         QStringList warnings;
         QObject::connect(&engine, &QQmlEngine::warnings, &engine, [&](const QList<QQmlError> &errors) {
             for (const QQmlError &e : errors)

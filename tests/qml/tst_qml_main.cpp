@@ -27,6 +27,8 @@ public:
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        // The static module's qmldir lives in the resources.
+        engine->addImportPath(QStringLiteral("qrc:/"));
         engine->rootContext()->setContextProperty(QStringLiteral("testDataDir"),
                                                   QStringLiteral(QUILLBY_TEST_DATA_DIR));
     }

@@ -50,3 +50,8 @@ void SettingsBridge::setSavePath(const QString &path)
 {
     SettingStore::instance().setSavePath(path);
 }
+
+void SettingsBridge::initDefaultSavePath()
+{
+    SettingStore::instance().initDefaultSavePath();
+}

@@ -20,4 +20,6 @@ public:
     Q_INVOKABLE QCoro::QmlTask getSavePath();
     Q_INVOKABLE void setApiKey(const QString &key);
     Q_INVOKABLE void setSavePath(const QString &path);
+    // Stores the default output folder when none is stored; nothing waits for it.
+    Q_INVOKABLE void initDefaultSavePath();
 };
