@@ -106,6 +106,7 @@ private slots:
             QVERIFY(!download.hasHeader("Authorization"));
         }
         QVERIFY(!console.contains(key.toUtf8()));
+        QCoro::waitFor(credentials.remove(QString::fromLatin1(CredentialStore::ApiKeyEntry)));
     }
 };
 

@@ -8,6 +8,8 @@
 
 #include <QCoro/QCoroQml>
 
+#include "CredentialStore.h"
+
 Q_IMPORT_QML_PLUGIN(QuillbyPlugin)
 
 // Gives every QML test the app's module, its style, and a private data home,
@@ -27,10 +29,13 @@ public:
 public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
+        // Every test file starts with no stored key, whatever ran before it in this session.
+        QCoro::waitFor(CredentialStore().remove(QString::fromLatin1(CredentialStore::ApiKeyEntry)));
         // The static module's qmldir lives in the resources.
         engine->addImportPath(QStringLiteral("qrc:/"));
         engine->rootContext()->setContextProperty(QStringLiteral("testDataDir"),
                                                   QStringLiteral(QUILLBY_TEST_DATA_DIR));
+        engine->rootContext()->setContextProperty(QStringLiteral("testTempDir"), m_home.path());
     }
 
 private:

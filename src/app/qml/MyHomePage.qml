@@ -101,6 +101,7 @@ Rectangle {
 
         ListView {
             id: taskListView
+            objectName: "taskList"
 
             anchors.fill: parent
             visible: count > 0
@@ -118,6 +119,7 @@ Rectangle {
 
         Button {
             id: emptyState
+            objectName: "emptyState"
 
             anchors.centerIn: parent
             visible: taskListView.count === 0
@@ -141,6 +143,7 @@ Rectangle {
 
         Label {
             id: summary
+            objectName: "summary"
 
             anchors.left: parent.left
             anchors.leftMargin: 30
@@ -156,16 +159,19 @@ Rectangle {
             spacing: 15
 
             HomeRoundButton {
+                objectName: "openFolderButton"
                 iconSource: "qrc:/images/icons/folder_open.png"
                 toolTip: "Open compress image folder"
                 onClicked: page._openOutputFolder()
             }
             HomeRoundButton {
+                objectName: "settingsButton"
                 iconSource: "qrc:/images/icons/settings.png"
                 toolTip: "Setting path and apiKey"
                 onClicked: page._showSettingBottomSheet()
             }
             HomeRoundButton {
+                objectName: "addFilesButton"
                 iconSource: "qrc:/images/icons/add.png"
                 toolTip: "Add Files"
                 onClicked: page._pickFiles()
@@ -175,5 +181,6 @@ Rectangle {
 
     SettingSheet {
         id: settingSheet
+        objectName: "settingSheet"
     }
 }

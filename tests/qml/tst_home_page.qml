@@ -1,0 +1,119 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Quillby
+
+// The home screen: its start state, the add-files flow's checks and filter, and the open-folder flow.
+Item {
+    id: root
+    width: 900
+    height: 600
+
+    property Item page: null
+
+    SignalSpy {
+        id: toasts
+        target: Toaster
+        signalName: "toastRequested"
+    }
+
+    SignalSpy {
+        id: opened
+        target: HostActions
+        signalName: "opened"
+    }
+
+    TestCase {
+        id: test
+        name: "HomePage"
+        when: windowShown
+
+        function child(name) {
+            return findChild(page, name)
+        }
+
+        function toastTexts() {
+            const texts = []
+            for (let i = 0; i < toasts.count; ++i)
+                texts.push(toasts.signalArguments[i][0])
+            return texts
+        }
+
+        function init() {
+            HostActions.launchEnabled = false
+            page = Qt.createComponent("qrc:/Quillby/MyHomePage.qml").createObject(root, { width: 900, height: 600 })
+            verify(page)
+            toasts.clear()
+            opened.clear()
+        }
+
+        function cleanup() {
+            const sheet = child("settingSheet")
+            sheet.close()
+            tryVerify(() => !sheet.visible, 5000)
+            page.destroy()
+            wait(0)
+        }
+
+        function test_startState() {
+            compare(child("summary").text, "0 task(s) saved 0.00KB")
+            verify(child("emptyState").visible)
+            compare(child("emptyState").text, "Add your file here")
+            verify(!child("taskList").visible)
+            compare(child("addFilesButton").ToolTip.text, "Add Files")
+            compare(child("settingsButton").ToolTip.text, "Setting path and apiKey")
+            compare(child("openFolderButton").ToolTip.text, "Open compress image folder")
+        }
+
+        function test_pickedFilesKeepImageEndings() {
+            page.controller.addPickedFiles(["file:///nowhere/a.PNG", "file:///nowhere/b.txt",
+                                            "file:///nowhere/c.jpeg", "file:///nowhere/notes.xpng",
+                                            "file:///nowhere/d.gif"])
+            compare(toastTexts(), ["invalid image file", "invalid image file"])
+            compare(page.controller.taskCount, 3)
+            compare(child("summary").text, "3 task(s) saved 0.00KB")
+            const list = child("taskList")
+            tryVerify(() => list.visible)
+            verify(!child("emptyState").visible)
+            const names = []
+            for (let row = 0; row < list.count; ++row)
+                names.push(page.controller.taskList.data(page.controller.taskList.index(row, 0), Qt.DisplayRole))
+            compare(names, ["a.PNG", "c.jpeg", "notes.xpng"])
+        }
+
+        function test_cancelledDialogs() {
+            Settings.setApiKey("some key")
+            Settings.setSavePath("/tmp")
+            // Two flows at once each get their own dialog.
+            page._pickFiles()
+            page._pickFiles()
+            tryVerify(() => Overlay.overlay.children.length >= 2, 5000)
+            wait(300)
+            keyClick(Qt.Key_Escape)
+            wait(300)
+            keyClick(Qt.Key_Escape)
+            tryCompare(toasts, "count", 2, 5000)
+            compare(toastTexts(), ["Cancel Pick files", "Cancel Pick files"])
+            compare(page.controller.taskCount, 0)
+        }
+
+        function test_openFolder_data() {
+            return [{ tag: "missing folder is created", folder: "/output", opens: true },
+                    { tag: "missing parent", folder: "/missing/output", opens: false }]
+        }
+
+        function test_openFolder(data) {
+            const folder = testTempDir + data.folder + "-" + Date.now()
+            Settings.setSavePath(folder)
+            mouseClick(child("openFolderButton"))
+            if (data.opens) {
+                tryCompare(opened, "count", 1, 5000)
+                compare(opened.signalArguments[0][0], folder)
+            } else {
+                wait(500)
+                compare(opened.count, 0)
+            }
+            compare(toasts.count, 0)
+        }
+    }
+}
