@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QRandomGenerator>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -50,6 +52,40 @@ QStringList writeNoisePngs(const QString &folder, int count, qint64 bytes)
         paths << path;
     }
     return paths;
+}
+
+QByteArray outputBytes()
+{
+    return QByteArray("shrunk-picture-bytes").repeated(150 * 1024 / 20);
+}
+
+void useSlowDownloads(TestService &service, const QByteArray &output)
+{
+    auto served = std::make_shared<int>(0);
+    TestService *svc = &service;
+    service.setHandler([svc, output, served](const RecordedRequest &request) {
+        if (request.method == "POST" && request.path() == QLatin1String("/shrink")) {
+            if (request.header("Authorization") != "Basic " + ("api:" + benchKey.toUtf8()).toBase64())
+                return ScriptedResponse::json(401, R"({"error":"Unauthorized","message":"Credentials are invalid."})");
+            const QString url = svc->url(QStringLiteral("/output/%1").arg(++*served));
+            const nlohmann::ordered_json record = {
+                {"input", {{"size", request.bodySize}, {"type", "image/png"}}},
+                {"output",
+                 {{"size", output.size()},
+                  {"type", "image/png"},
+                  {"ratio", double(output.size()) / double(std::max<qint64>(1, request.bodySize))},
+                  {"url", url.toStdString()}}}};
+            return ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()))
+                .withHeader("Location", url.toUtf8());
+        }
+        if (request.method == "GET" && request.path().startsWith(QLatin1String("/output/"))) {
+            ScriptedResponse response = ScriptedResponse::make(200, output, "image/png");
+            response.pieceSize = 8 * 1024;
+            response.pieceIntervalMs = 20;
+            return response;
+        }
+        return ScriptedResponse::make(404, "not found\n");
+    });
 }
 
 void print(const QString &name, const QString &text)
@@ -96,6 +132,57 @@ GapSummary LoopProbe::summary() const
     for (qint64 gap : m_gapsNs)
         gapsMs.push_back(double(gap) / 1e6);
     return summarize(std::move(gapsMs));
+}
+
+PostProbe::PostProbe()
+{
+    m_thread.setObjectName(QStringLiteral("bench-post-probe"));
+}
+
+PostProbe::~PostProbe()
+{
+    stop();
+}
+
+void PostProbe::start()
+{
+    m_waitsNs.clear();
+    m_waitsNs.reserve(1 << 20);
+    m_clock.start();
+    m_running = true;
+    m_timer = std::make_unique<QTimer>();
+    m_timer->setTimerType(Qt::PreciseTimer);
+    m_timer->setInterval(5);
+    QObject::connect(m_timer.get(), &QTimer::timeout, m_timer.get(), [this] {
+        const qint64 posted = m_clock.nsecsElapsed();
+        QMetaObject::invokeMethod(&m_receiver, [this, posted] {
+            if (m_running)
+                m_waitsNs.push_back(m_clock.nsecsElapsed() - posted);
+        }, Qt::QueuedConnection);
+    });
+    m_timer->moveToThread(&m_thread);
+    QObject::connect(&m_thread, &QThread::started, m_timer.get(), qOverload<>(&QTimer::start));
+    m_thread.start();
+}
+
+void PostProbe::stop()
+{
+    if (!m_thread.isRunning())
+        return;
+    m_running = false;
+    QMetaObject::invokeMethod(m_timer.get(), [this] { m_timer->stop(); }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+    m_timer.reset();
+}
+
+GapSummary PostProbe::summary() const
+{
+    std::vector<double> waitsMs;
+    waitsMs.reserve(m_waitsNs.size());
+    for (qint64 wait : m_waitsNs)
+        waitsMs.push_back(double(wait) / 1e6);
+    return summarize(std::move(waitsMs));
 }
 
 GapSummary summarize(std::vector<double> gapsMs)

@@ -27,6 +27,14 @@ bool resetPeak();
 // picture-<n>.png in folder. Returns their paths, or an empty list on failure.
 QStringList writeNoisePngs(const QString &folder, int count, qint64 bytes);
 
+// The key the benchmarks store and the service accepts.
+inline const QString benchKey = QStringLiteral("bench-key");
+// What every download serves: 150 KiB.
+QByteArray outputBytes();
+// The TinyPNG-like script for benchKey, with each download paced: 8 KiB every 20 ms
+// (about 0.4 s each).
+void useSlowDownloads(TestService &service, const QByteArray &output);
+
 // Prints "<name>: <text>" on stdout at once.
 void print(const QString &name, const QString &text);
 
@@ -58,6 +66,29 @@ private:
     QElapsedTimer m_clock;
     qint64 m_last = -1;
     std::vector<qint64> m_gapsNs;
+};
+
+// How long an event posted to the loop's thread waits before it runs: a thread of its own
+// posts one every 5 ms and the loop notes the wait. Unlike a timer, a posted event is never
+// held back behind other posted events on purpose, so the two readings differ when the loop
+// turns but timers starve.
+class PostProbe
+{
+public:
+    // Measures the loop of the thread that makes it.
+    PostProbe();
+    ~PostProbe();
+    void start();
+    void stop();
+    GapSummary summary() const;
+
+private:
+    QObject m_receiver; // on the loop's thread; waits still queued die with it
+    QThread m_thread;
+    std::unique_ptr<QTimer> m_timer;
+    QElapsedTimer m_clock;
+    std::vector<qint64> m_waitsNs; // touched on the loop's thread only
+    bool m_running = false;
 };
 
 GapSummary summarize(std::vector<double> gapsMs);

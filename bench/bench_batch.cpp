@@ -20,15 +20,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 
 using namespace BenchProbe;
 
 namespace {
 
-const QString benchKey = QStringLiteral("bench-key");
 const QString name = QStringLiteral("bench_batch");
 
 int s_consoleLines = 0;
@@ -46,46 +43,12 @@ void countMessages(QtMsgType type, const QMessageLogContext &context, const QStr
     s_previousHandler(type, context, text);
 }
 
-QByteArray outputBytes()
-{
-    return QByteArray("shrunk-picture-bytes").repeated(150 * 1024 / 20); // 150 KiB
-}
-
-// The TinyPNG-like script, with the download paced: 8 KiB every 20 ms (about 0.4 s each).
-void useSlowDownloads(TestService &service, const QByteArray &output)
-{
-    auto served = std::make_shared<int>(0);
-    TestService *svc = &service;
-    service.setHandler([svc, output, served](const RecordedRequest &request) {
-        if (request.method == "POST" && request.path() == QLatin1String("/shrink")) {
-            if (request.header("Authorization") != "Basic " + ("api:" + benchKey.toUtf8()).toBase64())
-                return ScriptedResponse::json(401, R"({"error":"Unauthorized","message":"Credentials are invalid."})");
-            const QString url = svc->url(QStringLiteral("/output/%1").arg(++*served));
-            const nlohmann::ordered_json record = {
-                {"input", {{"size", request.bodySize}, {"type", "image/png"}}},
-                {"output",
-                 {{"size", output.size()},
-                  {"type", "image/png"},
-                  {"ratio", double(output.size()) / double(std::max<qint64>(1, request.bodySize))},
-                  {"url", url.toStdString()}}}};
-            return ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()))
-                .withHeader("Location", url.toUtf8());
-        }
-        if (request.method == "GET" && request.path().startsWith(QLatin1String("/output/"))) {
-            ScriptedResponse response = ScriptedResponse::make(200, output, "image/png");
-            response.pieceSize = 8 * 1024;
-            response.pieceIntervalMs = 20;
-            return response;
-        }
-        return ScriptedResponse::make(404, "not found\n");
-    });
-}
-
 struct Figures
 {
     double wallS = 0;
     double refreshCallMs = 0;
     GapSummary gaps;
+    GapSummary postWaits;
     QMap<QString, int> statuses;
     int dataChanged = 0;
     int multiRowDataChanged = 0;
@@ -107,12 +70,14 @@ Figures runBatch(QCoreApplication &app, SettingStore &store, const AppEnvironmen
                      });
 
     LoopProbe probe;
+    PostProbe postProbe;
     QElapsedTimer wall;
     bool started = false;
     QObject::connect(&controller, &TinyImageInfoController::runningTasksChanged, &controller, [&] {
         if (started && controller.runningTasks() == 0) {
             figures.wallS = double(wall.nsecsElapsed()) / 1e9;
             probe.stop();
+            postProbe.stop();
             app.quit();
         }
     });
@@ -122,11 +87,13 @@ Figures runBatch(QCoreApplication &app, SettingStore &store, const AppEnvironmen
         figures.timedOut = true;
         figures.wallS = double(wall.nsecsElapsed()) / 1e9;
         probe.stop();
+        postProbe.stop();
         app.quit();
     });
 
     QTimer::singleShot(0, &app, [&] {
         probe.start();
+        postProbe.start();
         wall.start();
         started = true;
         controller.refreshWithFileList(files);
@@ -136,6 +103,7 @@ Figures runBatch(QCoreApplication &app, SettingStore &store, const AppEnvironmen
     app.exec();
 
     figures.gaps = probe.summary();
+    figures.postWaits = postProbe.summary();
     for (int row = 0; row < controller.taskList()->size(); ++row)
         ++figures.statuses[statusName(controller.taskList()->at(row)->status)];
     const QFileInfoList outputs = QDir(outFolder).entryInfoList(QDir::Files);
@@ -160,7 +128,8 @@ void report(const QString &variant, const Figures &f, int count, qint64 inputByt
                  .arg(double(hwmBefore) / 1024, 0, 'f', 1)
                  .arg(double(hwmAfter) / 1024, 0, 'f', 1)
                  .arg(double(hwmAfter - hwmBefore) / 1024, 0, 'f', 1));
-    print(n, QStringLiteral("event loop gap ") + describe(f.gaps));
+    print(n, QStringLiteral("event loop gap (1 ms timer) ") + describe(f.gaps));
+    print(n, QStringLiteral("posted event wait (every 5 ms) ") + describe(f.postWaits).replace("turns", "events"));
     QStringList failed;
     for (auto it = f.statuses.cbegin(); it != f.statuses.cend(); ++it) {
         if (it.key() != QLatin1String("success"))
@@ -228,7 +197,7 @@ int main(int argc, char **argv)
                        [] { return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }(); });
     store.setApiKey(benchKey);
 
-    print(name, QStringLiteral("service on its own thread at %1; the loop probe is a 1 ms timer on the UI thread")
+    print(name, QStringLiteral("service on its own thread at %1; loop probes: a 1 ms timer on the UI thread and events posted to it every 5 ms from another thread")
                     .arg(service.hostPort()));
     int failures = 0;
     const QStringList variants = variant == "both" ? QStringList{"fast", "slow"} : QStringList{variant};
