@@ -118,7 +118,7 @@ Figures runBatch(QGuiApplication &app, QQuickWindow &window, TinyImageInfoContro
     QTimer deadline;
     deadline.setSingleShot(true);
     QObject::connect(&deadline, &QTimer::timeout, &app, [&] {
-        figures.timedOut = true;
+        figures.timedOut = !files.isEmpty();
         finish();
     });
 
@@ -127,8 +127,12 @@ Figures runBatch(QGuiApplication &app, QQuickWindow &window, TinyImageInfoContro
         postProbe.start();
         clock.start();
         started = true;
-        QMetaObject::invokeMethod(&controller, "refreshWithFileList", Q_ARG(QStringList, files));
         scroll.start();
+        if (files.isEmpty()) {
+            deadline.start(3000); // the baseline: scrolling alone for 3 s
+            return;
+        }
+        QMetaObject::invokeMethod(&controller, "refreshWithFileList", Q_ARG(QStringList, files));
         deadline.start(600 * 1000);
     });
     app.exec();
@@ -224,6 +228,19 @@ int main(int argc, char **argv)
                     .arg(window->width())
                     .arg(window->height())
                     .arg(QGuiApplication::platformName(), QQuickWindow::sceneGraphBackend()));
+
+    // The readings with nothing running but the scroll, over the rows of a first fast batch.
+    service.withService([&](TestService &svc) { svc.useTinyLikeScript(benchKey, output); });
+    SettingStore::instance().setSavePath(dir.filePath("out-warmup"));
+    runBatch(app, *window, *controller, *list, files);
+    const Figures idle = runBatch(app, *window, *controller, *list, {});
+    print(name + QStringLiteral(" idle"), QStringLiteral("scrolling %1 rows for 3 s: frames %2; frame interval %3")
+                                               .arg(controller->taskList()->size())
+                                               .arg(idle.frameCount)
+                                               .arg(describe(idle.frames).replace("turns", "intervals")));
+    print(name + QStringLiteral(" idle"), QStringLiteral("event loop gap (1 ms timer) ") + describe(idle.gaps));
+    print(name + QStringLiteral(" idle"), QStringLiteral("posted event wait (every 5 ms) ")
+                                               + describe(idle.postWaits).replace("turns", "events"));
 
     int failures = 0;
     const QStringList variants = variant == "both" ? QStringList{"fast", "slow"} : QStringList{variant};
