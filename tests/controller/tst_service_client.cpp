@@ -2,6 +2,7 @@
 #include "CredentialStore.h"
 #include "PreferenceStore.h"
 #endif
+#include "Gzip.h"
 #include "PathProviderUtil.h"
 #include "SettingStore.h"
 #include "TestService.h"
@@ -80,6 +81,39 @@ TinyImageInfo recordFor(const std::optional<QString> &url, const std::optional<Q
     info.output->url = url;
     info.output->type = type;
     return info;
+}
+
+// Every value the request carries under a header name.
+QList<QByteArray> headerValues(const RecordedRequest &request, QByteArrayView name)
+{
+    QList<QByteArray> values;
+    for (const auto &[key, value] : request.headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            values.append(value);
+    }
+    return values;
+}
+
+// An answer whose body is already encoded, labelled with the given Content-Encoding.
+ScriptedResponse encoded(int status, const QByteArray &body, const QByteArray &encoding,
+                         const QByteArray &contentType,
+                         ScriptedResponse::Framing framing = ScriptedResponse::Framing::ContentLength)
+{
+    ScriptedResponse response = ScriptedResponse::make(status, body, contentType);
+    response.withHeader("Content-Encoding", encoding);
+    response.framing = framing;
+    return response;
+}
+
+// The same data as a zlib stream (what HTTP calls deflate) and as raw deflate.
+QByteArray zlibStream(const QByteArray &data)
+{
+    return qCompress(data).mid(4); // qCompress puts the length in front
+}
+
+QByteArray rawDeflate(const QByteArray &data)
+{
+    return Gzip::compress(data).mid(10).chopped(8); // without gzip's header and trailer
 }
 
 // What a file should look like after a download.
@@ -198,6 +232,7 @@ private slots:
         QCOMPARE(request.header("Content-Length"), QByteArray::number(bytes.size()));
         QVERIFY2(!request.hasHeader("Content-Type"), request.header("Content-Type").constData());
         QVERIFY(!request.hasHeader("Transfer-Encoding"));
+        QCOMPARE(headerValues(request, "Accept-Encoding"), QList<QByteArray>{"gzip"});
         QCOMPARE(request.body, bytes);
         QCOMPARE(g_lines, QStringList{QStringLiteral("fail code is 500")});
     }
@@ -276,6 +311,35 @@ private slots:
         chunked.framing = ScriptedResponse::Framing::Chunked;
         chunked.pieceSize = 17;
         QTest::newRow("201 record, chunked") << chunked << false << QStringList{fullLine} << fullRecord;
+        ScriptedResponse gzipChunked = gzip;
+        gzipChunked.framing = ScriptedResponse::Framing::Chunked;
+        gzipChunked.pieceSize = 9;
+        QTest::newRow("201 record, gzip chunked") << gzipChunked << false << QStringList{fullLine} << fullRecord;
+        QTest::newRow("201 record, deflate")
+            << encoded(201, zlibStream(full), "deflate", "application/json") << false
+            << QStringList{fullLine} << fullRecord;
+        QTest::newRow("201 gzip, not gzip data")
+            << encoded(201, full, "gzip", "application/json") << false << QStringList{catchLine} << QString();
+        QByteArray flipped = Gzip::compress(full);
+        flipped[flipped.size() - 6] = char(flipped[flipped.size() - 6] ^ 0x5a); // inside the CRC
+        QTest::newRow("201 gzip, bad checksum")
+            << encoded(201, flipped, "gzip", "application/json") << false << QStringList{catchLine} << QString();
+        QTest::newRow("201 gzip, chunked, no trailer")
+            << encoded(201, Gzip::compress(full).chopped(8), "gzip", "application/json",
+                       ScriptedResponse::Framing::Chunked)
+            << false << QStringList{catchLine} << QString();
+        // The whole JSON arrives; only the missing gzip trailer shows that the close came early.
+        ScriptedResponse gzipUntilClose = gzip;
+        gzipUntilClose.framing = ScriptedResponse::Framing::Close;
+        gzipUntilClose.cutAfter = Gzip::compress(full).size() - 8;
+        QTest::newRow("201 gzip until close, cut before trailer") << gzipUntilClose << false
+                                                                  << QStringList{catchLine} << QString();
+        QTest::newRow("201 br") << encoded(201, full, "br", "application/json") << false
+                                << QStringList{catchLine} << QString();
+        // Valid JSON, but it inflates far beyond any result record.
+        ScriptedResponse bomb = ScriptedResponse::json(201, "{}" + QByteArray(17 * 1024 * 1024, ' '));
+        bomb.gzip = true;
+        QTest::newRow("201 gzip inflating beyond 16 MB") << bomb << false << QStringList{catchLine} << QString();
         QTest::newRow("201 without output")
             << ScriptedResponse::json(201, R"({"input":{"size":5},"extra":[1,2]})") << false
             << QStringList{R"(success json {"input":{"size":5},"extra":[1,2]})"}
@@ -470,6 +534,14 @@ private slots:
         ScriptedResponse cutGzip = with(200, F::ContentLength, true);
         cutGzip.cutAfter = 1000;
         QTest::newRow("cut off, gzip") << cutGzip << 0 << false << FileAfter::deleted << qint64(-1);
+        ScriptedResponse cutGzipChunked = with(200, F::Chunked, true);
+        cutGzipChunked.cutAfter = 150 * 1024;
+        QTest::newRow("cut off, gzip chunked") << cutGzipChunked << 0 << false << FileAfter::deleted << qint64(-1);
+        // Without a length the close looks like the end of the body; only the gzip stream tells.
+        ScriptedResponse cutGzipUntilClose = with(200, F::Close, true);
+        cutGzipUntilClose.cutAfter = 150 * 1024;
+        QTest::newRow("cut off, gzip until close") << cutGzipUntilClose << 0 << false << FileAfter::deleted
+                                                   << qint64(-1);
     }
 
     void downloadOutcome()
@@ -485,9 +557,6 @@ private slots:
         const QString type = QStringLiteral("image/webp");
         Progress progress;
 
-        QEXPECT_FAIL("cut off, gzip",
-                     "Qt 6.4 drops Content-Length when it decodes gzip and then takes an early "
-                     "close as the end of the body; needs our own decoding (zlib)", Abort);
         QCOMPARE(download(recordFor(m_service.redirectUrl(redirects, QStringLiteral("/output/x")), type),
                           path, progress),
                  result);
@@ -520,10 +589,91 @@ private slots:
             QCOMPARE(request.header("Accept"), type.toUtf8());
             QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
             QVERIFY(!request.hasHeader("Authorization"));
+            QCOMPARE(headerValues(request, "Accept-Encoding"), QList<QByteArray>{"gzip"});
             QVERIFY(request.body.isEmpty());
         }
         if (redirects <= 5)
             QCOMPARE(requests.last().target, QByteArray("/output/x"));
+    }
+
+    // Bodies encoded by the server: decoded into the file, or refused. A body that fails to
+    // decode counts as a receiving failure and leaves no file; an encoding we cannot undo is
+    // refused before the file is touched.
+    void downloadEncoded_data()
+    {
+        QTest::addColumn<ScriptedResponse>("response");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<FileAfter>("file");
+        QTest::addColumn<QByteArray>("content"); // in the file when FileAfter::body
+
+        const QByteArray body = patternBytes(200 * 1024);
+        const QByteArray gzip = Gzip::compress(body);
+        using F = ScriptedResponse::Framing;
+        auto as = [](const QByteArray &bytes, const QByteArray &encoding, F framing = F::ContentLength) {
+            return encoded(200, bytes, encoding, "image/png", framing);
+        };
+
+        QTest::newRow("deflate, zlib stream") << as(zlibStream(body), "deflate") << true << FileAfter::body << body;
+        QTest::newRow("deflate, raw") << as(rawDeflate(body), "deflate", F::Chunked) << true << FileAfter::body
+                                      << body;
+        QTest::newRow("x-gzip") << as(gzip, "x-gzip") << true << FileAfter::body << body;
+        QTest::newRow("GZIP, upper case") << as(gzip, "GZIP") << true << FileAfter::body << body;
+        QTest::newRow("two gzip members") << as(Gzip::compress("first part, ") + Gzip::compress(body), "gzip")
+                                          << true << FileAfter::body << QByteArray("first part, ") + body;
+        QTest::newRow("gzip, empty body") << as({}, "gzip") << true << FileAfter::body << QByteArray();
+        QTest::newRow("gzip, not gzip data") << as(body, "gzip") << false << FileAfter::deleted << QByteArray();
+        QByteArray flipped = gzip;
+        flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x5a);
+        QTest::newRow("gzip, a byte changed") << as(flipped, "gzip") << false << FileAfter::deleted << QByteArray();
+        QTest::newRow("gzip, chunked, no trailer") << as(gzip.chopped(8), "gzip", F::Chunked) << false
+                                                   << FileAfter::deleted << QByteArray();
+        QTest::newRow("gzip, half the trailer") << as(gzip.chopped(4), "gzip") << false << FileAfter::deleted
+                                                << QByteArray();
+        QTest::newRow("gzip, data after it") << as(gzip + "trailing junk", "gzip") << false << FileAfter::deleted
+                                             << QByteArray();
+        QTest::newRow("deflate, one byte") << as(zlibStream(body).left(1), "deflate") << false
+                                           << FileAfter::deleted << QByteArray();
+        QTest::newRow("br") << as(body, "br") << false << FileAfter::untouched << QByteArray();
+        QTest::newRow("compress") << as(body, "compress") << false << FileAfter::untouched << QByteArray();
+        QTest::newRow("gzip twice") << as(Gzip::compress(gzip), "gzip, gzip") << false << FileAfter::untouched
+                                    << QByteArray();
+    }
+
+    void downloadEncoded()
+    {
+        QFETCH(ScriptedResponse, response);
+        QFETCH(bool, result);
+        QFETCH(FileAfter, file);
+        QFETCH(QByteArray, content);
+        m_service.setHandler([response](const RecordedRequest &) { return response; });
+        const QString path = filePath(QStringLiteral("encoded-%1.png").arg(QTest::currentDataTag()));
+        QVERIFY(writeAll(path, UntouchedMarker));
+        Progress progress;
+
+        QCOMPARE(download(recordFor(m_service.url("/output/encoded"), "image/png"), path, progress), result);
+
+        switch (file) {
+        case FileAfter::untouched:
+            QCOMPARE(readAll(path), UntouchedMarker);
+            QVERIFY(progress.calls.isEmpty());
+            break;
+        case FileAfter::body:
+            QCOMPARE(readAll(path), content);
+            QCOMPARE(progress.calls.isEmpty(), content.isEmpty());
+            if (!content.isEmpty())
+                QCOMPARE(progress.calls.last().first, content.size());
+            break;
+        case FileAfter::deleted:
+            QVERIFY(!QFile::exists(path));
+            break;
+        }
+        qint64 previous = 0;
+        for (const auto &[received, total] : std::as_const(progress.calls)) {
+            QVERIFY(received > previous);
+            QCOMPARE(total, qint64(-1));
+            previous = received;
+        }
+        QCOMPARE(m_service.requests().size(), 1);
     }
 
     // An empty 200 body: a true result, an empty file and no progress report.
@@ -711,6 +861,32 @@ private slots:
         }
         qDebug("32 MB download: %lld chunks, largest %lld bytes", qint64(progress.calls.size()), largest);
         // Qt may overshoot its buffer by a few TLS records; without the limit chunks reach MBs.
+        QVERIFY2(largest <= 4 * 64 * 1024, qPrintable(QString::number(largest)));
+        QCOMPARE(readAll(path), body);
+    }
+
+    // A small gzip body that inflates to 20 MB is written in bounded pieces, never held whole.
+    void downloadLargeGzipStaysChunked()
+    {
+        const QByteArray body(20 * 1024 * 1024, '\0');
+        ScriptedResponse response = ScriptedResponse::make(200, body, "image/png");
+        response.gzip = true;
+        m_service.setHandler([response](const RecordedRequest &) { return response; });
+        const QString path = filePath(QStringLiteral("zeros.png"));
+        Progress progress;
+
+        QVERIFY(download(recordFor(m_service.url("/output/zeros"), "image/png"), path, progress));
+        QCOMPARE(QFileInfo(path).size(), body.size());
+        qint64 largest = 0;
+        qint64 previous = 0;
+        for (const auto &[received, total] : std::as_const(progress.calls)) {
+            QCOMPARE(total, qint64(-1));
+            largest = qMax(largest, received - previous);
+            previous = received;
+        }
+        qDebug("20 MB of zeros as %lld gzip bytes: %lld chunks, largest %lld bytes",
+               qint64(Gzip::compress(body).size()), qint64(progress.calls.size()), largest);
+        QCOMPARE(previous, body.size());
         QVERIFY2(largest <= 4 * 64 * 1024, qPrintable(QString::number(largest)));
         QCOMPARE(readAll(path), body);
     }

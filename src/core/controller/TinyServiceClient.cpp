@@ -17,8 +17,13 @@
 #include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
 
+#include <zlib.h>
+
+#include <climits>
 #include <coroutine>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using nlohmann::ordered_json;
 
@@ -27,6 +32,9 @@ namespace {
 // The most the reply buffers before we take it: memory stays near one chunk per download.
 constexpr qint64 DownloadChunkSize = 64 * 1024;
 constexpr int MaxRedirects = 5;
+// A result record is a few hundred bytes; a compressed answer that inflates beyond this is
+// refused rather than held in memory.
+constexpr qsizetype MaxDecodedAnswerSize = 16 * 1024 * 1024;
 
 // Each request gets its own manager (and so its own connections), released once done.
 struct LaterDeleter
@@ -44,6 +52,211 @@ void applyTransportSettings(QNetworkRequest &request, const AppEnvironment &envi
     // HTTP/1.1: the read buffer limit that bounds download memory is only honoured there.
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setSslConfiguration(TlsTrust::configuration(environment.extraCaCertsPath()));
+    // Asking for gzip ourselves also stops Qt from decoding the body: Qt's own decoding drops
+    // Content-Length and then takes an early close for the end of the body, so a cut-off
+    // download would pass for a whole one. BodyDecoder undoes the encoding instead.
+    request.setRawHeader("Accept-Encoding", "gzip");
+}
+
+// Undoes an answer's Content-Encoding as its chunks arrive, handing out the decoded bytes in
+// slices of bounded size: a small body that inflates to gigabytes never sits in memory.
+class BodyDecoder
+{
+public:
+    enum class Coding { Identity, Gzip, Deflate };
+
+    // The coding an answer's Content-Encoding names; none for codings we cannot decode
+    // (compress, br, zstd, stacked codings). We only ever ask for gzip.
+    static std::optional<Coding> codingOf(const QByteArray &contentEncoding)
+    {
+        const QByteArray name = contentEncoding.trimmed().toLower();
+        if (name.isEmpty() || name == "identity")
+            return Coding::Identity;
+        if (name == "gzip" || name == "x-gzip")
+            return Coding::Gzip;
+        if (name == "deflate")
+            return Coding::Deflate;
+        return std::nullopt;
+    }
+
+    explicit BodyDecoder(Coding coding)
+        : m_coding(coding)
+    {
+    }
+
+    ~BodyDecoder()
+    {
+        if (m_started)
+            inflateEnd(&m_stream);
+    }
+
+    BodyDecoder(const BodyDecoder &) = delete;
+    BodyDecoder &operator=(const BodyDecoder &) = delete;
+
+    void feed(const QByteArray &input)
+    {
+        if (input.isEmpty())
+            return;
+        m_seenInput = true;
+        if (m_offset == m_input.size()) {
+            m_input = input;
+            m_offset = 0;
+        } else {
+            m_input = m_input.mid(m_offset) + input;
+            m_offset = 0;
+        }
+    }
+
+    // The next decoded bytes, at most maxSize of them for an encoded body; empty once the
+    // input fed so far is used up, or on failure. An unencoded chunk goes out as it came.
+    QByteArray take(qsizetype maxSize)
+    {
+        if (failed() || m_offset == m_input.size())
+            return {};
+        if (m_coding == Coding::Identity) {
+            QByteArray chunk = m_offset == 0 ? std::exchange(m_input, QByteArray()) : m_input.mid(m_offset);
+            m_input.clear();
+            m_offset = 0;
+            return chunk;
+        }
+
+        QByteArray out(maxSize, Qt::Uninitialized);
+        qsizetype produced = 0;
+        while (produced < maxSize && m_offset < m_input.size()) {
+            if (m_ended) {
+                // A gzip body may hold several members one after the other; zlib and raw
+                // deflate streams hold one.
+                if (m_coding != Coding::Gzip) {
+                    fail(QStringLiteral("data after the end of the deflate stream"));
+                    break;
+                }
+                inflateReset(&m_stream);
+                m_ended = false;
+            }
+            if (!m_started && !start())
+                break;
+            const auto inputLeft = uInt(qMin<qsizetype>(m_input.size() - m_offset, UINT_MAX));
+            const auto room = uInt(maxSize - produced);
+            m_stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(m_input.constData() + m_offset));
+            m_stream.avail_in = inputLeft;
+            m_stream.next_out = reinterpret_cast<Bytef *>(out.data() + produced);
+            m_stream.avail_out = room;
+            const int result = inflate(&m_stream, Z_NO_FLUSH);
+            m_offset += inputLeft - m_stream.avail_in;
+            produced += room - m_stream.avail_out;
+            if (result == Z_STREAM_END) {
+                m_ended = true;
+            } else if (result == Z_BUF_ERROR) {
+                break; // nothing more to do until more input comes
+            } else if (result != Z_OK) {
+                fail(QStringLiteral("corrupt %1 data (%2)")
+                         .arg(codingName(), QString::fromUtf8(m_stream.msg ? m_stream.msg : "zlib error")));
+                break;
+            }
+        }
+        if (m_offset == m_input.size()) {
+            m_input.clear();
+            m_offset = 0;
+        }
+        out.truncate(produced);
+        return out;
+    }
+
+    bool failed() const { return !m_error.isEmpty(); }
+    QString error() const { return m_error; }
+
+    // Once the body has ended: whether it held a whole encoded stream. An empty body encodes
+    // nothing and counts as whole, as browsers take it.
+    bool complete() const
+    {
+        if (failed())
+            return false;
+        if (m_coding == Coding::Identity || !m_seenInput)
+            return true;
+        return m_ended && m_offset == m_input.size();
+    }
+
+    QString incompleteReason() const
+    {
+        return failed() ? m_error : QStringLiteral("the %1 stream ends early").arg(codingName());
+    }
+
+private:
+    bool start()
+    {
+        int windowBits = 16 + MAX_WBITS; // gzip header and trailer
+        if (m_coding == Coding::Deflate) {
+            // HTTP's deflate is a zlib stream, yet some servers send raw deflate: tell them
+            // apart by the zlib header's method nibble and check bits.
+            if (m_input.size() - m_offset < 2)
+                return false;
+            const auto first = uchar(m_input[m_offset]);
+            const auto second = uchar(m_input[m_offset + 1]);
+            const bool zlibHeader = (first & 0x0f) == Z_DEFLATED && ((first << 8) | second) % 31 == 0;
+            windowBits = zlibHeader ? MAX_WBITS : -MAX_WBITS;
+        }
+        if (inflateInit2(&m_stream, windowBits) != Z_OK) {
+            fail(QStringLiteral("cannot start decoding"));
+            return false;
+        }
+        m_started = true;
+        return true;
+    }
+
+    void fail(const QString &why)
+    {
+        if (m_error.isEmpty())
+            m_error = why;
+    }
+
+    QString codingName() const
+    {
+        return m_coding == Coding::Gzip ? QStringLiteral("gzip") : QStringLiteral("deflate");
+    }
+
+    Coding m_coding;
+    z_stream m_stream{};
+    bool m_started = false;
+    bool m_ended = false;
+    bool m_seenInput = false;
+    QByteArray m_input;
+    qsizetype m_offset = 0;
+    QString m_error;
+};
+
+// The whole decoded answer of the upload, or why it cannot be had.
+struct DecodedAnswer
+{
+    QByteArray body;
+    QString failure;
+};
+
+DecodedAnswer decodeAnswer(const QNetworkReply &reply, const QByteArray &body)
+{
+    const QByteArray encoding = reply.rawHeader("Content-Encoding");
+    const std::optional<BodyDecoder::Coding> coding = BodyDecoder::codingOf(encoding);
+    if (!coding)
+        return {{}, QStringLiteral("the answer has an unsupported Content-Encoding \"%1\"")
+                        .arg(QString::fromLatin1(encoding))};
+    if (*coding == BodyDecoder::Coding::Identity)
+        return {body, {}};
+    BodyDecoder decoder(*coding);
+    decoder.feed(body);
+    QByteArray decoded;
+    for (;;) {
+        const QByteArray slice = decoder.take(DownloadChunkSize);
+        if (decoder.failed())
+            return {{}, decoder.error()};
+        if (slice.isEmpty())
+            break;
+        if (decoded.size() + slice.size() > MaxDecodedAnswerSize)
+            return {{}, QStringLiteral("the answer is larger than %1 bytes once decoded")
+                            .arg(MaxDecodedAnswerSize)};
+        decoded += slice;
+    }
+    if (!decoder.complete())
+        return {{}, decoder.incompleteReason()};
+    return {decoded, {}};
 }
 
 // Failures that happened below HTTP (connection, TLS, redirects, a cut answer), as opposed
@@ -95,19 +308,13 @@ bool hasControlCharacters(const QString &text)
 }
 
 // Total for progress: unknown when the body arrives encoded or without a length.
-qint64 progressTotal(const QNetworkReply &reply)
+qint64 progressTotal(const QNetworkReply &reply, BodyDecoder::Coding coding)
 {
-    // Any encoding Qt decodes (gzip, deflate, br, zstd) makes the length that of the encoded
-    // body, not of the bytes written.
-    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
-    if (!encoding.isEmpty() && encoding != "identity")
+    // The length of an encoded body is not that of the bytes written.
+    if (coding != BodyDecoder::Coding::Identity)
         return -1;
-    // Qt drops Content-Length when it decodes the body itself; the original survives here.
-    QVariant length = reply.attribute(QNetworkRequest::OriginalContentLengthAttribute);
-    if (!length.isValid())
-        length = reply.header(QNetworkRequest::ContentLengthHeader);
     bool ok = false;
-    const qint64 value = length.toLongLong(&ok);
+    const qint64 value = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
     return ok && value >= 0 ? value : -1;
 }
 
@@ -244,14 +451,19 @@ QCoro::Task<std::optional<TinyImageInfo>> TinyServiceClient::uploadOriginImage(Q
         Console::line(QStringLiteral("catch upload error ") + reply->errorString());
         co_return std::nullopt;
     }
-    const QByteArray body = reply->readAll();
+    const QByteArray answer = reply->readAll();
     if (status.toInt() != 201) {
         Console::line(QStringLiteral("fail code is %1").arg(status.toInt()));
         co_return std::nullopt;
     }
+    const DecodedAnswer body = decodeAnswer(*reply, answer);
+    if (!body.failure.isEmpty()) {
+        Console::line(QStringLiteral("catch upload error ") + body.failure);
+        co_return std::nullopt;
+    }
 
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(body);
+    const QString text = decoder.decode(body.body);
     if (decoder.hasError()) {
         Console::line(QStringLiteral("catch upload error the answer is not valid UTF-8"));
         co_return std::nullopt;
@@ -310,6 +522,15 @@ QCoro::Task<bool> TinyServiceClient::downloadOutputImage(TinyImageInfo info, QSt
         co_return false;
     }
 
+    // An encoding we cannot undo would leave an unreadable image: refuse it before the file
+    // is touched.
+    const std::optional<BodyDecoder::Coding> coding =
+        BodyDecoder::codingOf(reply->rawHeader("Content-Encoding"));
+    if (!coding) {
+        reply->abort();
+        co_return false;
+    }
+
     // Opened only once a 2xx answer starts: emptied, its folders made when missing.
     QDir().mkpath(QFileInfo(filePath).absolutePath());
     QFile file(filePath);
@@ -317,23 +538,36 @@ QCoro::Task<bool> TinyServiceClient::downloadOutputImage(TinyImageInfo info, QSt
         reply->abort();
         co_return false;
     }
-    const qint64 total = progressTotal(*reply);
+    const qint64 total = progressTotal(*reply, *coding);
     qint64 received = 0;
+    BodyDecoder decoder(*coding);
 
     for (;;) {
         while (reply->bytesAvailable() > 0) {
-            const QByteArray chunk = reply->readAll();
-            QFuture<bool> writing = writeChunk(&file, chunk);
-            const bool written = co_await writing;
-            if (!written) {
-                // The file keeps what was written before the failing write.
-                reply->abort();
-                file.close();
-                co_return false;
+            decoder.feed(reply->readAll());
+            for (;;) {
+                const QByteArray chunk = decoder.take(DownloadChunkSize);
+                if (decoder.failed()) {
+                    // A corrupt body is a receiving failure: no partial image stays behind.
+                    reply->abort();
+                    file.close();
+                    file.remove();
+                    co_return false;
+                }
+                if (chunk.isEmpty())
+                    break;
+                QFuture<bool> writing = writeChunk(&file, chunk);
+                const bool written = co_await writing;
+                if (!written) {
+                    // The file keeps what was written before the failing write.
+                    reply->abort();
+                    file.close();
+                    co_return false;
+                }
+                received += chunk.size();
+                if (onProgress)
+                    onProgress(received, total);
             }
-            received += chunk.size();
-            if (onProgress)
-                onProgress(received, total);
         }
         if (reply->isFinished())
             break;
@@ -341,8 +575,9 @@ QCoro::Task<bool> TinyServiceClient::downloadOutputImage(TinyImageInfo info, QSt
     }
 
     file.close();
-    if (reply->error() != QNetworkReply::NoError) {
-        // The body broke off: a partial image is worse than none.
+    // The body broke off, or its encoded stream stops short of its end (a close taken for
+    // the end of the body): a partial image is worse than none.
+    if (reply->error() != QNetworkReply::NoError || !decoder.complete()) {
         file.remove();
         co_return false;
     }
