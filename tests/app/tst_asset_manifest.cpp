@@ -1,4 +1,5 @@
 #include "AssetManifest.h"
+#include "ConsoleCapture.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -8,14 +9,6 @@
 #include <nlohmann/json.hpp>
 
 namespace {
-
-QStringList g_lines;
-
-void captureLines(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type == QtInfoMsg)
-        g_lines.append(text);
-}
 
 // Runs a task to its end on this thread's event loop.
 template<typename T>
@@ -35,7 +28,6 @@ class TestAssetManifest : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { g_lines.clear(); }
 
     void keysUnder_data()
     {
@@ -106,12 +98,11 @@ private slots:
 
     void imageListWritesDecodedManifest()
     {
-        qInstallMessageHandler(captureLines);
+        ConsoleCapture console;
         const QStringList frames = result(AssetManifest::instance().imageList(
             "images/loading/", QString(), QStringLiteral(R"({ "images/loading/a.png" : [ ], "images/error.png": ["x"] })")));
-        qInstallMessageHandler(nullptr);
         QCOMPARE(frames, QStringList{"images/loading/a.png"});
-        QCOMPARE(g_lines, QStringList{R"(all images files {"images/loading/a.png":[],"images/error.png":["x"]})"});
+        QCOMPARE(console.lines(), QStringList{R"(all images files {"images/loading/a.png":[],"images/error.png":["x"]})"});
     }
 
     void imageListFailuresGiveNoFrames_data()
@@ -124,11 +115,10 @@ private slots:
     void imageListFailuresGiveNoFrames()
     {
         QFETCH(QString, text);
-        qInstallMessageHandler(captureLines);
+        ConsoleCapture console;
         const QStringList frames = result(AssetManifest::instance().imageList("images/loading/", "m.json", text));
-        qInstallMessageHandler(nullptr);
         QVERIFY(frames.isEmpty());
-        QVERIFY(!g_lines.filter(QRegularExpression("^all images files")).size());
+        QVERIFY(!console.lines().filter(QRegularExpression("^all images files")).size());
     }
 
     // Read once per process: a later change on disk is not seen, and a missing file stays missing.

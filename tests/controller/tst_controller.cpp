@@ -1,3 +1,4 @@
+#include "ConsoleCapture.h"
 #include "CredentialStore.h"
 #include "PreferenceStore.h"
 #include "SettingStore.h"
@@ -15,13 +16,6 @@ namespace {
 
 const QByteArray compressed = QByteArray("compressed-bytes-").repeated(300); // 5100 bytes
 const QString apiKey = QStringLiteral("test-key");
-
-QStringList s_console;
-void captureConsole(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type == QtInfoMsg)
-        s_console << text;
-}
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -49,6 +43,7 @@ class TestController : public QObject
     std::unique_ptr<TinyImageInfoController> m_controller;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
     int m_serial = 0;
+    std::optional<ConsoleCapture> m_console;
 
     QString inDir() const { return m_dir->filePath(QStringLiteral("in")); }
     QString outDir() const { return m_dir->filePath(QStringLiteral("out")); }
@@ -98,11 +93,6 @@ class TestController : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        qInstallMessageHandler(captureConsole);
-    }
-
     void init()
     {
         m_dir = std::make_unique<QTemporaryDir>();
@@ -123,11 +113,12 @@ private slots:
             *m_store, AppEnvironment::fromValues(m_service->hostPort(), TestService::caFile()));
         m_tester = std::make_unique<QAbstractItemModelTester>(m_controller->taskList(),
                                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
-        s_console.clear();
+        m_console.emplace();
     }
 
     void cleanup()
     {
+        m_console.reset();
         m_tester.reset();
         m_controller.reset();
         m_store.reset();
@@ -173,9 +164,9 @@ private slots:
                 QCOMPARE(readFile(outDir() + QLatin1Char('/') + name), QByteArray("already here"));
         }
         const QString firstCandidate = outDir() + QLatin1Char('/') + picked.first();
-        QVERIFY(s_console.contains(QStringLiteral("try create path ") + firstCandidate + QStringLiteral(" isExist ")
+        QVERIFY(m_console->lines().contains(QStringLiteral("try create path ") + firstCandidate + QStringLiteral(" isExist ")
                                    + (existing.isEmpty() ? QStringLiteral("false") : QStringLiteral("true"))));
-        QVERIFY(s_console.contains(QStringLiteral("true save File: '") + outDir() + QLatin1Char('/') + expected.last()
+        QVERIFY(m_console->lines().contains(QStringLiteral("true save File: '") + outDir() + QLatin1Char('/') + expected.last()
                                    + QLatin1Char('\'')));
     }
 
@@ -227,7 +218,7 @@ private slots:
         const double ratio = double(compressed.size()) / double(QFileInfo(m_controller->taskList()->at(0)->file).size());
         QCOMPARE(statusOf(0), QStringLiteral("-") + QString::number(saved(0), 'f', 2) + "K("
                                   + QString::number((1.0 - ratio) * 100.0, 'f', 1) + "%)");
-        QVERIFY(s_console.contains(QStringLiteral("false save File: '") + outDir() + "/gone.png'"));
+        QVERIFY(m_console->lines().contains(QStringLiteral("false save File: '") + outDir() + "/gone.png'"));
     }
 
     void emptyApiKey()
@@ -254,7 +245,7 @@ private slots:
         m_store->setSavePath(savePath.isEmpty() ? savePath : m_dir->filePath(savePath));
         runBatch({picture("a.png")});
         QCOMPARE(statusOf(0), QStringLiteral("downloadFail"));
-        QCOMPARE(s_console.contains(QStringLiteral("no directory try create")), triedCreate);
+        QCOMPARE(m_console->lines().contains(QStringLiteral("no directory try create")), triedCreate);
         QCOMPARE(m_controller->savedSize(), 0.0);
     }
 
@@ -264,7 +255,7 @@ private slots:
         m_store->setSavePath(folder);
         runBatch({picture("a.png")});
         QCOMPARE(readFile(folder + "/a.png"), compressed);
-        QVERIFY(s_console.contains(QStringLiteral("no directory try create")));
+        QVERIFY(m_console->lines().contains(QStringLiteral("no directory try create")));
     }
 
     // A name clash is retried; any other refusal must end the search instead of looping.
@@ -285,7 +276,7 @@ private slots:
         QVERIFY(statusOf(1).startsWith(QLatin1Char('-')));
         for (const QList<QVariant> &signal : changed)
             QCOMPARE(signal.at(0).toModelIndex().row(), 1);
-        QVERIFY(std::any_of(s_console.begin(), s_console.end(),
+        QVERIFY(std::any_of(m_console->lines().begin(), m_console->lines().end(),
                             [](const QString &line) { return line.contains("does-not-exist.png"); }));
     }
 

@@ -1,4 +1,5 @@
 #ifndef Q_MOC_RUN // moc cannot parse the C++20 headers these pull in
+#include "ConsoleCapture.h"
 #include "CredentialStore.h"
 #include "PreferenceStore.h"
 #endif
@@ -27,20 +28,6 @@ using nlohmann::ordered_json;
 Q_DECLARE_METATYPE(ScriptedResponse)
 
 namespace {
-
-// Every console line of the process, and those since the last reset.
-QStringList g_allLines;
-QStringList g_lines;
-
-void captureConsole(QtMsgType type, const QMessageLogContext &, const QString &text)
-{
-    if (type == QtInfoMsg) {
-        g_allLines << text;
-        g_lines << text;
-    } else {
-        fprintf(stderr, "%s\n", qPrintable(text));
-    }
-}
 
 // Bytes that do not compress, the same on every run.
 QByteArray patternBytes(qsizetype size)
@@ -132,7 +119,9 @@ class TestServiceClient : public QObject
     QTemporaryDir m_dir;
     std::unique_ptr<SettingStore> m_settings;
     std::unique_ptr<TinyServiceClient> m_client;
-    QtMessageHandler m_previousHandler = nullptr;
+    // Console lines since the last test started, and those of the tests before it.
+    std::optional<ConsoleCapture> m_console;
+    QStringList m_allLines;
     QStringList m_usedKeys;
 
     std::unique_ptr<SettingStore> makeSettings()
@@ -170,26 +159,28 @@ private slots:
         m_settings = makeSettings();
         m_client = std::make_unique<TinyServiceClient>(
             *m_settings, AppEnvironment::fromValues(m_service.hostPort(), TestService::caFile()));
-        m_previousHandler = qInstallMessageHandler(&captureConsole);
+        m_console.emplace();
     }
 
     void init()
     {
         m_service.setCertificate(TestService::Certificate::Trusted);
         m_service.clearRequests();
-        g_lines.clear();
+        m_allLines << m_console->lines();
+        m_console->clear();
     }
 
     void cleanupTestCase()
     {
-        qInstallMessageHandler(m_previousHandler);
+        m_allLines << m_console->lines();
+        m_console.reset();
         // No console line of any upload test may carry a key or an Authorization value.
         if (m_usedKeys.isEmpty())
             return; // no upload ran
-        QVERIFY(!g_allLines.isEmpty());
+        QVERIFY(!m_allLines.isEmpty());
         for (const QString &key : std::as_const(m_usedKeys)) {
             const QString encoded = QString::fromLatin1((QByteArrayLiteral("api:") + key.toUtf8()).toBase64());
-            for (const QString &line : std::as_const(g_allLines)) {
+            for (const QString &line : std::as_const(m_allLines)) {
                 QVERIFY2(!line.contains(key.trimmed()), qPrintable(line));
                 QVERIFY2(!line.contains(encoded), qPrintable(line));
                 QVERIFY2(!line.contains(QStringLiteral("Basic ")), qPrintable(line));
@@ -234,7 +225,7 @@ private slots:
         QVERIFY(!request.hasHeader("Transfer-Encoding"));
         QCOMPARE(headerValues(request, "Accept-Encoding"), QList<QByteArray>{"gzip"});
         QCOMPARE(request.body, bytes);
-        QCOMPARE(g_lines, QStringList{QStringLiteral("fail code is 500")});
+        QCOMPARE(m_console->lines(), QStringList{QStringLiteral("fail code is 500")});
     }
 
     // Without a usable key nothing reaches the service and nothing is written.
@@ -257,7 +248,7 @@ private slots:
 
         QVERIFY(!QCoro::waitFor(client.uploadOriginImage("bytes")));
         QVERIFY(m_service.requests().isEmpty());
-        QVERIFY(g_lines.isEmpty());
+        QVERIFY(m_console->lines().isEmpty());
     }
 
     // A settings store that cannot be read fails the call itself, before any request.
@@ -281,7 +272,7 @@ private slots:
         };
         QVERIFY(QCoro::waitFor(attempt()));
         QVERIFY(m_service.requests().isEmpty());
-        QVERIFY(g_lines.isEmpty());
+        QVERIFY(m_console->lines().isEmpty());
     }
 
     // How each answer of the service ends the upload, with its console lines. A line ending
@@ -396,14 +387,14 @@ private slots:
         QCOMPARE(info.has_value(), !record.isEmpty());
         if (info)
             QCOMPARE(QString::fromStdString(info->toJson().dump()), record);
-        QCOMPARE(g_lines.size(), lines.size());
+        QCOMPARE(m_console->lines().size(), lines.size());
         for (qsizetype i = 0; i < lines.size(); ++i) {
             if (lines[i].endsWith('*')) {
                 const QString prefix = lines[i].chopped(1);
-                QVERIFY2(g_lines[i].startsWith(prefix) && g_lines[i].size() > prefix.size(),
-                         qPrintable(g_lines[i]));
+                QVERIFY2(m_console->lines()[i].startsWith(prefix) && m_console->lines()[i].size() > prefix.size(),
+                         qPrintable(m_console->lines()[i]));
             } else {
-                QCOMPARE(g_lines[i], lines[i]);
+                QCOMPARE(m_console->lines()[i], lines[i]);
             }
         }
         // A refused certificate means the request never reached the handler.
@@ -448,11 +439,11 @@ private slots:
         const std::optional<TinyImageInfo> info = upload("redirected bytes");
 
         QCOMPARE(info.has_value(), line.startsWith(QStringLiteral("success")));
-        QCOMPARE(g_lines.size(), 1);
+        QCOMPARE(m_console->lines().size(), 1);
         if (line.endsWith('*'))
-            QVERIFY2(g_lines.first().startsWith(line.chopped(1)), qPrintable(g_lines.first()));
+            QVERIFY2(m_console->lines().first().startsWith(line.chopped(1)), qPrintable(m_console->lines().first()));
         else
-            QCOMPARE(g_lines.first(), line);
+            QCOMPARE(m_console->lines().first(), line);
         const QList<RecordedRequest> requests = m_service.requests();
         QCOMPARE(requests.size(), qMin(hops, 5) + 1);
         QCOMPARE(requests.first().target, QByteArray("/shrink"));
@@ -482,11 +473,11 @@ private slots:
         for (const QString &path : {missing, empty}) {
             TinyServiceClient client(*m_settings, AppEnvironment::fromValues(m_service.hostPort(), path));
             for (int attempt = 0; attempt < 2; ++attempt) {
-                g_lines.clear();
+                m_console->clear();
                 QVERIFY(!QCoro::waitFor(client.uploadOriginImage("x")));
-                const QStringList rootLines = g_lines.filter(path);
+                const QStringList rootLines = m_console->lines().filter(path);
                 QCOMPARE(rootLines.size(), attempt == 0 ? 1 : 0);
-                QVERIFY(g_lines.last().startsWith(QStringLiteral("catch upload error ")));
+                QVERIFY(m_console->lines().last().startsWith(QStringLiteral("catch upload error ")));
             }
         }
         QVERIFY(m_service.requests().isEmpty());

@@ -1,3 +1,4 @@
+#include "ConsoleCapture.h"
 #include "FileExtention.h"
 #include "TaskListModel.h"
 #include "TinyImageInfoItemViewModel.h"
@@ -9,26 +10,6 @@
 Q_DECLARE_METATYPE(TinyImageInfo)
 
 namespace {
-
-// Collects console lines written while it lives.
-class ConsoleCapture
-{
-public:
-    ConsoleCapture()
-    {
-        s_lines = &m_lines;
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &msg) {
-            s_lines->append(msg);
-        });
-    }
-    ~ConsoleCapture() { qInstallMessageHandler(m_previous); }
-    const QStringList &lines() const { return m_lines; }
-
-private:
-    static inline QStringList *s_lines = nullptr;
-    QStringList m_lines;
-    QtMessageHandler m_previous;
-};
 
 TinyImageInfo record(std::optional<qint64> inputSize, std::optional<qint64> outputSize, std::optional<double> ratio)
 {

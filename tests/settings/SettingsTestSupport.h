@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConsoleCapture.h"
 #include "SettingStore.h"
 
 #include <QByteArray>
@@ -13,26 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
-
-// Collects the console lines (Console::line writes them as info messages).
-class ConsoleCapture
-{
-public:
-    ConsoleCapture() { s_lines.clear(); m_previous = qInstallMessageHandler(&ConsoleCapture::handle); }
-    ~ConsoleCapture() { qInstallMessageHandler(m_previous); }
-    QStringList lines() const { return s_lines; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &, const QString &text)
-    {
-        if (type == QtInfoMsg)
-            s_lines << text;
-        else
-            fprintf(stderr, "%s\n", qPrintable(text));
-    }
-    static inline QStringList s_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 // What a read gave, or the error it raised; waitFor() cannot carry an exception out.
 struct ReadOutcome
