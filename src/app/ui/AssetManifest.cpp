@@ -37,16 +37,27 @@ std::optional<QStringList> AssetManifest::keysUnder(const QString &manifestText,
     return keys;
 }
 
+namespace {
+
+std::optional<QString> readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
 QCoro::Task<std::optional<QString>> AssetManifest::text(const QString &path)
 {
     auto read = m_reads.constFind(path);
     if (read == m_reads.constEnd()) {
-        read = m_reads.insert(path, QtConcurrent::run([path]() -> std::optional<QString> {
-                                  QFile file(path);
-                                  if (!file.open(QIODevice::ReadOnly))
-                                      return std::nullopt;
-                                  return QString::fromUtf8(file.readAll());
-                              }));
+        // The bundled manifest is already in memory: read at once, so the first animations
+        // do not queue behind picked files being read and previews being decoded.
+        const bool bundled = path.startsWith(QLatin1Char(':'));
+        read = m_reads.insert(path, bundled ? QtFuture::makeReadyFuture(readText(path))
+                                            : QtConcurrent::run(readText, path));
     }
     QFuture<std::optional<QString>> future = *read;
     co_return co_await future;
