@@ -58,6 +58,30 @@ struct Progress
     {
         return [this](qint64 received, qint64 total) { calls.append({received, total}); };
     }
+
+    // Every call reports more bytes than the one before, and the same total.
+    bool growsWithTotal(qint64 total) const
+    {
+        qint64 previous = 0;
+        for (const auto &[received, reported] : calls) {
+            if (received <= previous || reported != total)
+                return false;
+            previous = received;
+        }
+        return true;
+    }
+
+    // The most bytes that arrived between two calls.
+    qint64 largestStep() const
+    {
+        qint64 largest = 0;
+        qint64 previous = 0;
+        for (const auto &[received, total] : calls) {
+            largest = qMax(largest, received - previous);
+            previous = received;
+        }
+        return largest;
+    }
 };
 
 TinyImageInfo recordFor(const std::optional<QString> &url, const std::optional<QString> &type)
@@ -566,12 +590,7 @@ private slots:
             QVERIFY(!QFile::exists(path));
             break;
         }
-        qint64 previous = 0;
-        for (const auto &[received, reportedTotal] : std::as_const(progress.calls)) {
-            QVERIFY(received > previous);
-            QCOMPARE(reportedTotal, total);
-            previous = received;
-        }
+        QVERIFY(progress.growsWithTotal(total));
 
         const QList<RecordedRequest> requests = m_service.requests();
         QCOMPARE(requests.size(), qMin(redirects, 6) + (redirects > 5 ? 0 : 1));
@@ -658,12 +677,7 @@ private slots:
             QVERIFY(!QFile::exists(path));
             break;
         }
-        qint64 previous = 0;
-        for (const auto &[received, total] : std::as_const(progress.calls)) {
-            QVERIFY(received > previous);
-            QCOMPARE(total, qint64(-1));
-            previous = received;
-        }
+        QVERIFY(progress.growsWithTotal(-1));
         QCOMPARE(m_service.requests().size(), 1);
     }
 
@@ -844,12 +858,7 @@ private slots:
 
         QVERIFY(download(recordFor(m_service.url("/output/large"), "image/png"), path, progress));
         QCOMPARE(QFileInfo(path).size(), body.size());
-        qint64 largest = 0;
-        qint64 previous = 0;
-        for (const auto &[received, total] : std::as_const(progress.calls)) {
-            largest = qMax(largest, received - previous);
-            previous = received;
-        }
+        const qint64 largest = progress.largestStep();
         qDebug("32 MB download: %lld chunks, largest %lld bytes", qint64(progress.calls.size()), largest);
         // Qt may overshoot its buffer by a few TLS records; without the limit chunks reach MBs.
         QVERIFY2(largest <= 4 * 64 * 1024, qPrintable(QString::number(largest)));
@@ -868,16 +877,11 @@ private slots:
 
         QVERIFY(download(recordFor(m_service.url("/output/zeros"), "image/png"), path, progress));
         QCOMPARE(QFileInfo(path).size(), body.size());
-        qint64 largest = 0;
-        qint64 previous = 0;
-        for (const auto &[received, total] : std::as_const(progress.calls)) {
-            QCOMPARE(total, qint64(-1));
-            largest = qMax(largest, received - previous);
-            previous = received;
-        }
+        QVERIFY(progress.growsWithTotal(-1));
+        const qint64 largest = progress.largestStep();
         qDebug("20 MB of zeros as %lld gzip bytes: %lld chunks, largest %lld bytes",
                qint64(Gzip::compress(body).size()), qint64(progress.calls.size()), largest);
-        QCOMPARE(previous, body.size());
+        QCOMPARE(progress.calls.last().first, body.size());
         QVERIFY2(largest <= 4 * 64 * 1024, qPrintable(QString::number(largest)));
         QCOMPARE(readAll(path), body);
     }
