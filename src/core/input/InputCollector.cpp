@@ -1,0 +1,143 @@
+#include "InputCollector.h"
+
+#include "Console.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// std::filesystem rather than QDir: it reports a folder that cannot be listed, where QDir
+// answers with an empty list, and its entries carry their type without a stat each.
+fs::path toNative(const QString &path)
+{
+#ifdef Q_OS_WIN
+    return fs::path(path.toStdWString());
+#else
+    return fs::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+QString fromNative(const fs::path &path)
+{
+#ifdef Q_OS_WIN
+    return QString::fromStdWString(path.native());
+#else
+    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+#endif
+}
+
+struct Entry
+{
+    QString name;
+    // A folder sorts as "name/", so walking each level in key order yields its files in
+    // full-path order ("a-b/x", "a.png", "a/x"), independent of the locale.
+    QString key;
+    fs::path native; // folders only; kept so names that do not decode cleanly still open
+    bool folder = false;
+};
+
+// Lists one folder completely before descending, so only one folder is open at a time.
+bool walk(const fs::path &dir, const QString &dirPath, const QString &root, InputCollector::Result &result)
+{
+    std::vector<Entry> entries;
+    std::error_code error;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        const fs::directory_entry &entry = *it;
+        const QString name = fromNative(entry.path().filename());
+        if (name.startsWith(QLatin1Char('.')))
+            continue;
+        std::error_code typeError; // an entry that vanished meanwhile is simply not listed
+        // Links to folders are never followed: the walk stays a tree walk, so it cannot loop
+        // and cannot stray outside the folder given (a link to "/" would pull in the disk).
+        const bool link = entry.is_symlink(typeError);
+        if (typeError)
+            continue;
+        if (!link && entry.is_directory(typeError))
+            entries.push_back({name, name + QLatin1Char('/'), entry.path(), true});
+        else if (InputCollector::hasImageExtension(name) && entry.is_regular_file(typeError))
+            entries.push_back({name, name, {}, false});
+    }
+    if (error) {
+        Console::line(QStringLiteral("skipped unreadable folder ") + dirPath);
+        return false;
+    }
+
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.key < b.key; });
+    const QString prefix = dirPath.endsWith(QLatin1Char('/')) ? dirPath : dirPath + QLatin1Char('/');
+    for (const Entry &entry : entries) {
+        if (entry.folder) {
+            walk(entry.native, prefix + entry.name, root, result);
+        } else {
+            result.files << prefix + entry.name;
+            result.sourceRoots << root;
+            ++result.imagesFromFolders;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+InputCollector::Result InputCollector::collect(const QStringList &paths)
+{
+    Result result;
+    for (const QString &path : paths) {
+        const fs::path native = toNative(path);
+        std::error_code error;
+        const fs::file_type type = fs::status(native, error).type();
+        if (type == fs::file_type::not_found) {
+            result.missing << path;
+            continue;
+        }
+        // Anything else that is not a folder, a status error included, goes to the caller,
+        // whose own checks and file reads report it.
+        if (type != fs::file_type::directory) {
+            result.files << path;
+            result.sourceRoots << QString();
+            continue;
+        }
+        QString root = path;
+        while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
+            root.chop(1);
+        if (walk(native, root, root, result))
+            ++result.folderCount;
+    }
+    return result;
+}
+
+bool InputCollector::hasImageExtension(const QString &path)
+{
+    qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+#ifdef Q_OS_WIN
+    slash = std::max(slash, path.lastIndexOf(QLatin1Char('\\')));
+#endif
+    const QStringView name = QStringView(path).mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return false;
+    const QStringView extension = name.mid(dot + 1);
+    for (const QLatin1String image : {QLatin1String("png"), QLatin1String("jpg"), QLatin1String("jpeg"),
+                                      QLatin1String("webp")}) {
+        if (extension.compare(image, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+QString InputCollector::summary(int images, int folders)
+{
+    // en_US groups thousands with ","; Qt carries its own locale data, so this does not
+    // depend on the host's locales.
+    const QLocale grouping(QLocale::English, QLocale::UnitedStates);
+    return QStringLiteral("Added %1 %2 from %3 %4")
+        .arg(grouping.toString(images), images == 1 ? QStringLiteral("image") : QStringLiteral("images"),
+             grouping.toString(folders), folders == 1 ? QStringLiteral("folder") : QStringLiteral("folders"));
+}
