@@ -10,9 +10,10 @@ class QSslSocket;
 class QTimer;
 class TestService;
 
-// One accepted connection of the test service: parses one request incrementally, records
-// it, then writes the scripted answer with back-pressure (and pacing or a cut when asked),
-// and closes. One request per connection.
+// One accepted connection of the test service: parses requests incrementally, records each,
+// then acts as scripted: writes the answer with back-pressure (and pacing or a cut when
+// asked), resets, closes, or stalls. After an answer that does not close the connection, it
+// goes on with the next request (keep-alive; pipelined bytes wait in the buffer).
 class ServiceConnection : public QObject
 {
     Q_OBJECT
@@ -20,28 +21,56 @@ public:
     ServiceConnection(QSslSocket *socket, TestService *service);
     ~ServiceConnection() override;
 
+    // Close as soon as no request is in progress (at once when idle).
+    void retire();
+
 private:
+    enum class State {
+        Head,      // waiting for a request head
+        Body,      // reading a request body
+        Delaying,  // the scripted delay before acting
+        Answering, // writing an answer
+        Draining,  // answered early; dropping the rest of the request body
+        Stalled,   // never answering
+        Closing,
+    };
+
     void onReadyRead();
+    void processInput();
     bool parseHead();
+    bool takeBody();
     void dispatch();
-    void startAnswer(const ScriptedResponse &response);
+    void act(const ScriptedResponse &response, bool close);
+    void perform(const ScriptedResponse &response, bool close);
+    void startAnswer(const ScriptedResponse &response, bool close);
     void pump();
-    void finish(bool cut);
+    void answered();
+    void waitForRequest();
+    void startIdleTimer();
+    void closeGracefully();
+    void resetConnection();
+    void closed();
 
     QSslSocket *m_socket;
     QPointer<TestService> m_service;
     QTimer *m_pace = nullptr;
+    QTimer *m_idle = nullptr;
 
-    enum class State { Head, Body, Answering, Closing } m_state = State::Head;
+    State m_state = State::Head;
+    bool m_closed = false;
     QByteArray m_buffer;
     RecordedRequest m_request;
     qint64 m_bodyExpected = 0;
+    qint64 m_discard = 0;        // request body bytes still to drop after an early answer
+    bool m_requestCloses = false; // the request asked to close after its answer
+    bool m_retired = false;
 
     QByteArray m_payload; // encoded body
     qint64 m_offset = 0;
     qint64 m_limit = 0;   // where sending stops (payload size, or the cut)
     bool m_cut = false;
     bool m_chunked = false;
+    bool m_closeAfter = false;
     qint64 m_pieceSize = 0;
     int m_intervalMs = 0;
 };

@@ -1,8 +1,10 @@
 // The test service as a program, for end-to-end runs of the real application:
-//   quillby_test_service_main [--port N] [--key KEY] [--output FILE] [--type TYPE] LOG
+//   quillby_test_service_main [--port N] [--key KEY] [--output FILE] [--type TYPE]
+//                             [--shrink-delay-ms N] (LOG | --no-log)
 // Prints "port <n>" and "ca <path>" on stdout once listening, then serves the TinyPNG-like
 // script (POST /shrink with Basic auth -> 201 record; GET of its output url -> the output
-// bytes) and appends each request to LOG as one JSON line.
+// bytes) and appends each request to LOG as one JSON line (none with --no-log, for
+// benchmarks of many requests).
 #include "TestService.h"
 
 #include <QBuffer>
@@ -41,10 +43,21 @@ int main(int argc, char **argv)
     parser.addOption({"key", "The only API key accepted (default: any non-empty key).", "key"});
     parser.addOption({"output", "File whose bytes the download serves.", "file"});
     parser.addOption({"type", "Media type of the output.", "type", "image/png"});
-    parser.addPositionalArgument("log", "JSON-lines file the requests are appended to.");
+    parser.addOption({"shrink-delay-ms", "Wait this long before answering each POST /shrink.",
+                      "ms", "0"});
+    parser.addOption({"no-log", "Write no request log."});
+    parser.addPositionalArgument("log", "JSON-lines file the requests are appended to.",
+                                 "(LOG | --no-log)");
     parser.process(app);
-    if (parser.positionalArguments().size() != 1)
+    const bool logging = !parser.isSet("no-log");
+    if (parser.positionalArguments().size() != (logging ? 1 : 0))
         parser.showHelp(2);
+    bool delayOk = false;
+    const int shrinkDelayMs = parser.value("shrink-delay-ms").toInt(&delayOk);
+    if (!delayOk || shrinkDelayMs < 0) {
+        fprintf(stderr, "--shrink-delay-ms wants a count of milliseconds\n");
+        return 2;
+    }
 
     QByteArray output = defaultOutput();
     if (parser.isSet("output")) {
@@ -56,29 +69,36 @@ int main(int argc, char **argv)
         output = file.readAll();
     }
 
-    auto log = std::make_unique<QFile>(parser.positionalArguments().first());
-    if (!log->open(QIODevice::WriteOnly | QIODevice::Append)) {
-        fprintf(stderr, "cannot open log %s\n", qPrintable(log->fileName()));
-        return 2;
+    std::unique_ptr<QFile> log;
+    if (logging) {
+        log = std::make_unique<QFile>(parser.positionalArguments().first());
+        if (!log->open(QIODevice::WriteOnly | QIODevice::Append)) {
+            fprintf(stderr, "cannot open log %s\n", qPrintable(log->fileName()));
+            return 2;
+        }
     }
 
     TestService service;
     service.setKeepBodies(false);
-    service.useTinyLikeScript(parser.value("key"), output, parser.value("type").toUtf8());
-    QObject::connect(&service, &TestService::requestReceived, [&log](const RecordedRequest &request) {
-        nlohmann::ordered_json headers = nlohmann::ordered_json::object();
-        for (const auto &[name, value] : request.headers)
-            headers[name.toStdString()] = value.toStdString();
-        const nlohmann::ordered_json line = {
-            {"method", request.method.toStdString()},
-            {"target", request.target.toStdString()},
-            {"headers", headers},
-            {"body_size", request.body.size()},
-            {"body_base64", request.body.toBase64().toStdString()},
-        };
-        log->write(QByteArray::fromStdString(line.dump()) + '\n');
-        log->flush();
-    });
+    service.useTinyLikeScript(parser.value("key"), output, parser.value("type").toUtf8(),
+                              shrinkDelayMs);
+    if (logging) {
+        QObject::connect(&service, &TestService::requestReceived,
+                         [&log](const RecordedRequest &request) {
+            nlohmann::ordered_json headers = nlohmann::ordered_json::object();
+            for (const auto &[name, value] : request.headers)
+                headers[name.toStdString()] = value.toStdString();
+            const nlohmann::ordered_json line = {
+                {"method", request.method.toStdString()},
+                {"target", request.target.toStdString()},
+                {"headers", headers},
+                {"body_size", request.body.size()},
+                {"body_base64", request.body.toBase64().toStdString()},
+            };
+            log->write(QByteArray::fromStdString(line.dump()) + '\n');
+            log->flush();
+        });
+    }
 
     if (!service.start(quint16(parser.value("port").toUInt()))) {
         fprintf(stderr, "cannot listen on port %s\n", qPrintable(parser.value("port")));
