@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -267,17 +269,60 @@ private slots:
         QVERIFY(!created);
     }
 
-    void unreadableFileStaysProcessing()
+    // Paths that cannot be read as an image end their own task with the reason, without
+    // hanging or filling memory; the good file beside them succeeds.
+    void unreadableFilesFail_data()
     {
-        QSignalSpy changed(m_controller->taskList(), &QAbstractItemModel::dataChanged);
-        runBatch({inDir() + "/does-not-exist.png", picture("b.png")});
-        QCOMPARE(statusOf(0), QStringLiteral("Processing"));
-        QCOMPARE(m_controller->taskList()->at(0)->status, TinyImageInfoStatus::uploading);
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << "File not found";
+        QTest::newRow("folder") << "folder" << "Not a regular file";
+        QTest::newRow("FIFO") << "fifo" << "Not a regular file";
+        QTest::newRow("link to /dev/zero") << "devzero" << "Not a regular file";
+        QTest::newRow("dangling link") << "dangling" << "File not found";
+        QTest::newRow("looping link") << "loop" << "Too many levels of symbolic links";
+        QTest::newRow("over 500 MiB") << "oversize" << "File too large (over 500 MiB)";
+        QTest::newRow("no read permission") << "unreadable" << "Permission denied";
+    }
+
+    void unreadableFilesFail()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString path = inDir() + "/bad.png";
+        if (kind == "folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "devzero") {
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else if (kind == "dangling") {
+            QVERIFY(QFile::link(inDir() + "/nowhere.png", path));
+        } else if (kind == "loop") {
+            QVERIFY(QFile::link(path, path));
+        } else if (kind == "oversize") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(501) * 1024 * 1024)); // sparse: no disk used
+        } else if (kind == "unreadable") {
+            writeFile(path, "picture");
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+            QFile probe(path);
+            if (probe.open(QIODevice::ReadOnly))
+                QSKIP("running as root: a file without read permission can still be read");
+        }
+
+        runBatch({path, picture("good.png")});
+
+        const auto bad = m_controller->taskList()->at(0);
+        QCOMPARE(bad->status, TinyImageInfoStatus::uploadFail);
+        QCOMPARE(bad->failureReason, reason);
         QVERIFY(statusOf(1).startsWith(QLatin1Char('-')));
-        for (const QList<QVariant> &signal : changed)
-            QCOMPARE(signal.at(0).toModelIndex().row(), 1);
-        QVERIFY(std::any_of(m_console->lines().begin(), m_console->lines().end(),
-                            [](const QString &line) { return line.contains("does-not-exist.png"); }));
+        QVERIFY(std::any_of(m_console->lines().begin(), m_console->lines().end(), [](const QString &line) {
+            return line.startsWith("compress task error cannot read ") && line.contains("bad.png");
+        }));
+        // Only the good file reached the service.
+        QCOMPARE(m_service->requests().size(), 2);
     }
 
     void checks()

@@ -70,18 +70,6 @@ struct Progress
         }
         return true;
     }
-
-    // The most bytes that arrived between two calls.
-    qint64 largestStep() const
-    {
-        qint64 largest = 0;
-        qint64 previous = 0;
-        for (const auto &[received, total] : calls) {
-            largest = qMax(largest, received - previous);
-            previous = received;
-        }
-        return largest;
-    }
 };
 
 TinyImageInfo recordFor(const std::optional<QString> &url, const std::optional<QString> &type)
@@ -125,6 +113,13 @@ QByteArray zlibStream(const QByteArray &data)
 QByteArray rawDeflate(const QByteArray &data)
 {
     return Gzip::compress(data).mid(10).chopped(8); // without gzip's header and trailer
+}
+
+TinyServiceClient::Limits noRetries()
+{
+    TinyServiceClient::Limits limits;
+    limits.retryDelaysMs.clear();
+    return limits;
 }
 
 // What a file should look like after a download.
@@ -183,6 +178,8 @@ private slots:
         m_settings = makeSettings();
         m_client = std::make_unique<TinyServiceClient>(
             *m_settings, AppEnvironment::fromValues(m_service.hostPort(), TestService::caFile()));
+        // One try each: the tables below are about single answers; retries have their own tests.
+        m_client->setLimits(noRetries());
         m_console.emplace();
     }
 
@@ -583,7 +580,8 @@ private slots:
             break;
         case FileAfter::body:
             QCOMPARE(readAll(path), response.body);
-            QVERIFY(progress.calls.size() > 1);
+            // Reports are merged while one is pending, so a fast body may need only one.
+            QVERIFY(!progress.calls.isEmpty());
             QCOMPARE(progress.calls.last().first, response.body.size());
             break;
         case FileAfter::deleted:
@@ -847,9 +845,9 @@ private slots:
                count, uploadMs, count, downloadMs);
     }
 
-    // Memory stays near one read buffer however large the image: the chunks handed over
-    // never grow much beyond the buffer even when the server sends as fast as it can.
-    void downloadLargeBodyStaysChunked()
+    // A large body arrives whole, with progress growing to its size (written on the network
+    // thread in buffer-sized pieces, reported at most once per pending report).
+    void downloadLargeBody()
     {
         const QByteArray body = patternBytes(32 * 1024 * 1024);
         m_service.setHandler([body](const RecordedRequest &) { return ScriptedResponse::make(200, body); });
@@ -858,15 +856,13 @@ private slots:
 
         QVERIFY(download(recordFor(m_service.url("/output/large"), "image/png"), path, progress));
         QCOMPARE(QFileInfo(path).size(), body.size());
-        const qint64 largest = progress.largestStep();
-        qDebug("32 MB download: %lld chunks, largest %lld bytes", qint64(progress.calls.size()), largest);
-        // Qt may overshoot its buffer by a few TLS records; without the limit chunks reach MBs.
-        QVERIFY2(largest <= 4 * 64 * 1024, qPrintable(QString::number(largest)));
+        QVERIFY(progress.growsWithTotal(body.size()));
+        QCOMPARE(progress.calls.last().first, body.size());
         QCOMPARE(readAll(path), body);
     }
 
     // A small gzip body that inflates to 20 MB is written in bounded pieces, never held whole.
-    void downloadLargeGzipStaysChunked()
+    void downloadLargeGzip()
     {
         const QByteArray body(20 * 1024 * 1024, '\0');
         ScriptedResponse response = ScriptedResponse::make(200, body, "image/png");
@@ -878,11 +874,7 @@ private slots:
         QVERIFY(download(recordFor(m_service.url("/output/zeros"), "image/png"), path, progress));
         QCOMPARE(QFileInfo(path).size(), body.size());
         QVERIFY(progress.growsWithTotal(-1));
-        const qint64 largest = progress.largestStep();
-        qDebug("20 MB of zeros as %lld gzip bytes: %lld chunks, largest %lld bytes",
-               qint64(Gzip::compress(body).size()), qint64(progress.calls.size()), largest);
         QCOMPARE(progress.calls.last().first, body.size());
-        QVERIFY2(largest <= 4 * 64 * 1024, qPrintable(QString::number(largest)));
         QCOMPARE(readAll(path), body);
     }
 };

@@ -178,7 +178,12 @@ private slots:
         const QHash<int, QByteArray> roles = model.roleNames();
         const auto role = [&](const QByteArray &name) { return roles.key(name); };
         b->updateStatus(TinyImageInfoStatus::uploadFail);
+        // Changes within one frame reach the views once, for the changed row only.
         model.refresh(b.get());
+        model.refresh(b.get());
+        QCOMPARE(changed.count(), 0);
+        QTRY_COMPARE(changed.count(), 1);
+        QTest::qWait(3 * TaskListModel::FrameMs);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.at(0).at(0).toModelIndex().row(), 1);
         QCOMPARE(changed.at(0).at(1).toModelIndex().row(), 1);

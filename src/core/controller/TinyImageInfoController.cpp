@@ -2,6 +2,7 @@
 
 #include "Console.h"
 #include "FileExtention.h"
+#include "InputFile.h"
 #include "PathProviderUtil.h"
 #include "SettingStore.h"
 
@@ -13,24 +14,6 @@
 #include <QCoro/QCoroFuture>
 
 namespace {
-
-struct FileRead
-{
-    QByteArray bytes;
-    QString error;
-};
-
-// Runs on a worker thread: a large picked file must not stall the window.
-FileRead readWholeFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {{}, file.errorString()};
-    FileRead result{file.readAll(), {}};
-    if (file.error() != QFileDevice::NoError)
-        result.error = file.errorString();
-    return result;
-}
 
 QString candidatePath(const QString &folderPath, const QString &fileName, int counter)
 {
@@ -59,6 +42,10 @@ TinyImageInfoController::TinyImageInfoController(SettingStore &settings, const A
     , m_client(settings, environment)
     , m_taskList(new TaskListModel(this))
 {
+    TransferEngine::instance().setConnectionLimit(m_scheduler.limit());
+    m_summaryFrame.setSingleShot(true);
+    m_summaryFrame.setInterval(TaskListModel::FrameMs);
+    connect(&m_summaryFrame, &QTimer::timeout, this, &TinyImageInfoController::savedSizeChanged);
 }
 
 TinyImageInfoController::~TinyImageInfoController() = default;
@@ -69,7 +56,8 @@ void TinyImageInfoController::refreshWithFileList(const QStringList &files)
     items.reserve(size_t(files.size()));
     for (const QString &file : files)
         items.push_back(std::make_shared<TinyImageInfoItemViewModel>(file));
-    // Each pipeline suspends at its file read, so every item is listed before it changes.
+    m_uploadsStoppedReason.reset();
+    // Each pipeline suspends before its first change, so every item is listed before it changes.
     for (const TaskListModel::Item &item : items)
         beginCompressTask(item);
     m_taskList->append(items);
@@ -90,60 +78,113 @@ QCoro::Task<> TinyImageInfoController::beginCompressTask(TaskListModel::Item ite
         setRunning(m_running - 1);
 }
 
+void TinyImageInfoController::setParallelTransfers(int count)
+{
+    m_scheduler.setLimit(qBound(1, count, 32));
+    TransferEngine::instance().setConnectionLimit(m_scheduler.limit());
+}
+
+void TinyImageInfoController::fail(const TaskListModel::Item &item, TinyImageInfoStatus status,
+                                   const QString &reason)
+{
+    item->failureReason = reason;
+    item->updateStatus(status);
+    m_taskList->refresh(item.get());
+}
+
+void TinyImageInfoController::stopUploads(const ServiceFailure &failure)
+{
+    if (m_uploadsStoppedReason)
+        return;
+    m_uploadsStoppedReason = failure.reason();
+    // Every later upload would be refused the same way.
+    Console::line(QStringLiteral("stopping uploads: ") + *m_uploadsStoppedReason);
+    m_scheduler.endWaiting();
+    emit uploadsStopped(*m_uploadsStoppedReason);
+}
+
 QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item)
 {
-    const FileRead read = co_await QtConcurrent::run(readWholeFile, item->file);
-    if (!read.error.isNull())
-        throw std::runtime_error(("cannot read " + item->file + ": " + read.error).toStdString());
-
-    item->updateStatus(TinyImageInfoStatus::uploading);
-    m_taskList->refresh(item.get());
-    std::optional<TinyImageInfo> info = co_await uploadOriginImage(read.bytes);
-    if (!info) {
-        item->updateStatus(TinyImageInfoStatus::uploadFail);
-        m_taskList->refresh(item.get());
+    const bool granted = co_await m_scheduler.acquire();
+    TransferScheduler::Slot slot(m_scheduler, granted);
+    if (!granted || m_uploadsStoppedReason) {
+        fail(item, TinyImageInfoStatus::uploadFail, m_uploadsStoppedReason.value_or(QString()));
         co_return;
     }
 
-    item->imageInfo = std::move(info);
+    // Named, not temporaries inside the co_await: g++ 12 destroys those twice.
+    const QString path = item->file;
+    QFuture<InputFile::Read> reading = QtConcurrent::run(&InputFile::pool(), &InputFile::read, path,
+                                                         InputFile::DefaultLimit);
+    const InputFile::Read read = co_await reading;
+    if (!read.error.isNull()) {
+        Console::line(QStringLiteral("compress task error cannot read ") + item->file + QStringLiteral(": ")
+                      + read.error);
+        fail(item, TinyImageInfoStatus::uploadFail, read.error);
+        co_return;
+    }
+    if (m_uploadsStoppedReason) {
+        fail(item, TinyImageInfoStatus::uploadFail, *m_uploadsStoppedReason);
+        co_return;
+    }
+
+    TaskListModel *taskList = m_taskList;
+    item->updateStatus(TinyImageInfoStatus::uploading);
+    m_taskList->refresh(item.get());
+    const TinyServiceClient::RetryCallback onUploadRetry = [item, taskList](int retry, int retries) {
+        item->statusText = QStringLiteral("uploading, retry %1 of %2").arg(retry).arg(retries);
+        taskList->refresh(item.get());
+    };
+    TinyServiceClient::UploadResult uploaded = co_await m_client.upload(read.bytes, onUploadRetry);
+    if (!uploaded.info) {
+        if (uploaded.failure.isAccountError())
+            stopUploads(uploaded.failure);
+        fail(item, TinyImageInfoStatus::uploadFail, uploaded.failure.reason());
+        co_return;
+    }
+
+    item->imageInfo = std::move(uploaded.info);
     item->updateStatus(TinyImageInfoStatus::downloading);
     m_taskList->refresh(item.get());
 
     // Read after the upload, so a folder chosen meanwhile is used for this file.
     const std::optional<QString> savePath = co_await m_settings.getSavePath();
     if (!savePath) {
-        item->updateStatus(TinyImageInfoStatus::downloadFail);
-        m_taskList->refresh(item.get());
+        fail(item, TinyImageInfoStatus::downloadFail, QStringLiteral("No output folder chosen"));
         co_return;
     }
     const std::optional<QString> folder = co_await createDirectory(*savePath);
     if (!folder) {
-        item->updateStatus(TinyImageInfoStatus::downloadFail);
-        m_taskList->refresh(item.get());
+        fail(item, TinyImageInfoStatus::downloadFail,
+             QStringLiteral("Cannot create the output folder %1").arg(*savePath));
         co_return;
     }
     const std::optional<QString> outputPath = co_await createFile(*folder, FileExtention::fileName(item->file));
     if (!outputPath) {
-        item->updateStatus(TinyImageInfoStatus::downloadFail);
-        m_taskList->refresh(item.get());
+        fail(item, TinyImageInfoStatus::downloadFail, QStringLiteral("Cannot write to %1").arg(*folder));
         co_return;
     }
 
-    TaskListModel *taskList = m_taskList;
     // Named, not a temporary inside the co_await: g++ 12 destroys a lambda temporary there twice.
     const TinyServiceClient::ProgressCallback onProgress = [item, taskList](qint64 received, qint64 total) {
         item->updateProgress(received, total);
         taskList->refresh(item.get());
     };
-    const bool saved = co_await downloadOutputImage(*item->imageInfo, *outputPath, onProgress);
+    const TinyServiceClient::RetryCallback onDownloadRetry = [item, taskList](int retry, int retries) {
+        item->statusText = QStringLiteral("downloading, retry %1 of %2").arg(retry).arg(retries);
+        taskList->refresh(item.get());
+    };
+    const TinyServiceClient::DownloadResult downloaded =
+        co_await m_client.download(*item->imageInfo, *outputPath, onProgress, onDownloadRetry);
+    const bool saved = downloaded.saved;
     if (saved) {
         item->updateStatus(TinyImageInfoStatus::success);
         m_taskList->refresh(item.get());
         m_savedSize += item->savedKB;
-        emit savedSizeChanged();
+        if (!m_summaryFrame.isActive())
+            m_summaryFrame.start();
     } else {
-        item->updateStatus(TinyImageInfoStatus::downloadFail);
-        m_taskList->refresh(item.get());
+        fail(item, TinyImageInfoStatus::downloadFail, downloaded.failure.reason());
     }
     Console::line((saved ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(" save File: '")
                   + *outputPath + QLatin1Char('\''));

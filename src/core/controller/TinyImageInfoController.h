@@ -3,10 +3,12 @@
 #include "AppEnvironment.h"
 #include "TaskListModel.h"
 #include "TinyServiceClient.h"
+#include "TransferScheduler.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include <QCoro/QCoroTask>
 
@@ -15,7 +17,8 @@
 class SettingStore;
 
 // The window's one controller: turns picked files into tasks, runs one pipeline per task,
-// and keeps the task list and the two totals that the home screen shows.
+// and keeps the task list and the two totals that the home screen shows. At most
+// parallelTransfers tasks are in their network stages at once; the rest wait, listed.
 class TinyImageInfoController : public QObject
 {
     Q_OBJECT
@@ -30,12 +33,20 @@ public:
                             QObject *parent = nullptr);
     ~TinyImageInfoController() override;
 
+    // Tasks in their network stages at once when nothing else is said.
+    static constexpr int DefaultParallelTransfers = 8;
+
     TaskListModel *taskList() const { return m_taskList; }
     int taskCount() const { return m_taskCount; }
     double savedSize() const { return m_savedSize; }
 
-    // One task per file, in order; every pipeline starts at once and nothing waits for them.
+    // One task per file, in order; every task is listed at once and waits for its turn.
     Q_INVOKABLE void refreshWithFileList(const QStringList &files);
+
+    int parallelTransfers() const { return m_scheduler.limit(); }
+    void setParallelTransfers(int count);
+    // Timeouts and retry delays of the service requests (tests shorten them).
+    void setServiceLimits(const TinyServiceClient::Limits &limits) { m_client.setLimits(limits); }
 
     // The pipeline of one task; completes when it ends.
     QCoro::Task<> beginCompressTask(TaskListModel::Item item);
@@ -61,15 +72,23 @@ signals:
     void taskCountChanged();
     void savedSizeChanged();
     void runningTasksChanged();
+    // The key was refused or the month is used up: the waiting tasks were ended.
+    void uploadsStopped(const QString &reason);
 
 private:
     QCoro::Task<> runPipeline(TaskListModel::Item item);
     void setRunning(int running);
+    void fail(const TaskListModel::Item &item, TinyImageInfoStatus status, const QString &reason);
+    void stopUploads(const ServiceFailure &failure);
 
     SettingStore &m_settings;
     TinyServiceClient m_client;
+    TransferScheduler m_scheduler{DefaultParallelTransfers};
+    // Set by an account error; a new batch clears it (the key may have been fixed).
+    std::optional<QString> m_uploadsStoppedReason;
     TaskListModel *m_taskList;
     int m_taskCount = 0;
     double m_savedSize = 0.0;
+    QTimer m_summaryFrame; // one savedSizeChanged a frame at most
     int m_running = 0;
 };

@@ -1,8 +1,13 @@
 #include "TaskListModel.h"
 
+#include <algorithm>
+
 TaskListModel::TaskListModel(QObject *parent)
     : QAbstractListModel(parent)
 {
+    m_frame.setSingleShot(true);
+    m_frame.setInterval(FrameMs);
+    connect(&m_frame, &QTimer::timeout, this, &TaskListModel::flush);
 }
 
 int TaskListModel::rowCount(const QModelIndex &parent) const
@@ -29,6 +34,8 @@ QVariant TaskListModel::data(const QModelIndex &index, int role) const
         return statusName(item.status);
     case SavedKBRole:
         return item.savedKB;
+    case FailureReasonRole:
+        return item.failureReason;
     default:
         return {};
     }
@@ -43,6 +50,7 @@ QHash<int, QByteArray> TaskListModel::roleNames() const
         {StatusColorRole, "statusColor"},
         {StatusRole, "status"},
         {SavedKBRole, "savedKB"},
+        {FailureReasonRole, "failureReason"},
     };
 }
 
@@ -64,6 +72,19 @@ void TaskListModel::refresh(const TinyImageInfoItemViewModel *item)
     const auto it = m_rows.constFind(item);
     if (it == m_rows.constEnd())
         return;
-    const QModelIndex changed = index(*it);
-    emit dataChanged(changed, changed);
+    m_dirtyRows.insert(*it);
+    if (!m_frame.isActive())
+        m_frame.start();
+}
+
+void TaskListModel::flush()
+{
+    m_frame.stop();
+    QList<int> rows(m_dirtyRows.cbegin(), m_dirtyRows.cend());
+    m_dirtyRows.clear();
+    std::sort(rows.begin(), rows.end());
+    for (const int row : std::as_const(rows)) {
+        const QModelIndex changed = index(row);
+        emit dataChanged(changed, changed);
+    }
 }

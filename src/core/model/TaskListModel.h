@@ -4,12 +4,15 @@
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QSet>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
 
 // The observable list of every task added in this window. It only grows; a refresh of one
-// task tells the views about that task's row alone.
+// task tells the views about that task's row alone, at most once a frame however often the
+// task changes in between.
 class TaskListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -21,6 +24,7 @@ public:
         StatusColorRole,
         StatusRole,
         SavedKBRole,
+        FailureReasonRole,
     };
     Q_ENUM(Role)
 
@@ -34,8 +38,13 @@ public:
 
     // Appends all items in one operation.
     void append(const std::vector<Item> &items);
-    // Notifies the views that this item changed.
+    // Notifies the views that this item changed, within one frame.
     void refresh(const TinyImageInfoItemViewModel *item);
+    // Sends the pending notifications now.
+    void flush();
+
+    // A frame at 60 Hz.
+    static constexpr int FrameMs = 16;
 
     int size() const { return int(m_items.size()); }
     const Item &at(int row) const { return m_items.at(size_t(row)); }
@@ -43,4 +52,6 @@ public:
 private:
     std::vector<Item> m_items;
     QHash<const TinyImageInfoItemViewModel *, int> m_rows;
+    QSet<int> m_dirtyRows;
+    QTimer m_frame;
 };

@@ -30,4 +30,6 @@ public:
     TinyImageInfoStatus status = TinyImageInfoStatus::uploading;
     std::optional<TinyImageInfo> imageInfo;
     double savedKB = 0.0;
+    // Why the task failed, in plain words; empty while it runs or when it succeeded.
+    QString failureReason;
 };

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// Why a request to the service did not give what the pipeline needs, kept as data so that a
+// row, a toast or a terminal line can say it in plain words.
+struct ServiceFailure
+{
+    enum class Kind {
+        None,
+        KeyRefused,   // 401
+        MonthlyLimit, // 429
+        Rejected,     // another 4xx: the service will not take this file
+        ServiceError, // 5xx, after the retries
+        Network,      // no answer: connection, TLS, timeout, a broken-off transfer
+        BadAnswer,    // an answer we cannot read
+        WriteFailed,  // the output file could not be written
+        CutOff,       // the download's body broke off
+        Cancelled,
+        Unusable,     // nothing to send: no key, or a record without an output to fetch
+    };
+
+    Kind kind = Kind::None;
+    int status = 0;   // the HTTP status, when an answer came
+    int attempts = 1; // tries made, retries included
+    QString detail;   // the service's own message, or what went wrong below HTTP
+
+    bool failed() const { return kind != Kind::None; }
+    // Every later upload would fail the same way: stop the batch.
+    bool isAccountError() const { return kind == Kind::KeyRefused || kind == Kind::MonthlyLimit; }
+    // Plain words for the user.
+    QString reason() const;
+};

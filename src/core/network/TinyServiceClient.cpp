@@ -1,0 +1,323 @@
+#include "TinyServiceClient.h"
+
+#include "Console.h"
+#include "SettingStore.h"
+#include "TlsTrust.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+// A result record is a few hundred bytes; anything much larger is not one.
+constexpr qint64 MaxAnswerSize = 1024 * 1024;
+// Records nest two levels; deeper JSON is refused while parsing, before it can cost stack.
+constexpr int MaxJsonDepth = 32;
+
+bool hasControlCharacters(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+bool isWebUrl(const QUrl &url)
+{
+    const QString scheme = url.scheme();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
+}
+
+// Parses without recursion and refuses nesting beyond MaxJsonDepth.
+ordered_json parseBounded(const std::string &text)
+{
+    const ordered_json::parser_callback_t limitDepth = [](int depth, ordered_json::parse_event_t event,
+                                                          ordered_json &) {
+        if ((event == ordered_json::parse_event_t::object_start || event == ordered_json::parse_event_t::array_start)
+            && depth >= MaxJsonDepth)
+            throw std::runtime_error("JSON nested deeper than " + std::to_string(MaxJsonDepth) + " levels");
+        return true;
+    };
+    return ordered_json::parse(text, limitDepth);
+}
+
+// The service's own words for a refusal: {"error": ..., "message": ...}.
+QString serviceMessage(const QByteArray &body)
+{
+    try {
+        const ordered_json json = parseBounded(body.toStdString());
+        if (!json.is_object())
+            return {};
+        const auto message = json.find("message");
+        if (message != json.end() && message->is_string())
+            return QString::fromStdString(message->get<std::string>()).trimmed();
+        const auto error = json.find("error");
+        if (error != json.end() && error->is_string())
+            return QString::fromStdString(error->get<std::string>()).trimmed();
+    } catch (const std::exception &) {
+    }
+    return {};
+}
+
+ServiceFailure failureForStatus(int status, const QByteArray &body, int attempts)
+{
+    ServiceFailure failure;
+    failure.status = status;
+    failure.attempts = attempts;
+    failure.detail = serviceMessage(body);
+    if (status == 401)
+        failure.kind = ServiceFailure::Kind::KeyRefused;
+    else if (status == 429)
+        failure.kind = ServiceFailure::Kind::MonthlyLimit;
+    else if (status >= 500)
+        failure.kind = ServiceFailure::Kind::ServiceError;
+    else if (status >= 400)
+        failure.kind = ServiceFailure::Kind::Rejected;
+    else
+        failure.kind = ServiceFailure::Kind::BadAnswer;
+    return failure;
+}
+
+ServiceFailure failureForTransfer(const TransferResult &result, int attempts)
+{
+    ServiceFailure failure;
+    failure.attempts = attempts;
+    failure.detail = result.error;
+    switch (result.outcome) {
+    case TransferResult::Outcome::Cancelled:
+        failure.kind = ServiceFailure::Kind::Cancelled;
+        break;
+    case TransferResult::Outcome::TooLarge:
+    case TransferResult::Outcome::UnsupportedEncoding:
+        failure.kind = ServiceFailure::Kind::BadAnswer;
+        break;
+    case TransferResult::Outcome::WriteFailed:
+        failure.kind = ServiceFailure::Kind::WriteFailed;
+        break;
+    case TransferResult::Outcome::Failed:
+    case TransferResult::Outcome::Completed:
+        failure.kind = ServiceFailure::Kind::Network;
+        break;
+    }
+    return failure;
+}
+
+std::optional<qint64> compressionCount(const TransferResult &result)
+{
+    bool ok = false;
+    const qint64 count = result.header("Compression-Count").trimmed().toLongLong(&ok);
+    return ok && count >= 0 ? std::optional<qint64>(count) : std::nullopt;
+}
+
+} // namespace
+
+TinyServiceClient::TinyServiceClient(SettingStore &settings, AppEnvironment environment, TransferEngine &engine)
+    : m_settings(settings)
+    , m_environment(std::move(environment))
+    , m_engine(engine)
+{
+}
+
+QCoro::Task<TransferResult> TinyServiceClient::runWithRetries(TransferRequest request, ProgressCallback onProgress,
+                                                              RetryCallback onRetry, int &attempts,
+                                                              bool &anyFileOpened) const
+{
+    request.connectTimeoutMs = m_limits.connectTimeoutMs;
+    request.idleTimeoutS = m_limits.idleTimeoutS;
+    request.caBundle = TlsTrust::caBundle(m_environment.extraCaCertsPath());
+    const int retries = int(m_limits.retryDelaysMs.size());
+    for (int attempt = 0;; ++attempt) {
+        TransferResult result = co_await m_engine.run(request, onProgress);
+        attempts = attempt + 1;
+        anyFileOpened = anyFileOpened || result.fileOpened;
+        const bool transient = result.isTransient() || (result.completed() && result.status >= 500);
+        const bool cancelled = request.cancel && request.cancel->isCancelled();
+        if (!transient || attempt >= retries || cancelled)
+            co_return result;
+        // Jitter keeps a batch that failed together from coming back all at once.
+        const int base = m_limits.retryDelaysMs[attempt];
+        const int delay = int(base * (0.75 + QRandomGenerator::global()->bounded(0.5)));
+        if (onRetry)
+            onRetry(attempt + 1, retries);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(delay));
+        if (request.cancel && request.cancel->isCancelled()) {
+            result.outcome = TransferResult::Outcome::Cancelled;
+            result.error = QStringLiteral("cancelled");
+            co_return result;
+        }
+    }
+}
+
+QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::upload(QByteArray bytes, RetryCallback onRetry,
+                                                                       std::shared_ptr<TransferCancel> cancel) const
+{
+    UploadResult outcome;
+    // A store failure propagates to the caller; a missing or empty key is simply no result.
+    const std::optional<QString> key = co_await m_settings.getApiKey();
+    if (!key || key->isEmpty()) {
+        outcome.failure.kind = ServiceFailure::Kind::Unusable;
+        outcome.failure.detail = QStringLiteral("No API key");
+        co_return outcome;
+    }
+
+    const QUrl url(QStringLiteral("https://%1/shrink").arg(m_environment.apiHost()), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty()
+        || url.path() != QLatin1String("/shrink")) {
+        Console::line(QStringLiteral("catch upload error invalid API host \"%1\"").arg(m_environment.apiHost()));
+        outcome.failure.kind = ServiceFailure::Kind::Unusable;
+        outcome.failure.detail = QStringLiteral("Invalid API host \"%1\"").arg(m_environment.apiHost());
+        co_return outcome;
+    }
+
+    TransferRequest request;
+    request.url = url.toEncoded();
+    request.headers = {
+        "Accept: application/json",
+        "Authorization: Basic " + (QByteArrayLiteral("api:") + key->toUtf8()).toBase64(),
+        // The image goes as it is: no form type, no 100-continue round trip.
+        "Content-Type:",
+        "Expect:",
+    };
+    request.userAgent = "quillby";
+    request.postBody = std::move(bytes);
+    request.maxBodyBytes = MaxAnswerSize;
+    request.cancel = std::move(cancel);
+
+    int attempts = 1;
+    bool fileOpened = false;
+    const TransferResult result = co_await runWithRetries(std::move(request), {}, onRetry, attempts, fileOpened);
+    outcome.compressionCount = compressionCount(result);
+
+    if (!result.completed()) {
+        Console::line(QStringLiteral("catch upload error ") + result.error);
+        outcome.failure = failureForTransfer(result, attempts);
+        co_return outcome;
+    }
+    if (result.status != 201) {
+        Console::line(QStringLiteral("fail code is %1").arg(result.status));
+        outcome.failure = failureForStatus(result.status, result.body, attempts);
+        co_return outcome;
+    }
+
+    auto unreadable = [&](const QString &why) {
+        Console::line(QStringLiteral("catch upload error ") + why);
+        outcome.failure.kind = ServiceFailure::Kind::BadAnswer;
+        outcome.failure.status = result.status;
+        outcome.failure.attempts = attempts;
+        outcome.failure.detail = why;
+    };
+
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(result.body);
+    if (decoder.hasError()) {
+        unreadable(QStringLiteral("the answer is not valid UTF-8"));
+        co_return outcome;
+    }
+
+    ordered_json json;
+    try {
+        json = parseBounded(text.toStdString());
+    } catch (const std::exception &e) {
+        unreadable(QString::fromUtf8(e.what()));
+        co_return outcome;
+    }
+    // The depth bound above keeps this writing shallow.
+    Console::line(QStringLiteral("success json ") + QString::fromStdString(json.dump()));
+
+    try {
+        outcome.info = TinyImageInfo::fromJson(json);
+    } catch (const std::exception &e) {
+        unreadable(QString::fromUtf8(e.what()));
+    }
+    co_return outcome;
+}
+
+QCoro::Task<TinyServiceClient::DownloadResult> TinyServiceClient::download(TinyImageInfo info, QString filePath,
+                                                                           ProgressCallback onProgress,
+                                                                           RetryCallback onRetry,
+                                                                           std::shared_ptr<TransferCancel> cancel) const
+{
+    DownloadResult outcome;
+    auto unusable = [&](const QString &why) {
+        outcome.failure.kind = ServiceFailure::Kind::Unusable;
+        outcome.failure.detail = why;
+        return outcome;
+    };
+    if (!info.output || !info.output->url || !info.output->type)
+        co_return unusable(QStringLiteral("The service gave no output to fetch"));
+
+    // A url we cannot use is a failed download, never an error thrown at the pipeline.
+    const QUrl url(*info.output->url, QUrl::StrictMode);
+    if (!isWebUrl(url))
+        co_return unusable(QStringLiteral("The service gave an unusable output address"));
+    // The type goes into a header line as it is; a line break would forge further headers.
+    if (hasControlCharacters(*info.output->type))
+        co_return unusable(QStringLiteral("The service gave an unusable output type"));
+
+    TransferRequest request;
+    request.url = url.toEncoded();
+    request.protocols = url.scheme().toLatin1();
+    request.headers = {
+        "Accept: " + info.output->type->toUtf8(),
+        "Content-Type: application/json",
+    };
+    request.downloadPath = filePath;
+    request.maxBodyBytes = 64 * 1024; // only a failed status's body is kept, for its message
+    request.cancel = std::move(cancel);
+
+    int attempts = 1;
+    bool fileOpened = false;
+    const TransferResult result =
+        co_await runWithRetries(std::move(request), std::move(onProgress), onRetry, attempts, fileOpened);
+
+    if (result.completed() && result.status == 200) {
+        outcome.saved = true;
+        co_return outcome;
+    }
+    if (result.completed()) {
+        // A 2xx other than 200 keeps its whole body but does not count as a download.
+        outcome.failure = failureForStatus(result.status, result.body, attempts);
+        if (result.status < 300)
+            outcome.failure.kind = ServiceFailure::Kind::BadAnswer;
+        if (!result.fileOpened && fileOpened)
+            QFile::remove(filePath); // a broken-off earlier try left part of a body
+        co_return outcome;
+    }
+
+    outcome.failure = failureForTransfer(result, attempts);
+    if (result.outcome == TransferResult::Outcome::WriteFailed) {
+        const QString folder = QFileInfo(filePath).absolutePath();
+        outcome.failure.detail = QStringLiteral("Cannot write to %1: %2").arg(folder, result.error);
+        co_return outcome; // the file keeps what was written
+    }
+    if (result.outcome == TransferResult::Outcome::Failed && result.fileOpened)
+        outcome.failure.kind = ServiceFailure::Kind::CutOff;
+    // A partial image is worse than none.
+    if (fileOpened)
+        QFile::remove(filePath);
+    co_return outcome;
+}
+
+QCoro::Task<std::optional<TinyImageInfo>> TinyServiceClient::uploadOriginImage(QByteArray bytes) const
+{
+    UploadResult result = co_await upload(std::move(bytes));
+    co_return std::move(result.info);
+}
+
+QCoro::Task<bool> TinyServiceClient::downloadOutputImage(TinyImageInfo info, QString filePath,
+                                                         ProgressCallback onProgress) const
+{
+    const DownloadResult result = co_await download(std::move(info), std::move(filePath), std::move(onProgress));
+    co_return result.saved;
+}

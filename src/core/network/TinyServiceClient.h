@@ -1,0 +1,81 @@
+#pragma once
+
+#include "AppEnvironment.h"
+#include "ServiceFailure.h"
+#include "TinyImageInfo.h"
+#include "TransferEngine.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class SettingStore;
+
+// The two requests to the compression service, run by the process's one transfer engine.
+// Transient failures (no answer, a broken connection, a timeout, a 5xx answer) are tried
+// again after growing, jittered delays; other answers are taken as they come.
+class TinyServiceClient
+{
+public:
+    using ProgressCallback = TransferEngine::ProgressCallback;
+    // Told before each retry: which retry it is (1-based) and how many there can be.
+    using RetryCallback = std::function<void(int retry, int retries)>;
+
+    struct Limits
+    {
+        int connectTimeoutMs = 30000;
+        int idleTimeoutS = 60;
+        QList<int> retryDelaysMs{500, 1000, 2000}; // one entry per retry
+    };
+
+    struct UploadResult
+    {
+        std::optional<TinyImageInfo> info;
+        ServiceFailure failure; // set when info is none
+        std::optional<qint64> compressionCount; // from the last answer, when it carried one
+    };
+
+    struct DownloadResult
+    {
+        bool saved = false; // status 200, whole body in the file
+        ServiceFailure failure;
+    };
+
+    TinyServiceClient(SettingStore &settings, AppEnvironment environment,
+                      TransferEngine &engine = TransferEngine::instance());
+
+    void setLimits(const Limits &limits) { m_limits = limits; }
+    const Limits &limits() const { return m_limits; }
+
+    // POST the bytes to https://<api host>/shrink under the stored key. No request without a
+    // non-empty key. Throws SettingsError only when the settings store cannot be read.
+    QCoro::Task<UploadResult> upload(QByteArray bytes, RetryCallback onRetry = {},
+                                     std::shared_ptr<TransferCancel> cancel = {}) const;
+    // GET the record's output url into filePath (on the network thread). A receiving failure
+    // leaves no file; a failed write keeps what was written.
+    QCoro::Task<DownloadResult> download(TinyImageInfo info, QString filePath, ProgressCallback onProgress,
+                                         RetryCallback onRetry = {},
+                                         std::shared_ptr<TransferCancel> cancel = {}) const;
+
+    // The record, or none on any failure.
+    QCoro::Task<std::optional<TinyImageInfo>> uploadOriginImage(QByteArray bytes) const;
+    // True only for status 200 with the whole body saved.
+    QCoro::Task<bool> downloadOutputImage(TinyImageInfo info, QString filePath,
+                                          ProgressCallback onProgress) const;
+
+private:
+    QCoro::Task<TransferResult> runWithRetries(TransferRequest request, ProgressCallback onProgress,
+                                               RetryCallback onRetry, int &attempts,
+                                               bool &anyFileOpened) const;
+
+    SettingStore &m_settings;
+    AppEnvironment m_environment;
+    TransferEngine &m_engine;
+    Limits m_limits;
+};

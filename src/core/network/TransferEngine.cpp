@@ -1,0 +1,532 @@
+#include "TransferEngine.h"
+
+#include "BodyDecoder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QObject>
+
+#include <curl/curl.h>
+
+#include <coroutine>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+std::atomic<TransferEngine *> s_instance{nullptr};
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+bool is2xx(int status)
+{
+    return status >= 200 && status <= 299;
+}
+
+// Decoded bytes go out in slices of this size at most.
+constexpr qsizetype DecodeSlice = 64 * 1024;
+
+} // namespace
+
+void TransferCancel::cancel()
+{
+    m_cancelled.store(true);
+    if (TransferEngine *engine = s_instance.load())
+        engine->wake();
+}
+
+QByteArray TransferResult::header(QByteArrayView name) const
+{
+    for (const auto &[key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+bool TransferResult::isTransient() const
+{
+    if (outcome != Outcome::Failed)
+        return false;
+    switch (CURLcode(curlCode)) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+    case CURLE_SSL_CONNECT_ERROR: // a reset during the handshake
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct TransferEngine::Transfer : std::enable_shared_from_this<Transfer>
+{
+    TransferRequest request;
+    ProgressCallback onProgress;
+    std::coroutine_handle<> waiter;
+    TransferResult result;
+
+    // Network thread only.
+    Worker *worker = nullptr;
+    CURL *easy = nullptr;
+    curl_slist *headerList = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    int status = 0;
+    QList<std::pair<QByteArray, QByteArray>> headers;
+    std::unique_ptr<QFile> file;
+    bool tooLarge = false;
+    bool writeFailed = false;
+    bool refusedEncoding = false;
+    QString writeError;
+    std::unique_ptr<BodyDecoder> decoder; // of the last answer's body
+    QString decodeError;
+
+    // Handed to the calling thread.
+    std::atomic<qint64> progressReceived{0};
+    std::atomic<qint64> progressTotal{-1};
+    std::atomic<bool> progressPosted{false};
+    qint64 lastReported = 0; // calling thread only
+
+    bool downloading() const { return !request.downloadPath.isEmpty() && is2xx(status); }
+    // Takes one decoded slice of the body: into the file, or into memory.
+    bool keep(const QByteArray &slice);
+};
+
+struct TransferEngine::Worker
+{
+    QObject context; // lives in the calling thread: results and progress are posted to it
+    CURLM *multi = nullptr;
+    CURLSH *share = nullptr;
+    std::thread thread;
+
+    std::mutex mutex;
+    std::vector<std::shared_ptr<Transfer>> incoming;
+    bool stopping = false;
+    std::atomic<int> connectionLimit{0};
+    int appliedLimit = -1;
+
+    std::unordered_map<CURL *, std::shared_ptr<Transfer>> active;
+
+    void loop();
+    void start(const std::shared_ptr<Transfer> &transfer);
+    void finish(CURL *easy, CURLcode code, bool cancelled);
+    void applyLimit();
+    void postProgress(const std::shared_ptr<Transfer> &transfer);
+
+    static size_t onHeader(char *data, size_t size, size_t count, void *user);
+    static size_t onWrite(char *data, size_t size, size_t count, void *user);
+    static bool openDownloadFile(Transfer &transfer);
+};
+
+// Suspends the caller until the network thread has finished its transfer.
+class TransferEngine::Submit
+{
+public:
+    Submit(Worker &worker, std::shared_ptr<Transfer> transfer)
+        : m_worker(worker)
+        , m_transfer(std::move(transfer))
+    {
+    }
+
+    bool await_ready() const noexcept { return false; }
+
+    void await_suspend(std::coroutine_handle<> awaiting)
+    {
+        m_transfer->waiter = awaiting;
+        {
+            std::lock_guard lock(m_worker.mutex);
+            m_worker.incoming.push_back(m_transfer);
+        }
+        curl_multi_wakeup(m_worker.multi);
+    }
+
+    void await_resume() const noexcept {}
+
+private:
+    Worker &m_worker;
+    std::shared_ptr<Transfer> m_transfer;
+};
+
+TransferEngine &TransferEngine::instance()
+{
+    static TransferEngine *engine = [] {
+        auto *created = new TransferEngine;
+        // Stopped with the application: the network thread must not outlive the objects
+        // its results are posted to.
+        qAddPostRoutine([] {
+            delete s_instance.exchange(nullptr);
+        });
+        s_instance.store(created);
+        return created;
+    }();
+    return *engine;
+}
+
+TransferEngine::TransferEngine()
+    : d(std::make_unique<Worker>())
+{
+    static std::once_flag global;
+    std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    d->multi = curl_multi_init();
+    d->share = curl_share_init();
+    // One thread uses these, so the share needs no locks.
+    curl_share_setopt(d->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(d->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    d->thread = std::thread([worker = d.get()] { worker->loop(); });
+}
+
+TransferEngine::~TransferEngine()
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->stopping = true;
+    }
+    curl_multi_wakeup(d->multi);
+    d->thread.join();
+    curl_multi_cleanup(d->multi);
+    curl_share_cleanup(d->share);
+}
+
+QCoro::Task<TransferResult> TransferEngine::run(TransferRequest request, ProgressCallback onProgress)
+{
+    auto transfer = std::make_shared<Transfer>();
+    transfer->request = std::move(request);
+    transfer->onProgress = std::move(onProgress);
+    // Named: g++ 12 destroys a temporary in a co_await expression twice.
+    Submit submit(*d, transfer);
+    co_await submit;
+    TransferResult result = std::move(transfer->result);
+    co_return result;
+}
+
+void TransferEngine::setConnectionLimit(int limit)
+{
+    d->connectionLimit.store(qMax(0, limit));
+    wake();
+}
+
+void TransferEngine::wake()
+{
+    curl_multi_wakeup(d->multi);
+}
+
+void TransferEngine::Worker::loop()
+{
+    for (;;) {
+        std::vector<std::shared_ptr<Transfer>> starting;
+        {
+            std::lock_guard lock(mutex);
+            if (stopping)
+                break;
+            starting.swap(incoming);
+        }
+        applyLimit();
+        for (const auto &transfer : starting)
+            start(transfer);
+
+        std::vector<CURL *> cancelled;
+        for (const auto &[easy, transfer] : active) {
+            if (transfer->request.cancel && transfer->request.cancel->isCancelled())
+                cancelled.push_back(easy);
+        }
+        for (CURL *easy : cancelled)
+            finish(easy, CURLE_ABORTED_BY_CALLBACK, true);
+
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg *message = curl_multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE)
+                finish(message->easy_handle, message->data.result, false);
+        }
+        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+
+    // Shutting down: whatever still runs is dropped; nobody waits for it any more.
+    for (const auto &[easy, transfer] : active) {
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+        curl_slist_free_all(transfer->headerList);
+        transfer->file.reset();
+    }
+    active.clear();
+}
+
+void TransferEngine::Worker::applyLimit()
+{
+    const int limit = connectionLimit.load();
+    if (limit == appliedLimit)
+        return;
+    appliedLimit = limit;
+    curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, long(limit));
+    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(limit));
+    if (limit > 0)
+        curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, long(limit));
+}
+
+void TransferEngine::Worker::start(const std::shared_ptr<Transfer> &transfer)
+{
+    const TransferRequest &request = transfer->request;
+    CURL *easy = curl_easy_init();
+    transfer->easy = easy;
+    transfer->worker = this;
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.constData());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, request.protocols.constData());
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // Bodies are decoded by BodyDecoder, which notices a gzip stream that stops short.
+    curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    transfer->headerList = curl_slist_append(transfer->headerList, "Accept-Encoding: gzip");
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
+    // No byte in idleTimeoutS seconds (below 1 byte a second on average) fails the transfer;
+    // a transfer that keeps moving may take as long as it needs.
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(qMax(1, request.idleTimeoutS)));
+    curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 64L * 1024);
+    curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, 256L * 1024);
+    curl_easy_setopt(easy, CURLOPT_SHARE, share);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    if (request.caBundle) {
+        curl_blob blob{const_cast<char *>(request.caBundle->constData()), size_t(request.caBundle->size()),
+                       CURL_BLOB_NOCOPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    }
+    if (!request.userAgent.isEmpty())
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent.constData());
+    for (const QByteArray &line : request.headers)
+        transfer->headerList = curl_slist_append(transfer->headerList, line.constData());
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+    if (request.postBody) {
+        // The body is sent from the request's own bytes, again on a 307/308 redirect.
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.postBody->size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.postBody->constData());
+    }
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Worker::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::onWrite);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+
+    active.emplace(easy, transfer);
+    curl_multi_add_handle(multi, easy);
+}
+
+size_t TransferEngine::Worker::onHeader(char *data, size_t size, size_t count, void *user)
+{
+    auto *transfer = static_cast<Transfer *>(user);
+    const size_t length = size * count;
+    const QByteArray line(data, qsizetype(length));
+    if (line.startsWith("HTTP/")) {
+        // A new answer begins (after a redirect or an interim 1xx): forget the last one's.
+        transfer->headers.clear();
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        transfer->status = parts.size() > 1 ? parts[1].toInt() : 0;
+        return length;
+    }
+    const QByteArray trimmed = line.trimmed();
+    if (!trimmed.isEmpty()) {
+        const qsizetype colon = trimmed.indexOf(':');
+        if (colon > 0)
+            transfer->headers.append({trimmed.left(colon).trimmed(), trimmed.mid(colon + 1).trimmed()});
+        return length;
+    }
+
+    // The end of an answer's head.
+    const int status = transfer->status;
+    if (status < 200)
+        return length; // an interim answer
+    bool hasLocation = false;
+    QByteArray encoding;
+    QByteArray contentLength;
+    for (const auto &[name, value] : std::as_const(transfer->headers)) {
+        if (name.compare("Location", Qt::CaseInsensitive) == 0)
+            hasLocation = true;
+        else if (name.compare("Content-Encoding", Qt::CaseInsensitive) == 0)
+            encoding = value;
+        else if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
+            contentLength = value;
+    }
+    if (isRedirect(status) && hasLocation)
+        return length; // libcurl follows it
+    const std::optional<BodyDecoder::Coding> coding = BodyDecoder::codingOf(encoding);
+    if (is2xx(status) && !coding) {
+        // An encoding we cannot undo would leave an unreadable image: refused before the
+        // body is touched.
+        transfer->refusedEncoding = true;
+        return 0;
+    }
+    // A failed status's body in an unknown encoding is kept as it came; nobody reads it
+    // beyond looking for a message.
+    transfer->decoder = std::make_unique<BodyDecoder>(coding.value_or(BodyDecoder::Coding::Identity));
+    // The length of an encoded body is not that of the bytes written.
+    bool ok = false;
+    const qint64 declared = contentLength.toLongLong(&ok);
+    const bool plain = coding == BodyDecoder::Coding::Identity;
+    transfer->progressTotal.store(plain && ok && declared >= 0 ? declared : -1);
+    return length;
+}
+
+bool TransferEngine::Worker::openDownloadFile(Transfer &transfer)
+{
+    const QString path = transfer.request.downloadPath;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        transfer.writeFailed = true;
+        transfer.writeError = file->errorString();
+        return false;
+    }
+    transfer.file = std::move(file);
+    transfer.result.fileOpened = true;
+    return true;
+}
+
+size_t TransferEngine::Worker::onWrite(char *data, size_t size, size_t count, void *user)
+{
+    auto *transfer = static_cast<Transfer *>(user);
+    const size_t length = size * count;
+    // The file is emptied as soon as a 2xx body starts, even if it then fails to decode.
+    if (transfer->downloading() && !transfer->file && !openDownloadFile(*transfer))
+        return 0;
+    if (!transfer->decoder)
+        transfer->decoder = std::make_unique<BodyDecoder>(BodyDecoder::Coding::Identity);
+    BodyDecoder &decoder = *transfer->decoder;
+    decoder.feed(QByteArray(data, qsizetype(length)));
+    for (;;) {
+        const QByteArray slice = decoder.take(DecodeSlice);
+        if (decoder.failed()) {
+            if (!is2xx(transfer->status))
+                return length; // only a failed status's message is lost
+            transfer->decodeError = decoder.error();
+            return 0;
+        }
+        if (slice.isEmpty())
+            break;
+        if (!transfer->keep(slice))
+            return 0;
+    }
+    return length;
+}
+
+bool TransferEngine::Transfer::keep(const QByteArray &slice)
+{
+    const qint64 limit = request.maxBodyBytes;
+    if (!downloading()) {
+        QByteArray &body = result.body;
+        if (body.size() + slice.size() <= limit) {
+            body.append(slice);
+        } else if (is2xx(status) && request.downloadPath.isEmpty()) {
+            tooLarge = true;
+            return false;
+        }
+        // The rest of a failed status's body is read and dropped.
+        return true;
+    }
+    if (file->write(slice) != slice.size()) {
+        writeFailed = true;
+        writeError = file->errorString();
+        return false;
+    }
+    result.written += slice.size();
+    progressReceived.store(result.written);
+    if (onProgress)
+        worker->postProgress(shared_from_this());
+    return true;
+}
+
+void TransferEngine::Worker::postProgress(const std::shared_ptr<Transfer> &transfer)
+{
+    // One report in flight at a time: a fast download does not flood the calling thread,
+    // and the report shows the latest count when it is handled.
+    if (transfer->progressPosted.exchange(true))
+        return;
+    QMetaObject::invokeMethod(
+        &context,
+        [transfer] {
+            transfer->progressPosted.store(false);
+            const qint64 received = transfer->progressReceived.load();
+            if (received <= transfer->lastReported || !transfer->onProgress)
+                return;
+            transfer->lastReported = received;
+            transfer->onProgress(received, transfer->progressTotal.load());
+        },
+        Qt::QueuedConnection);
+}
+
+void TransferEngine::Worker::finish(CURL *easy, CURLcode code, bool cancelled)
+{
+    const auto found = active.find(easy);
+    if (found == active.end())
+        return;
+    std::shared_ptr<Transfer> transfer = found->second;
+    active.erase(found);
+    curl_multi_remove_handle(multi, easy);
+
+    TransferResult &result = transfer->result;
+    result.curlCode = int(code);
+    result.status = transfer->status;
+    result.headers = transfer->headers;
+    if (cancelled) {
+        result.outcome = TransferResult::Outcome::Cancelled;
+        result.error = QStringLiteral("cancelled");
+    } else if (code == CURLE_OK && is2xx(transfer->status) && transfer->decoder
+               && !transfer->decoder->complete()) {
+        // The framing said the body was whole, the encoded stream says it was not.
+        result.outcome = TransferResult::Outcome::Failed;
+        result.curlCode = int(CURLE_BAD_CONTENT_ENCODING);
+        result.error = transfer->decoder->incompleteReason();
+    } else if (code == CURLE_OK) {
+        result.outcome = TransferResult::Outcome::Completed;
+    } else if (!transfer->decodeError.isEmpty()) {
+        result.outcome = TransferResult::Outcome::Failed;
+        result.curlCode = int(CURLE_BAD_CONTENT_ENCODING);
+        result.error = transfer->decodeError;
+    } else if (transfer->tooLarge) {
+        result.outcome = TransferResult::Outcome::TooLarge;
+        result.error = QStringLiteral("the answer is larger than %1 bytes").arg(transfer->request.maxBodyBytes);
+    } else if (transfer->writeFailed) {
+        result.outcome = TransferResult::Outcome::WriteFailed;
+        result.error = transfer->writeError;
+    } else if (transfer->refusedEncoding) {
+        result.outcome = TransferResult::Outcome::UnsupportedEncoding;
+        result.error = QStringLiteral("the answer has an unsupported Content-Encoding \"%1\"")
+                           .arg(QString::fromLatin1(result.header("Content-Encoding")));
+    } else {
+        result.outcome = TransferResult::Outcome::Failed;
+        result.error = QString::fromUtf8(transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(code));
+    }
+
+    // A whole 2xx answer with an empty body still leaves the file there, and empty.
+    if (result.outcome == TransferResult::Outcome::Completed && transfer->downloading() && !transfer->file
+        && !openDownloadFile(*transfer)) {
+        result.outcome = TransferResult::Outcome::WriteFailed;
+        result.error = transfer->writeError;
+    }
+    transfer->file.reset();
+
+    curl_easy_cleanup(easy);
+    transfer->easy = nullptr;
+    curl_slist_free_all(transfer->headerList);
+    transfer->headerList = nullptr;
+
+    QMetaObject::invokeMethod(
+        &context, [transfer] { transfer->waiter.resume(); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+// Lets whoever started a transfer abort it from the UI thread (Stop, Ctrl-C).
+class TransferCancel
+{
+public:
+    void cancel();
+    bool isCancelled() const { return m_cancelled.load(); }
+
+private:
+    std::atomic<bool> m_cancelled{false};
+};
+
+// One HTTP request as the engine runs it.
+struct TransferRequest
+{
+    QByteArray url;
+    // Schemes the first url may use; redirects are only ever followed to https.
+    QByteArray protocols = "https";
+    // "Name: value" lines; "Name:" removes a header libcurl would add by itself.
+    QList<QByteArray> headers;
+    // A POST with this body when set, a GET otherwise.
+    std::optional<QByteArray> postBody;
+    QByteArray userAgent; // empty: none sent
+    // When set, the body of a 2xx answer goes into this file (emptied when the body starts,
+    // its folders made when missing), written on the network thread. Otherwise the body is
+    // kept in memory up to maxBodyBytes.
+    QString downloadPath;
+    qint64 maxBodyBytes = 1024 * 1024;
+    int connectTimeoutMs = 30000;
+    // A transfer that moves no byte for this long fails as a timeout.
+    int idleTimeoutS = 60;
+    // Extra trust (TlsTrust::caBundle); null: the system's roots.
+    std::shared_ptr<const QByteArray> caBundle;
+    std::shared_ptr<TransferCancel> cancel;
+};
+
+// How a transfer ended.
+struct TransferResult
+{
+    enum class Outcome {
+        Completed,           // the whole answer arrived (any status)
+        Failed,              // below HTTP: connection, TLS, timeout, a cut or corrupt body
+        TooLarge,            // a 2xx body beyond maxBodyBytes
+        WriteFailed,         // the download file could not be created or written
+        UnsupportedEncoding, // a 2xx answer in a Content-Encoding we did not ask for
+        Cancelled,
+    };
+
+    Outcome outcome = Outcome::Failed;
+    int curlCode = 0;
+    QString error;  // what went wrong, for the console and the row
+    int status = 0; // the last answer's HTTP status; 0 when none came
+    QList<std::pair<QByteArray, QByteArray>> headers; // of the last answer
+    QByteArray body;         // memory mode, or the start of a failed status's body
+    bool fileOpened = false; // download mode: the file was emptied for a 2xx body
+    qint64 written = 0;      // download mode: bytes written to the file
+
+    bool completed() const { return outcome == Outcome::Completed; }
+    // The value of a header of the last answer (case-insensitive name); null when absent.
+    QByteArray header(QByteArrayView name) const;
+    // A failure worth another try: no answer, a broken connection or a timeout.
+    bool isTransient() const;
+};
+
+// The one place every request of the process goes through: a single libcurl multi handle on
+// its own network thread, with connection reuse, shared TLS sessions and a cap on open
+// connections. TLS and file writes stay on that thread; results and progress come back to
+// the thread that called run(), which must run an event loop.
+class TransferEngine
+{
+public:
+    using ProgressCallback = std::function<void(qint64 received, qint64 total)>;
+
+    // The process-wide engine, started on first use; stopped when the application object
+    // goes away.
+    static TransferEngine &instance();
+
+    TransferEngine();
+    ~TransferEngine();
+    TransferEngine(const TransferEngine &) = delete;
+    TransferEngine &operator=(const TransferEngine &) = delete;
+
+    // Runs one request. onProgress (download mode only) gets the bytes written so far and the
+    // total (-1 when unknown), at most one pending report at a time, always growing.
+    QCoro::Task<TransferResult> run(TransferRequest request, ProgressCallback onProgress = {});
+
+    // The most connections open at once (all hosts together).
+    void setConnectionLimit(int limit);
+    // Wakes the network thread, so a cancelled transfer ends at once.
+    void wake();
+
+private:
+    struct Transfer;
+    struct Worker;
+    class Submit;
+    std::unique_ptr<Worker> d;
+};
