@@ -67,6 +67,8 @@ class TestController : public QObject
             if (request.method == "POST" && request.path() == QLatin1String("/shrink")) {
                 if (request.body.contains("refuse"))
                     return ScriptedResponse::make(500, "<html>down</html>", "text/html");
+                if (request.body.contains("stall"))
+                    return ScriptedResponse::stall();
                 nlohmann::ordered_json record;
                 if (!request.body.contains("noinput"))
                     record["input"] = {{"size", request.body.size()}, {"type", "image/png"}};
@@ -113,6 +115,10 @@ private slots:
         m_store->setSavePath(outDir());
         m_controller = std::make_unique<TinyImageInfoController>(
             *m_store, AppEnvironment::fromValues(m_service->hostPort(), TestService::caFile()));
+        // Retries come quickly here; their timing is not under test.
+        TinyServiceClient::Limits limits;
+        limits.retryDelaysMs = {20, 20, 20};
+        m_controller->setServiceLimits(limits);
         m_tester = std::make_unique<QAbstractItemModelTester>(m_controller->taskList(),
                                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
         m_console.emplace();
@@ -323,6 +329,105 @@ private slots:
         }));
         // Only the good file reached the service.
         QCOMPARE(m_service->requests().size(), 2);
+    }
+
+    // However many tasks a batch has, the service never sees more than the set number of
+    // connections, and every task still completes.
+    void parallelTransfersCapConnections()
+    {
+        m_controller->setParallelTransfers(3);
+        TestService *service = m_service.get();
+        m_service->setHandler([service](const RecordedRequest &request) {
+            if (request.method == "POST") {
+                nlohmann::ordered_json record = {
+                    {"input", {{"size", request.body.size()}, {"type", "image/png"}}},
+                    {"output", {{"size", compressed.size()}, {"type", "image/png"}, {"ratio", 0.5},
+                                {"url", service->url("/output").toStdString()}}}};
+                ScriptedResponse answer = ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()));
+                answer.delayMs = 30; // keeps several uploads in flight together
+                return answer;
+            }
+            return ScriptedResponse::make(200, compressed, "image/png");
+        });
+        QStringList files;
+        for (int i = 0; i < 24; ++i)
+            files << picture(QStringLiteral("p%1.png").arg(i));
+        m_service->resetPeakConnections();
+
+        runBatch(files);
+
+        for (int row = 0; row < files.size(); ++row)
+            QVERIFY2(statusOf(row).startsWith(QLatin1Char('-')), qPrintable(statusOf(row)));
+        QCOMPARE(m_service->requests().size(), 2 * files.size());
+        QVERIFY2(m_service->peakConnections() <= 3, qPrintable(QString::number(m_service->peakConnections())));
+        QVERIFY2(m_service->peakConnections() >= 2, qPrintable(QString::number(m_service->peakConnections())));
+        // Connections are kept and reused, not made per request.
+        QVERIFY2(m_service->acceptedConnections() < files.size(),
+                 qPrintable(QString::number(m_service->acceptedConnections())));
+    }
+
+    // A refused key or a used-up month stops the batch: no upload starts after the answer,
+    // the waiting tasks end with the same reason, and the console says why once.
+    void accountErrorStopsUploads_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("401 key refused") << 401 << "API key refused";
+        QTest::newRow("429 monthly limit") << 429 << "Monthly limit reached";
+    }
+
+    void accountErrorStopsUploads()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        m_controller->setParallelTransfers(2);
+        m_service->setHandler([status](const RecordedRequest &) {
+            return ScriptedResponse::json(status, R"({"error":"Refused","message":"No."})");
+        });
+        QSignalSpy stopped(m_controller.get(), &TinyImageInfoController::uploadsStopped);
+        QStringList files;
+        for (int i = 0; i < 8; ++i)
+            files << picture(QStringLiteral("k%1.png").arg(i));
+
+        runBatch(files);
+
+        QVERIFY2(m_service->requests().size() <= 2, qPrintable(QString::number(m_service->requests().size())));
+        for (int row = 0; row < files.size(); ++row) {
+            QCOMPARE(m_controller->taskList()->at(row)->status, TinyImageInfoStatus::uploadFail);
+            QCOMPARE(m_controller->taskList()->at(row)->failureReason, reason);
+        }
+        QCOMPARE(stopped.count(), 1);
+        QCOMPARE(stopped.first().first().toString(), reason);
+        QCOMPARE(m_console->lines().filter(QStringLiteral("stopping uploads")).size(), 1);
+
+        // A new batch tries again: the key may have been fixed meanwhile.
+        scriptService();
+        runBatch({picture("after.png")});
+        QVERIFY(statusOf(files.size()).startsWith(QLatin1Char('-')));
+    }
+
+    // A service that takes the upload and never answers fails that task after the idle
+    // limit (and its retries); the rest of the batch finishes.
+    void stalledUploadFailsAlone()
+    {
+        TinyServiceClient::Limits limits;
+        limits.idleTimeoutS = 1;
+        limits.retryDelaysMs = {20};
+        m_controller->setServiceLimits(limits);
+
+        runBatch({picture("a.png"), picture("stall.png"), picture("b.png")});
+
+        QVERIFY(statusOf(0).startsWith(QLatin1Char('-')));
+        QVERIFY(statusOf(2).startsWith(QLatin1Char('-')));
+        const auto stalled = m_controller->taskList()->at(1);
+        QCOMPARE(stalled->status, TinyImageInfoStatus::uploadFail);
+        QVERIFY2(stalled->failureReason.startsWith(QStringLiteral("No connection: ")),
+                 qPrintable(stalled->failureReason));
+        // Two tries of the stalled upload, one of each other request.
+        const QList<RecordedRequest> requests = m_service->requests();
+        QCOMPARE(std::count_if(requests.begin(), requests.end(),
+                               [](const RecordedRequest &r) { return r.body.contains("stall"); }),
+                 2);
     }
 
     void checks()

@@ -422,6 +422,109 @@ private slots:
         QCOMPARE(m_service.requests().size(), untrusted ? 0 : 1);
     }
 
+    // Transient failures are tried again (up to 3 retries) and then succeed; refusals are
+    // taken at once. Each row: what the first tries get, before the service answers 201.
+    void uploadRetries_data()
+    {
+        QTest::addColumn<ScriptedResponse>("failing");
+        QTest::addColumn<bool>("duringBody"); // fail while the body is still arriving
+        QTest::addColumn<int>("failures");    // how many tries fail before a 201
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<QString>("reason");  // empty: the upload succeeds
+
+        const ScriptedResponse busy = ScriptedResponse::make(503, "<html>busy</html>", "text/html");
+        QTest::newRow("reset mid-upload, then 201") << ScriptedResponse::reset() << true << 1 << 2 << QString();
+        QTest::newRow("closed with no answer, then 201")
+            << ScriptedResponse::closeWithoutAnswer() << false << 1 << 2 << QString();
+        QTest::newRow("503, then 201") << busy << false << 1 << 2 << QString();
+        QTest::newRow("503 three times, then 201") << busy << false << 3 << 4 << QString();
+        QTest::newRow("503 every time") << busy << false << 99 << 4 << "Service error 503 after 4 tries";
+        QTest::newRow("400 is not retried")
+            << ScriptedResponse::json(400, R"({"error":"Bad request","message":"Input is empty."})") << false << 99
+            << 1 << "Refused by the service (400): Input is empty.";
+        QTest::newRow("415 is not retried")
+            << ScriptedResponse::json(415, R"({"error":"Unsupported media type","message":"File type is not supported."})")
+            << false << 99 << 1 << "Not a supported image";
+        QTest::newRow("401 is not retried") << ScriptedResponse::json(401, R"({"error":"Unauthorized"})") << false
+                                            << 99 << 1 << "API key refused";
+    }
+
+    void uploadRetries()
+    {
+        QFETCH(ScriptedResponse, failing);
+        QFETCH(bool, duringBody);
+        QFETCH(int, failures);
+        QFETCH(int, requests);
+        QFETCH(QString, reason);
+        useKey(QStringLiteral("retry-k3y"));
+        auto seen = std::make_shared<int>(0);
+        const ScriptedResponse created = ScriptedResponse::json(201, R"({"output":{"size":1}})");
+        if (duringBody) {
+            m_service.setHeadHandler([=](const RecordedRequest &) -> std::optional<ScriptedResponse> {
+                if (++*seen <= failures)
+                    return failing;
+                return std::nullopt;
+            });
+            m_service.setHandler([=](const RecordedRequest &) { return created; });
+        } else {
+            m_service.setHandler([=](const RecordedRequest &) { return ++*seen <= failures ? failing : created; });
+        }
+        TinyServiceClient client(*m_settings, AppEnvironment::fromValues(m_service.hostPort(), TestService::caFile()));
+        TinyServiceClient::Limits limits;
+        limits.retryDelaysMs = {10, 20, 40};
+        client.setLimits(limits);
+        QList<std::pair<int, int>> retries;
+        const TinyServiceClient::RetryCallback onRetry = [&retries](int retry, int of) { retries.append({retry, of}); };
+        const QByteArray image = patternBytes(3 * 1024 * 1024); // still on its way when the reset comes
+
+        const TinyServiceClient::UploadResult result = QCoro::waitFor(client.upload(image, onRetry));
+        m_service.setHeadHandler({});
+
+        QCOMPARE(result.info.has_value(), reason.isEmpty());
+        QCOMPARE(result.failure.reason(), reason);
+        QCOMPARE(m_service.requests().size(), requests);
+        // libcurl itself tries once more when a reused connection closes without an answer.
+        if (failing.action == ScriptedResponse::Action::Close)
+            QVERIFY(retries.size() <= requests - 1);
+        else
+            QCOMPARE(retries.size(), requests - 1);
+        for (int i = 0; i < retries.size(); ++i)
+            QCOMPARE(retries[i], std::make_pair(i + 1, 3));
+        // The last request carried the whole image.
+        QCOMPARE(m_service.requests().last().bodySize, image.size());
+        if (!duringBody)
+            QCOMPARE(m_service.requests().first().body, image);
+    }
+
+    // A download broken off mid-body is tried again from an empty file.
+    void downloadRetryStartsFromEmpty()
+    {
+        const QByteArray body = patternBytes(300 * 1024);
+        auto seen = std::make_shared<int>(0);
+        m_service.setHandler([=](const RecordedRequest &) {
+            ScriptedResponse response = ScriptedResponse::make(200, body, "image/png");
+            if (++*seen == 1)
+                response.cutAfter = 100 * 1024;
+            return response;
+        });
+        TinyServiceClient client(*m_settings, AppEnvironment::fromValues(m_service.hostPort(), TestService::caFile()));
+        TinyServiceClient::Limits limits;
+        limits.retryDelaysMs = {10};
+        client.setLimits(limits);
+        const QString path = filePath(QStringLiteral("retried.png"));
+        QVERIFY(writeAll(path, UntouchedMarker));
+        int retries = 0;
+        const TinyServiceClient::RetryCallback onRetry = [&retries](int, int) { ++retries; };
+
+        const TinyServiceClient::DownloadResult result = QCoro::waitFor(
+            client.download(recordFor(m_service.url("/output/x"), "image/png"), path, {}, onRetry));
+
+        QVERIFY(result.saved);
+        QCOMPARE(retries, 1);
+        QCOMPARE(m_service.requests().size(), 2);
+        QCOMPARE(readAll(path), body);
+    }
+
     // Redirects of the upload: up to 5 followed; 307/308 repeat the POST, others become a
     // GET; the key never goes to another origin.
     void uploadRedirects_data()
