@@ -1,6 +1,7 @@
 // One window's batch of 300 pictures of about 200 KB against the local HTTPS service: how
 // long it takes, how much memory it needs, and how long the event loop is ever kept busy.
-//   bench_batch [--count N] [--variant fast|slow|both]
+//   bench_batch [--count N] [--variant fast|slow|both] [--jobs K]
+//   bench_batch --service HOST:PORT --ca PEM --files DIR [--jobs K]   (a service in another process)
 // "fast": the service answers at once; "slow": each 150 KB download arrives in paced pieces,
 // so every task reports progress for a while with all of them in flight.
 // Needs a Secret Service (run it through bench/run).
@@ -58,11 +59,12 @@ struct Figures
 };
 
 Figures runBatch(QCoreApplication &app, SettingStore &store, const AppEnvironment &environment,
-                 const QStringList &files, const QString &outFolder, qint64 outputSize)
+                 const QStringList &files, const QString &outFolder, qint64 outputSize, int jobs)
 {
     Figures figures;
     store.setSavePath(outFolder);
     TinyImageInfoController controller(store, environment);
+    controller.setParallelTransfers(jobs);
     QObject::connect(controller.taskList(), &QAbstractItemModel::dataChanged, &controller,
                      [&figures](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
                          ++figures.dataChanged;
@@ -109,7 +111,7 @@ Figures runBatch(QCoreApplication &app, SettingStore &store, const AppEnvironmen
     const QFileInfoList outputs = QDir(outFolder).entryInfoList(QDir::Files);
     figures.outputFiles = int(outputs.size());
     for (const QFileInfo &info : outputs)
-        figures.outputFilesRightSize += info.size() == outputSize;
+        figures.outputFilesRightSize += outputSize < 0 || info.size() == outputSize;
     return figures;
 }
 
@@ -144,7 +146,40 @@ void report(const QString &variant, const Figures &f, int count, qint64 inputByt
                  .arg(f.dataChanged)
                  .arg(double(f.dataChanged) / count, 0, 'f', 1)
                  .arg(f.multiRowDataChanged));
-    print(n, QStringLiteral("service requests %1").arg(requests));
+    if (requests >= 0)
+        print(n, QStringLiteral("service requests %1").arg(requests));
+}
+
+// The same batch against a service in another process (bench/vs_curl runs it beside curl).
+int runAgainstService(QCoreApplication &app, const QString &hostPort, const QString &ca, const QString &folder,
+                      int jobs)
+{
+    QStringList files;
+    qint64 inputBytes = 0;
+    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
+        files << info.absoluteFilePath();
+        inputBytes += info.size();
+    }
+    QTemporaryDir dir;
+    if (files.isEmpty() || !dir.isValid()) {
+        print(name, QStringLiteral("no files in %1").arg(folder));
+        return 2;
+    }
+    SettingStore store(PreferenceStore::createForFile(dir.filePath("prefs.json")),
+                       CredentialStore(QStringLiteral("quillby-bench-%1").arg(QCoreApplication::applicationPid())),
+                       [] { return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }(); });
+    store.setApiKey(benchKey);
+    const QString outFolder = dir.filePath("out");
+    QDir().mkpath(outFolder);
+    const bool reset = resetPeak();
+    const qint64 before = statusKiB("VmHWM");
+    const Figures figures =
+        runBatch(app, store, AppEnvironment::fromValues(hostPort, ca), files, outFolder, -1, jobs);
+    const qint64 after = statusKiB("VmHWM");
+    if (!reset)
+        print(name, QStringLiteral("(peak could not be reset; 'before' is the process peak so far)"));
+    report(QStringLiteral("jobs %1").arg(jobs), figures, int(files.size()), inputBytes, before, after, -1);
+    return figures.timedOut || figures.statuses.value(QStringLiteral("success")) != files.size() ? 1 : 0;
 }
 
 } // namespace
@@ -156,12 +191,19 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addOption({"count", "Pictures in the batch.", "n", "300"});
     parser.addOption({"variant", "fast, slow or both.", "variant", "both"});
+    parser.addOption({"jobs", "Parallel transfers.", "k", QString::number(TinyImageInfoController::DefaultParallelTransfers)});
+    parser.addOption({"service", "host:port of a service in another process.", "hostport"});
+    parser.addOption({"ca", "The test root for --service.", "pem"});
+    parser.addOption({"files", "With --service: upload every file in this folder.", "dir"});
     parser.process(app);
+    const int jobs = parser.value("jobs").toInt();
+    s_previousHandler = qInstallMessageHandler(countMessages);
+    if (parser.isSet("service"))
+        return runAgainstService(app, parser.value("service"), parser.value("ca"), parser.value("files"), jobs);
     const int count = parser.value("count").toInt();
     const QString variant = parser.value("variant");
     if (count <= 0 || !QStringList{"fast", "slow", "both"}.contains(variant))
         parser.showHelp(2);
-    s_previousHandler = qInstallMessageHandler(countMessages);
 
     QTemporaryDir dir;
     if (!dir.isValid() || !QDir().mkpath(dir.filePath("in"))) {
@@ -213,7 +255,7 @@ int main(int argc, char **argv)
         QDir().mkpath(outFolder);
         const bool reset = resetPeak();
         const qint64 before = statusKiB("VmHWM");
-        const Figures figures = runBatch(app, store, environment, files, outFolder, output.size());
+        const Figures figures = runBatch(app, store, environment, files, outFolder, output.size(), jobs);
         const qint64 after = statusKiB("VmHWM");
         int requests = 0;
         service.withService([&](TestService &svc) { requests = int(svc.requests().size()); });
