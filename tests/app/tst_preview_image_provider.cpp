@@ -1,5 +1,6 @@
 #include "PreviewImageProvider.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QQuickTextureFactory>
@@ -8,6 +9,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -89,6 +92,10 @@ private slots:
         QVERIFY(wide.open(QIODevice::ReadOnly));
         write("truncated.png", wide.read(wide.size() / 2));
         write("huge.png", hugePngHead());
+        // Named like images, never opened: a FIFO would block a reader forever.
+        QCOMPARE(::mkfifo(QFile::encodeName(file("fifo.png")).constData(), 0600), 0);
+        QVERIFY(QDir().mkdir(file("folder.png")));
+        QVERIFY(QFile::link("/dev/zero", file("zero.png")));
     }
 
     void preview_data()
@@ -109,6 +116,9 @@ private slots:
         QTest::newRow("not an image") << "not_an_image.png" << 100 << QSize() << 0;
         QTest::newRow("20000x20000 png") << "huge.png" << 100 << QSize() << 0;
         QTest::newRow("missing file") << "gone.png" << 100 << QSize() << 0;
+        QTest::newRow("FIFO") << "fifo.png" << 100 << QSize() << 0;
+        QTest::newRow("folder") << "folder.png" << 100 << QSize() << 0;
+        QTest::newRow("link to /dev/zero") << "zero.png" << 100 << QSize() << 0;
     }
 
     // Decoded at display height, once: a second request comes from the cache.

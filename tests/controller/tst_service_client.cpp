@@ -352,6 +352,16 @@ private slots:
         ScriptedResponse bomb = ScriptedResponse::json(201, "{}" + QByteArray(17 * 1024 * 1024, ' '));
         bomb.gzip = true;
         QTest::newRow("201 gzip inflating beyond 16 MB") << bomb << false << QStringList{catchLine} << QString();
+        // Hostile answers: refused whole, never parsed deep or held large.
+        QTest::newRow("201 nested 200 000 deep")
+            << ScriptedResponse::json(201, QByteArray(200000, '[') + QByteArray(200000, ']')) << false
+            << QStringList{catchLine} << QString();
+        QTest::newRow("201 nested 33 deep in a field")
+            << ScriptedResponse::json(201, R"({"input":{"size":1},"x":)" + QByteArray(33, '[') + QByteArray(33, ']') + "}")
+            << false << QStringList{catchLine} << QString();
+        QTest::newRow("201 with 20 MB of JSON")
+            << ScriptedResponse::json(201, "[" + QByteArray("1,").repeated(10 * 1024 * 1024) + "1]") << false
+            << QStringList{catchLine} << QString();
         QTest::newRow("201 without output")
             << ScriptedResponse::json(201, R"({"input":{"size":5},"extra":[1,2]})") << false
             << QStringList{R"(success json {"input":{"size":5},"extra":[1,2]})"}

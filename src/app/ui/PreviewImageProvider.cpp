@@ -1,6 +1,9 @@
 #include "PreviewImageProvider.h"
 
+#include "InputFile.h"
+
 #include <QCache>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QMutex>
 #include <QtConcurrent>
@@ -23,6 +26,9 @@ QString cacheKey(const QString &path, int pixelHeight)
 
 QImage decode(const QString &path, int pixelHeight)
 {
+    // A FIFO, device or folder named like an image would block or never end: not opened.
+    if (!QFileInfo(path).isFile())
+        return {};
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QSize size = reader.size();
@@ -57,7 +63,8 @@ public:
         // The engine keeps this response until finished() has been emitted, cancelled or not.
         // finished() is posted to the response's own thread, so it cannot fire before the
         // engine, on that thread, has connected to it (a cache hit answers at once).
-        QThreadPool::globalInstance()->start([this, path, pixelHeight] {
+        // The file-work pool: a stuck read never holds up Qt's own pool or quitting.
+        InputFile::pool().start([this, path, pixelHeight] {
             if (path.isEmpty() || pixelHeight <= 0) {
                 m_error = QStringLiteral("bad preview request");
             } else {
