@@ -17,6 +17,10 @@ Item {
     readonly property var sheet: Qt.createComponent("qrc:/Quillby/SettingSheet.qml").createObject(root)
     readonly property Item toastLayer: Qt.createComponent("qrc:/Quillby/ToastLayer.qml").createObject(root)
 
+    // A window's controller: it follows the stored parallel transfers setting.
+    TinyImageInfoController { id: controller }
+    Component { id: controllerComponent; TinyImageInfoController {} }
+
     SignalSpy { id: toastSpy; target: Toaster; signalName: "toastRequested" }
     SignalSpy { id: openedSpy; target: HostActions; signalName: "opened" }
 
@@ -36,6 +40,7 @@ Item {
         }
         function storedApiKey() { return stored(() => Settings.getApiKey()) }
         function storedSavePath() { return stored(() => Settings.getSavePath()) }
+        function storedParallelTransfers() { return stored(() => Settings.getParallelTransfers()) }
 
         function openSheet() {
             sheet.open()
@@ -88,6 +93,10 @@ Item {
             const view = openSheet()
             compare(view.outputPathField.text, "")
             verify(hintShown(view.outputPathField))
+            // No count stored: the controller's default.
+            compare(view.parallelTransfersBox.value, 8)
+            compare(view.parallelTransfersBox.displayText, "8")
+            compare(controller.parallelTransfers, 8)
             // Opening and filling the sheet writes nothing.
             compare(storedSavePath(), null)
             compare(storedApiKey(), keyBefore)
@@ -96,10 +105,10 @@ Item {
         function test_layout() {
             const view = openSheet()
             compare(view.width, root.width)
-            compare(view.height, 130)
+            compare(view.height, 195)
             compare(view.color, Qt.color("#607d8b"))
             // Sits on the window's bottom edge once slid in.
-            compare(view.mapToItem(root, 0, 0).y, root.height - 130)
+            compare(view.mapToItem(root, 0, 0).y, root.height - 195)
 
             const rows = [
                 { field: view.apiKeyField, label: "       API Key:", hint: "paste your tinyPng api key in here",
@@ -133,6 +142,24 @@ Item {
             compare(view.getApiKeyButton.mapToItem(keyBox, 0, 0).x, 505)
             compare(view.chooseButton.parent.width, 118)
             compare(view.chooseButton.x, 5)
+
+            // The third row: its spin box under the output path field, its label ending where
+            // "Output Path:" ends, both centred on the row.
+            const spin = view.parallelTransfersBox
+            const spinBox = spin.mapToItem(view, 0, 0, spin.width, spin.height)
+            const pathField = view.outputPathField.mapToItem(view, 0, 0)
+            fuzzyCompare(spinBox.x, pathField.x, 1)
+            fuzzyCompare(spinBox.y + spinBox.height / 2, 162.5, 1)
+            verify(spinBox.y >= 130 && spinBox.y + spinBox.height <= 195, "the spin box leaves its row")
+            const spinLabel = Array.from(spin.parent.children).find(c => c.text === "Parallel transfers:")
+            verify(spinLabel, "no label for the spin box")
+            const pathLabel = view.outputPathField.parent.parent.children[0]
+            const spinLabelBox = spinLabel.mapToItem(view, 0, 0, spinLabel.width, spinLabel.height)
+            fuzzyCompare(spinLabelBox.x + spinLabelBox.width, pathLabel.mapToItem(view, pathLabel.width, 0).x, 1)
+            fuzzyCompare(spinLabelBox.y + spinLabelBox.height / 2, 162.5, 1)
+            verify(spinLabelBox.x >= 0, "the label leaves the sheet")
+            compare(spin.from, 1)
+            compare(spin.to, 32)
 
             compare(view.apiKeyField.echoMode, TextInput.Password)
             compare(view.apiKeyField.passwordCharacter, "•")
@@ -198,6 +225,45 @@ Item {
             // The next sheet shows the latest key.
             closeSheet()
             compare(openSheet().apiKeyField.text, pasted)
+        }
+
+        // The spin box shows the stored count; a change by the user is stored and reaches
+        // the controller at once; the next sheet shows it.
+        function test_parallelTransfers_data() {
+            return [
+                { tag: "up", stored: 5, expected: 6, change: spin => mouseClick(spin.up.indicator) },
+                { tag: "down", stored: 5, expected: 4, change: spin => mouseClick(spin.down.indicator) },
+                { tag: "down to the lowest", stored: 2, expected: 1, change: spin => mouseClick(spin.down.indicator) },
+                { tag: "up to the highest", stored: 31, expected: 32, change: spin => mouseClick(spin.up.indicator) },
+                { tag: "arrow key", stored: 12, expected: 13,
+                  change: spin => { mouseClick(spin.contentItem); keyClick(Qt.Key_Up) } },
+                { tag: "typed", stored: 5, expected: 17,
+                  change: spin => { mouseClick(spin.contentItem); spin.contentItem.selectAll(); keyClick(Qt.Key_1); keyClick(Qt.Key_7); keyClick(Qt.Key_Return) } },
+            ]
+        }
+
+        function test_parallelTransfers(data) {
+            Settings.setParallelTransfers(data.stored)
+            compare(controller.parallelTransfers, data.stored)
+            const spin = openSheet().parallelTransfersBox
+            compare(spin.value, data.stored)
+            compare(spin.displayText, String(data.stored))
+
+            data.change(spin)
+            compare(spin.value, data.expected)
+            compare(storedParallelTransfers(), data.expected)
+            compare(controller.parallelTransfers, data.expected)
+
+            closeSheet()
+            compare(openSheet().parallelTransfersBox.value, data.expected)
+        }
+
+        // A controller made later starts from the stored count, not its default.
+        function test_newControllerReadsStoredCount() {
+            Settings.setParallelTransfers(3)
+            const later = controllerComponent.createObject(root)
+            tryCompare(later, "parallelTransfers", 3, 5000)
+            later.destroy()
         }
 
         function test_outputPathTapShowsToastAndNeverEdits() {
@@ -273,7 +339,7 @@ Item {
             mouseDrag(first, first.width / 2 + 200, 20, 0, 100)
             wait(300)
             verify(sheet.opened)
-            compare(first.mapToItem(root, 0, 0).y, root.height - 130)
+            compare(first.mapToItem(root, 0, 0).y, root.height - 195)
 
             // A press on the dimmed area closes it.
             mouseClick(root, root.width / 2, 100)

@@ -97,6 +97,25 @@ Item {
             compare(page.controller.taskCount, 0)
         }
 
+        // The window's controller starts from the stored count and takes the sheet's change at once.
+        function test_parallelTransfersFromSettings() {
+            Settings.setParallelTransfers(6)
+            const other = Qt.createComponent("qrc:/Quillby/MyHomePage.qml").createObject(root, { width: 900, height: 600 })
+            tryCompare(other.controller, "parallelTransfers", 6, 5000)
+
+            mouseClick(findChild(other, "settingsButton"))
+            const sheet = findChild(other, "settingSheet")
+            tryVerify(() => sheet.opened && sheet.view && sheet.view.filled, 5000)
+            const spin = sheet.view.parallelTransfersBox
+            compare(spin.value, 6)
+            mouseClick(spin.down.indicator)
+            compare(other.controller.parallelTransfers, 5)
+            sheet.close()
+            tryVerify(() => !sheet.visible, 5000)
+            other.destroy()
+            Settings.setParallelTransfers(Settings.defaultParallelTransfers)
+        }
+
         function test_openFolder_data() {
             return [{ tag: "missing folder is created", folder: "/output", opens: true },
                     { tag: "missing parent", folder: "/missing/output", opens: false }]

@@ -11,6 +11,7 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <limits>
 #include <stdexcept>
 
 using json = nlohmann::ordered_json;
@@ -29,6 +30,31 @@ QCoro::Task<std::optional<QString>> lookupFails()
 }
 
 enum class Lookup { gives, none, fails };
+
+// A count read, or the error it raised; waitFor() cannot carry an exception out.
+struct CountOutcome
+{
+    std::optional<int> value;
+    bool failed = false;
+    QString error;
+};
+
+QCoro::Task<CountOutcome> attemptCount(QCoro::Task<std::optional<int>> task)
+{
+    CountOutcome outcome;
+    try {
+        outcome.value = co_await task;
+    } catch (const SettingsError &e) {
+        outcome.failed = true;
+        outcome.error = QString::fromStdString(e.what());
+    }
+    co_return outcome;
+}
+
+CountOutcome countNow(QCoro::Task<std::optional<int>> task)
+{
+    return QCoro::waitFor(attemptCount(std::move(task)));
+}
 
 } // namespace
 
@@ -406,6 +432,113 @@ private slots:
         QCOMPARE(readNow(store->getSavePath()).value, std::optional<QString>(QStringLiteral("/picked")));
         waitForPreferenceWrites();
         QCOMPARE(dumpJson(readJson(preferenceFile())), QByteArray(R"({"quillby.KSavePathKey":"/picked"})"));
+    }
+
+    // A count reads back clamped to 1..32, from memory at once and from a fresh store on the
+    // same file later; the file keeps it as text beside the other members; every write
+    // announces the count it stored.
+    void parallelTransfersRoundTrip_data()
+    {
+        QTest::addColumn<int>("written");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("lowest") << 1 << 1;
+        QTest::newRow("default") << 8 << 8;
+        QTest::newRow("other") << 13 << 13;
+        QTest::newRow("highest") << 32 << 32;
+        QTest::newRow("zero clamps up") << 0 << 1;
+        QTest::newRow("negative clamps up") << -4 << 1;
+        QTest::newRow("lowest int clamps up") << std::numeric_limits<int>::min() << 1;
+        QTest::newRow("above clamps down") << 33 << 32;
+        QTest::newRow("highest int clamps down") << std::numeric_limits<int>::max() << 32;
+    }
+
+    void parallelTransfersRoundTrip()
+    {
+        QFETCH(int, written);
+        QFETCH(int, stored);
+        seedPreferences(R"({"quillby.KSavePathKey":"/keep","quillby.KParallelTransfersKey":"20"})");
+        ConsoleCapture console;
+
+        auto store = makeStore();
+        QSignalSpy announced(store.get(), &SettingStore::parallelTransfersChanged);
+        // Queued behind the first load, before the write: the old value.
+        auto before = store->getParallelTransfers();
+        store->setParallelTransfers(written);
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(announced.first().first().toInt(), stored);
+        QCOMPARE(countNow(std::move(before)).value, std::optional<int>(20));
+        QCOMPARE(countNow(store->getParallelTransfers()).value, std::optional<int>(stored));
+
+        waitForPreferenceWrites();
+        QCOMPARE(dumpJson(readJson(preferenceFile())),
+                 QByteArray(R"({"quillby.KSavePathKey":"/keep","quillby.KParallelTransfersKey":")")
+                     + QByteArray::number(stored) + QByteArray(R"("})"));
+
+        auto later = makeStore();
+        QCOMPARE(countNow(later->getParallelTransfers()).value, std::optional<int>(stored));
+        QCOMPARE(readNow(later->getSavePath()).value, std::optional<QString>(QStringLiteral("/keep")));
+        QVERIFY(console.lines().isEmpty());
+    }
+
+    // Only a stored text holding a whole number in 1..32 is a count; anything else reads as
+    // none and is left in the file as it is.
+    void parallelTransfersStored_data()
+    {
+        QTest::addColumn<QByteArray>("member"); // the JSON value under the key, or null for none
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("nothing stored") << QByteArray() << QVariant();
+        QTest::newRow("lowest") << QByteArray(R"("1")") << QVariant(1);
+        QTest::newRow("highest") << QByteArray(R"("32")") << QVariant(32);
+        QTest::newRow("zero") << QByteArray(R"("0")") << QVariant();
+        QTest::newRow("above") << QByteArray(R"("33")") << QVariant();
+        QTest::newRow("negative") << QByteArray(R"("-1")") << QVariant();
+        QTest::newRow("letters") << QByteArray(R"("abc")") << QVariant();
+        QTest::newRow("fraction") << QByteArray(R"("4.5")") << QVariant();
+        QTest::newRow("empty text") << QByteArray(R"("")") << QVariant();
+        QTest::newRow("signed") << QByteArray(R"("+4")") << QVariant();
+        QTest::newRow("spaces") << QByteArray(R"(" 4 ")") << QVariant();
+        QTest::newRow("exponent") << QByteArray(R"("1e1")") << QVariant();
+        QTest::newRow("too long for an int") << QByteArray(R"("99999999999999999999")") << QVariant();
+        QTest::newRow("a number, not a text") << QByteArray("8") << QVariant();
+    }
+
+    void parallelTransfersStored()
+    {
+        QFETCH(QByteArray, member);
+        QFETCH(QVariant, expected);
+        const QByteArray content = member.isNull()
+            ? QByteArray(R"({"quillby.KSavePathKey":"/keep"})")
+            : QByteArray(R"({"quillby.KSavePathKey":"/keep","quillby.KParallelTransfersKey":)") + member + "}";
+        seedPreferences(content);
+
+        auto store = makeStore();
+        const CountOutcome read = countNow(store->getParallelTransfers());
+        QVERIFY2(!read.failed, qPrintable(read.error));
+        QCOMPARE(read.value.has_value(), !expected.isNull());
+        if (read.value)
+            QCOMPARE(*read.value, expected.toInt());
+        // The other settings read as before, and reading rewrites nothing.
+        QCOMPARE(readNow(store->getSavePath()).value, std::optional<QString>(QStringLiteral("/keep")));
+        waitForPreferenceWrites();
+        QCOMPARE(readFile(preferenceFile()), content);
+    }
+
+    // A corrupt file fails the read like the other settings, and a write made meanwhile is
+    // reported, never replacing the file.
+    void parallelTransfersFailedLoad()
+    {
+        const QByteArray corrupt = R"({"quillby.KParallelTransfersKey": "4",)";
+        seedPreferences(corrupt);
+        ConsoleCapture console;
+
+        auto store = makeStore();
+        store->setParallelTransfers(5);
+        const CountOutcome read = countNow(store->getParallelTransfers());
+        QVERIFY(read.failed);
+        QVERIFY2(read.error.contains(preferenceFile()), qPrintable(read.error));
+        QCOMPARE(readFile(preferenceFile()), corrupt);
+        QCOMPARE(console.lines().size(), 1);
+        QVERIFY(console.lines().first().startsWith(QStringLiteral("Error loading preferences: ")));
     }
 
     // Where the preference file lies on Linux.

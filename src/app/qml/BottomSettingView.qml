@@ -4,9 +4,9 @@ import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import Quillby
 
-// The settings sheet's content: the API key and the output folder. There is no save button:
-// each change goes to the settings store the moment it is made. The fields start empty and
-// are filled from the store once it answers.
+// The settings sheet's content: the API key, the output folder and the parallel transfers.
+// There is no save button: each change goes to the settings store the moment it is made. The
+// fields start empty (the count at its default) and are filled from the store once it answers.
 Rectangle {
     id: view
 
@@ -18,16 +18,20 @@ Rectangle {
     property alias getApiKeyButton: getApiKeyButton
     property alias chooseButton: chooseButton
     property alias folderDialog: folderDialog
-    // True once both reads from the store have answered.
+    property alias parallelTransfersBox: parallelTransfersBox
+    // True once every read from the store has answered.
     property bool filled: false
 
     // A field the user changed before the store answered keeps the user's text.
     property bool _apiKeyEdited: false
     property bool _savePathChosen: false
+    property bool _parallelTransfersEdited: false
+
+    readonly property int _rowHeight: 65
 
     implicitWidth: 900
-    implicitHeight: 130
-    height: 130
+    implicitHeight: 3 * _rowHeight
+    height: implicitHeight
     color: "#607d8b"
 
     component FieldBox: Item {
@@ -65,7 +69,7 @@ Rectangle {
         Item {
             id: apiKeyRow
             width: parent.width
-            height: view.height / 2
+            height: view._rowHeight
 
             Row {
                 anchors.centerIn: parent
@@ -102,9 +106,10 @@ Rectangle {
         Item {
             id: outputPathRow
             width: parent.width
-            height: view.height / 2
+            height: view._rowHeight
 
             Row {
+                id: outputPathLine
                 anchors.centerIn: parent
 
                 Label {
@@ -112,6 +117,7 @@ Rectangle {
                     text: "Output Path:"
                 }
                 FieldBox {
+                    id: outputPathBox
                     anchors.verticalCenter: parent.verticalCenter
                     OutlinedField {
                         id: outputPathField
@@ -135,6 +141,49 @@ Rectangle {
                         text: "Choose"
                         onClicked: folderDialog.open()
                     }
+                }
+            }
+        }
+
+        Item {
+            id: parallelTransfersRow
+            width: parent.width
+            height: view._rowHeight
+
+            // Lined up with the output path row: the box under its field, the label ending
+            // where that row's label ends.
+            Label {
+                anchors.right: parallelTransfersBox.left
+                anchors.rightMargin: outputPathField.x
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Parallel transfers:"
+            }
+            SpinBox {
+                id: parallelTransfersBox
+                x: outputPathLine.x + outputPathBox.x + outputPathField.x
+                anchors.verticalCenter: parent.verticalCenter
+                from: Settings.minParallelTransfers
+                to: Settings.maxParallelTransfers
+                value: Settings.defaultParallelTransfers
+                editable: true
+                // An outlined box like the fields above, its number centred between the
+                // buttons (the style's own padding leaves room for an underline instead).
+                height: 50
+                topPadding: 0
+                bottomPadding: 0
+                background: Rectangle {
+                    implicitWidth: 150
+                    implicitHeight: 50
+                    color: "transparent"
+                    radius: 4
+                    border.width: parallelTransfersBox.activeFocus ? 2 : 1
+                    border.color: parallelTransfersBox.activeFocus ? parallelTransfersBox.Material.accentColor
+                                                                   : Qt.rgba(0, 0, 0, 0.38)
+                }
+                // valueModified comes from the user only, never from filling it out of the store.
+                onValueModified: {
+                    view._parallelTransfersEdited = true
+                    Settings.setParallelTransfers(value)
                 }
             }
         }
@@ -162,7 +211,11 @@ Rectangle {
             Settings.getApiKey().then(function (apiKey) {
                 if (apiKey !== null && apiKey !== undefined && !view._apiKeyEdited)
                     apiKeyField.text = apiKey
-                view.filled = true
+                Settings.getParallelTransfers().then(function (count) {
+                    if (!view._parallelTransfersEdited)
+                        parallelTransfersBox.value = count
+                    view.filled = true
+                })
             })
         })
     }

@@ -4,6 +4,8 @@
 #include "SettingStore.h"
 #include "Toaster.h"
 
+#include <QPointer>
+
 namespace {
 
 QCoro::Task<QVariant> settingCheck(QCoro::Task<bool> check)
@@ -21,6 +23,33 @@ QCoro::Task<QVariant> settingCheck(QCoro::Task<bool> check)
 QmlTaskController::QmlTaskController(QObject *parent)
     : TinyImageInfoController(parent)
 {
+    connect(&SettingStore::instance(), &SettingStore::parallelTransfersChanged, this, [this](int count) {
+        m_parallelTransfersWritten = true;
+        applyParallelTransfers(count);
+    });
+    applyStoredParallelTransfers();
+}
+
+QCoro::Task<> QmlTaskController::applyStoredParallelTransfers()
+{
+    QPointer<QmlTaskController> self(this);
+    std::optional<int> stored;
+    try {
+        stored = co_await SettingStore::instance().getParallelTransfers();
+    } catch (const SettingsError &e) {
+        // The controller keeps its default; the sheet can still set a new value.
+        Console::line(QStringLiteral("settings unavailable: ") + QString::fromUtf8(e.what()));
+    }
+    if (self && stored && !self->m_parallelTransfersWritten)
+        self->applyParallelTransfers(*stored);
+}
+
+void QmlTaskController::applyParallelTransfers(int count)
+{
+    const int before = parallelTransfers();
+    setParallelTransfers(count);
+    if (parallelTransfers() != before)
+        emit parallelTransfersChanged();
 }
 
 QCoro::QmlTask QmlTaskController::checkHaveApiKey()

@@ -19,10 +19,13 @@ struct TaskListModelForeign
 
 // The controller as the home screen sees it: its waits become tasks that QML can `.then()`.
 // A settings store that cannot answer resolves to null, which ends the flow that asked.
+// It follows the stored parallel transfers setting: read once when created, then every write.
 class QmlTaskController : public TinyImageInfoController
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(TinyImageInfoController)
+    // Read-only here: changes go through the settings store, which keeps every view in step.
+    Q_PROPERTY(int parallelTransfers READ parallelTransfers NOTIFY parallelTransfersChanged)
 
 public:
     explicit QmlTaskController(QObject *parent = nullptr);
@@ -36,4 +39,14 @@ public:
     // Keeps the picked files whose lower-cased path ends with an image ending, in order, and
     // turns them into tasks; each other file gets a toast and a console line.
     Q_INVOKABLE void addPickedFiles(const QList<QUrl> &files);
+
+signals:
+    void parallelTransfersChanged();
+
+private:
+    QCoro::Task<> applyStoredParallelTransfers();
+    void applyParallelTransfers(int count);
+
+    // Set by the first write seen; the start-up read, answering later, must not undo it.
+    bool m_parallelTransfersWritten = false;
 };

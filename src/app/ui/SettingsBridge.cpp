@@ -1,6 +1,7 @@
 #include "SettingsBridge.h"
 
 #include "SettingStore.h"
+#include "TinyImageInfoController.h"
 
 #include <QVariant>
 
@@ -22,6 +23,17 @@ QCoro::Task<QVariant> readOrNull(Getter getter)
     if (value)
         co_return QVariant(*value);
     co_return QVariant::fromValue(nullptr);
+}
+
+QCoro::Task<QVariant> parallelTransfersOrDefault()
+{
+    std::optional<int> count;
+    try {
+        count = co_await SettingStore::instance().getParallelTransfers();
+    } catch (const std::exception &) {
+        count.reset();
+    }
+    co_return QVariant(count.value_or(TinyImageInfoController::DefaultParallelTransfers));
 }
 
 } // namespace
@@ -54,4 +66,29 @@ void SettingsBridge::setSavePath(const QString &path)
 void SettingsBridge::initDefaultSavePath()
 {
     SettingStore::instance().initDefaultSavePath();
+}
+
+int SettingsBridge::minParallelTransfers() const
+{
+    return SettingStore::MinParallelTransfers;
+}
+
+int SettingsBridge::maxParallelTransfers() const
+{
+    return SettingStore::MaxParallelTransfers;
+}
+
+int SettingsBridge::defaultParallelTransfers() const
+{
+    return TinyImageInfoController::DefaultParallelTransfers;
+}
+
+QCoro::QmlTask SettingsBridge::getParallelTransfers()
+{
+    return parallelTransfersOrDefault();
+}
+
+void SettingsBridge::setParallelTransfers(int count)
+{
+    SettingStore::instance().setParallelTransfers(count);
 }

@@ -6,13 +6,16 @@
 
 #include <QCoro/QCoroQmlTask>
 
-// The settings store as QML sees it. Reads resolve to a text, or to null both when nothing is
-// stored and when the store cannot answer (a QmlTask has no error path). Writes return at once.
+// The settings store as QML sees it. Text reads resolve to a text, or to null both when nothing
+// is stored and when the store cannot answer (a QmlTask has no error path). Writes return at once.
 class SettingsBridge : public QObject
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(Settings)
     QML_SINGLETON
+    Q_PROPERTY(int minParallelTransfers READ minParallelTransfers CONSTANT)
+    Q_PROPERTY(int maxParallelTransfers READ maxParallelTransfers CONSTANT)
+    Q_PROPERTY(int defaultParallelTransfers READ defaultParallelTransfers CONSTANT)
 public:
     explicit SettingsBridge(QObject *parent = nullptr);
 
@@ -22,4 +25,14 @@ public:
     Q_INVOKABLE void setSavePath(const QString &path);
     // Stores the default output folder when none is stored; nothing waits for it.
     Q_INVOKABLE void initDefaultSavePath();
+
+    int minParallelTransfers() const;
+    int maxParallelTransfers() const;
+    // What the controller uses when nothing usable is stored.
+    int defaultParallelTransfers() const;
+    // Resolves to the stored count, or to the default when none is stored or the store
+    // cannot answer: never null, so a view can show it as it is.
+    Q_INVOKABLE QCoro::QmlTask getParallelTransfers();
+    // Stores the count (clamped to the range); every controller applies it at once.
+    Q_INVOKABLE void setParallelTransfers(int count);
 };

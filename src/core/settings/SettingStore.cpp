@@ -10,6 +10,23 @@ namespace {
 const QString apiKeyKey = QStringLiteral("KApiKey");
 const QString savePathKey = QStringLiteral("KSavePathKey");
 const QString defaultFolderName = QStringLiteral("quillbyOutput");
+const QString parallelTransfersKey = QStringLiteral("KParallelTransfersKey");
+
+// Only plain decimal digits count: signs, spaces, fractions and exponents read as none.
+std::optional<int> parseParallelTransfers(const std::optional<QString> &text)
+{
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    for (const QChar c : *text) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    bool ok = false;
+    const int count = text->toInt(&ok);
+    if (!ok || count < SettingStore::MinParallelTransfers || count > SettingStore::MaxParallelTransfers)
+        return std::nullopt;
+    return count;
+}
 
 } // namespace
 
@@ -130,6 +147,26 @@ QCoro::Task<> initDefaultSavePathOp(State s)
     }
 }
 
+QCoro::Task<std::optional<int>> getParallelTransfersOp(State s)
+{
+    co_await s->operations.lock();
+    AsyncMutexHolder holder(s->operations);
+    co_await s->preferences->load();
+    co_return parseParallelTransfers(s->preferences->value(parallelTransfersKey));
+}
+
+QCoro::Task<> setParallelTransfersOp(State s, int count)
+{
+    co_await s->operations.lock();
+    AsyncMutexHolder holder(s->operations);
+    try {
+        co_await s->preferences->load();
+        s->preferences->setValue(parallelTransfersKey, QString::number(count));
+    } catch (const SettingsError &e) {
+        Console::line(QStringLiteral("Error loading preferences: ") + QString::fromStdString(e.what()));
+    }
+}
+
 } // namespace
 
 SettingStore::SettingStore(QObject *parent)
@@ -180,4 +217,16 @@ void SettingStore::setSavePath(const QString &path)
 QCoro::Task<> SettingStore::initDefaultSavePath()
 {
     return initDefaultSavePathOp(d->state);
+}
+
+QCoro::Task<std::optional<int>> SettingStore::getParallelTransfers()
+{
+    return getParallelTransfersOp(d->state);
+}
+
+void SettingStore::setParallelTransfers(int count)
+{
+    const int clamped = qBound(MinParallelTransfers, count, MaxParallelTransfers);
+    setParallelTransfersOp(d->state, clamped);
+    emit parallelTransfersChanged(clamped);
 }

@@ -22,10 +22,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The only way the application reads or writes its two settings: the API key (credential
-// store, with a legacy fallback in the preference store) and the output folder (preference
-// store). Operations take effect in call order; writes change memory at once and persist in
-// the background.
+// The only way the application reads or writes its settings: the API key (credential store,
+// with a legacy fallback in the preference store), the output folder and the number of
+// parallel transfers (preference store). Operations take effect in call order; writes change
+// memory at once and persist in the background.
 class SettingStore : public QObject
 {
     Q_OBJECT
@@ -40,6 +40,10 @@ public:
     // The process-wide store.
     static SettingStore &instance();
 
+    // The range of the parallel transfers setting.
+    static constexpr int MinParallelTransfers = 1;
+    static constexpr int MaxParallelTransfers = 32;
+
     // Text or none. Throws SettingsError when the preference store cannot be loaded.
     QCoro::Task<std::optional<QString>> getApiKey();
     void setApiKey(const QString &key);
@@ -48,6 +52,15 @@ public:
     // Stores Downloads + separator + "quillbyOutput" when no non-empty folder is stored.
     // Never throws; callers need not wait for it.
     QCoro::Task<> initDefaultSavePath();
+    // A whole number in MinParallelTransfers..MaxParallelTransfers, or none (nothing stored,
+    // or a stored text that is not such a number). Throws SettingsError like the others.
+    QCoro::Task<std::optional<int>> getParallelTransfers();
+    // Clamps to the range, then stores it as text; announces the stored count at once.
+    void setParallelTransfers(int count);
+
+signals:
+    // A new parallel transfers count was written (already clamped).
+    void parallelTransfersChanged(int count);
 
 private:
     struct Private;

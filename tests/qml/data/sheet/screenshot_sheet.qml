@@ -31,6 +31,7 @@ Rectangle {
             HostActions.launchEnabled = false
             Settings.setSavePath("/home/me/Downloads/quillbyOutput")
             Settings.setApiKey("demo-key-0123456789")
+            Settings.setParallelTransfers(12)
             sheet.open()
             tryVerify(() => sheet.opened && sheet.view && sheet.view.filled, 5000)
             mouseClick(sheet.view.outputPathField)
