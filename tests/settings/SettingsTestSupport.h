@@ -16,16 +16,19 @@
 #include <optional>
 
 // What a read gave, or the error it raised; waitFor() cannot carry an exception out.
-struct ReadOutcome
+template <typename T>
+struct Outcome
 {
-    std::optional<QString> value;
+    std::optional<T> value;
     bool failed = false;
     QString error;
 };
+using ReadOutcome = Outcome<QString>;
 
-inline QCoro::Task<ReadOutcome> attempt(QCoro::Task<std::optional<QString>> task)
+template <typename T>
+QCoro::Task<Outcome<T>> attempt(QCoro::Task<std::optional<T>> task)
 {
-    ReadOutcome outcome;
+    Outcome<T> outcome;
     try {
         outcome.value = co_await task;
     } catch (const SettingsError &e) {

@@ -31,29 +31,11 @@ QCoro::Task<std::optional<QString>> lookupFails()
 
 enum class Lookup { gives, none, fails };
 
-// A count read, or the error it raised; waitFor() cannot carry an exception out.
-struct CountOutcome
-{
-    std::optional<int> value;
-    bool failed = false;
-    QString error;
-};
-
-QCoro::Task<CountOutcome> attemptCount(QCoro::Task<std::optional<int>> task)
-{
-    CountOutcome outcome;
-    try {
-        outcome.value = co_await task;
-    } catch (const SettingsError &e) {
-        outcome.failed = true;
-        outcome.error = QString::fromStdString(e.what());
-    }
-    co_return outcome;
-}
+using CountOutcome = Outcome<int>;
 
 CountOutcome countNow(QCoro::Task<std::optional<int>> task)
 {
-    return QCoro::waitFor(attemptCount(std::move(task)));
+    return QCoro::waitFor(attempt(std::move(task)));
 }
 
 } // namespace
