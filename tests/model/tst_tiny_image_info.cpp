@@ -16,7 +16,21 @@ private slots:
     void fromJsonFails_data();
     void fromJsonFails();
     void toJson();
+    void fromAnswer_data();
+    void fromAnswer();
+    void fromAnswerFails_data();
+    void fromAnswerFails();
 };
+
+namespace {
+
+// An answer holding `levels` nested containers in all: {"deep":[[...]]}.
+QByteArray nested(int levels)
+{
+    return "{\"deep\":" + QByteArray(levels - 1, '[') + QByteArray(levels - 1, ']') + "}";
+}
+
+} // namespace
 
 // moc cannot read the raw string literals below.
 #ifndef Q_MOC_RUN
@@ -135,6 +149,69 @@ void TestTinyImageInfo::toJson()
                          R"("type":null,"width":null,"height":null,"ratio":1.0,"url":null}})"));
     // What is written reads back the same.
     QCOMPARE(TinyImageInfo::fromJson(json).toJson(), json);
+}
+
+// Answer bodies that give a record, shown by the record's own writing.
+void TestTinyImageInfo::fromAnswer_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("record") << QByteArray(R"({"input":{"size":2,"type":"image/png"}})")
+                            << QByteArray(R"({"input":{"size":2,"type":"image/png"}})");
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbf{\"input\":{\"size\":2}}")
+                                     << QByteArray(R"({"input":{"size":2,"type":null}})");
+    QTest::newRow("spaces around") << QByteArray(" \r\n{\"output\":{\"size\":1}}\n")
+                                   << QByteArray(R"({"output":{"size":1,"type":null,"width":null,)"
+                                                 R"("height":null,"ratio":null,"url":null}})");
+    QTest::newRow("deepest allowed") << nested(TinyImageInfo::MaxAnswerDepth) << QByteArray("{}");
+}
+
+void TestTinyImageInfo::fromAnswer()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, written);
+    QString why;
+    ordered_json parsed(ordered_json::value_t::discarded);
+    const std::optional<TinyImageInfo> info = TinyImageInfo::fromAnswer(body, &why, &parsed);
+    QVERIFY2(info, qPrintable(why));
+    QCOMPARE(QByteArray::fromStdString(info->toJson().dump()), written);
+    QCOMPARE(parsed, ordered_json::parse(body.startsWith("\xef\xbb\xbf") ? body.mid(3) : body));
+}
+
+// Answer bodies that give no record: why, and whether the JSON parsed before the record failed.
+void TestTinyImageInfo::fromAnswerFails_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("parsed");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("parse error") << false;
+    QTest::newRow("not UTF-8") << QByteArray("{\"input\":{\"size\":1,\"type\":\"\xc3\"}}")
+                               << QStringLiteral("not valid UTF-8") << false;
+    QTest::newRow("cut inside a character") << QByteArray("{\"x\":\"\xe2\x82")
+                                            << QStringLiteral("not valid UTF-8") << false;
+    QTest::newRow("NUL after the record") << QByteArray("{\"input\":{\"size\":1}}\0{", 22)
+                                          << QStringLiteral("NUL byte") << false;
+    QTest::newRow("two documents") << QByteArray("{}{}") << QStringLiteral("parse error") << false;
+    QTest::newRow("one level too deep") << nested(TinyImageInfo::MaxAnswerDepth + 1)
+                                        << QStringLiteral("nested deeper than 32 levels") << false;
+    QTest::newRow("array bomb") << QByteArray(100000, '[') << QStringLiteral("nested deeper") << false;
+    QTest::newRow("not an object") << QByteArray("[]") << QStringLiteral("must be a JSON object") << true;
+    QTest::newRow("size with fraction") << QByteArray(R"({"input":{"size":1.5}})")
+                                        << QStringLiteral("\"size\" must be an integer") << true;
+}
+
+void TestTinyImageInfo::fromAnswerFails()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, reason);
+    QFETCH(bool, parsed);
+    QString why;
+    ordered_json document(ordered_json::value_t::discarded);
+    QVERIFY(!TinyImageInfo::fromAnswer(body, &why, &document));
+    QVERIFY2(why.contains(reason), qPrintable(why));
+    QCOMPARE(!document.is_discarded(), parsed);
+    // The reason is optional.
+    QVERIFY(!TinyImageInfo::fromAnswer(body));
 }
 #endif
 

@@ -1,5 +1,7 @@
 #include "TinyImageInfo.h"
 
+#include <QStringDecoder>
+
 #include <limits>
 #include <stdexcept>
 
@@ -84,6 +86,21 @@ ordered_json valueOrNull(const std::optional<T> &value)
     return value ? ordered_json(*value) : ordered_json(nullptr);
 }
 
+// Refuses nesting beyond MaxAnswerDepth while parsing (nlohmann's parser does not recurse),
+// so nothing later that walks the document recursively can run out of stack.
+ordered_json parseBounded(const std::string &text)
+{
+    const ordered_json::parser_callback_t limitDepth = [](int depth, ordered_json::parse_event_t event,
+                                                          ordered_json &) {
+        if ((event == ordered_json::parse_event_t::object_start || event == ordered_json::parse_event_t::array_start)
+            && depth >= TinyImageInfo::MaxAnswerDepth)
+            throw std::runtime_error("JSON nested deeper than " + std::to_string(TinyImageInfo::MaxAnswerDepth)
+                                     + " levels");
+        return true;
+    };
+    return ordered_json::parse(text, limitDepth);
+}
+
 } // namespace
 
 Input Input::fromJson(const ordered_json &json)
@@ -147,4 +164,29 @@ ordered_json TinyImageInfo::toJson() const
     if (output)
         json["output"] = output->toJson();
     return json;
+}
+
+std::optional<TinyImageInfo> TinyImageInfo::fromAnswer(const QByteArray &utf8, QString *why, ordered_json *parsed)
+{
+    auto refuse = [why](const QString &reason) -> std::optional<TinyImageInfo> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    // The parser reads a NUL byte as the end of its input and would ignore what follows;
+    // JSON text never holds one.
+    if (utf8.contains('\0'))
+        return refuse(QStringLiteral("the answer holds a NUL byte"));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(utf8);
+    if (decoder.hasError())
+        return refuse(QStringLiteral("the answer is not valid UTF-8"));
+    try {
+        ordered_json json = parseBounded(text.toStdString());
+        if (parsed)
+            *parsed = json;
+        return fromJson(json);
+    } catch (const std::exception &e) {
+        return refuse(QString::fromUtf8(e.what()));
+    }
 }

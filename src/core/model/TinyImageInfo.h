@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -38,4 +39,12 @@ struct TinyImageInfo
 
     static TinyImageInfo fromJson(const nlohmann::ordered_json &json);
     nlohmann::ordered_json toJson() const;
+
+    // The record from the service's answer body as it came: UTF-8 (a leading byte order mark
+    // is dropped), JSON nested at most MaxAnswerDepth levels, then fromJson. Never throws: on
+    // failure it returns none and says why in *why. *parsed, when given, receives the JSON
+    // document once it has parsed, even when it is not a record; it is left as it was otherwise.
+    static constexpr int MaxAnswerDepth = 32;
+    static std::optional<TinyImageInfo> fromAnswer(const QByteArray &utf8, QString *why = nullptr,
+                                                   nlohmann::ordered_json *parsed = nullptr);
 };

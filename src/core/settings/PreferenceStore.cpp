@@ -73,16 +73,13 @@ LoadResult readStore(const std::optional<QString> &path)
         result.error = QStringLiteral("%1: %2").arg(*path, file.errorString());
         return result;
     }
-    const QByteArray bytes = file.readAll();
-    if (bytes.trimmed().isEmpty())
-        return result;
-    try {
-        json parsed = json::parse(bytes.constBegin(), bytes.constEnd());
-        if (parsed.is_object())
-            result.root = std::move(parsed);
-    } catch (const json::exception &e) {
+    QString why;
+    std::optional<json> root = PreferenceStore::parseFile(file.readAll(), &why);
+    if (root) {
+        result.root = std::move(*root);
+    } else {
         result.ok = false;
-        result.error = QStringLiteral("%1: %2").arg(*path, QString::fromUtf8(e.what()));
+        result.error = QStringLiteral("%1: %2").arg(*path, why);
     }
     return result;
 }
@@ -115,6 +112,34 @@ std::string memberName(const QString &key)
 }
 
 } // namespace
+
+std::optional<json> PreferenceStore::parseFile(const QByteArray &bytes, QString *why)
+{
+    if (bytes.trimmed().isEmpty())
+        return json::object();
+    // The parser reads a NUL byte as the end of its input and would ignore what follows (and
+    // the next write would drop it); JSON text never holds one.
+    if (bytes.contains('\0')) {
+        if (why)
+            *why = QStringLiteral("the file holds a NUL byte");
+        return std::nullopt;
+    }
+    // The parser itself does not recurse, but writing the object back does.
+    const json::parser_callback_t limitDepth = [](int depth, json::parse_event_t event, json &) {
+        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start)
+            && depth >= MaxFileDepth)
+            throw std::runtime_error("JSON nested deeper than " + std::to_string(MaxFileDepth) + " levels");
+        return true;
+    };
+    try {
+        json parsed = json::parse(bytes.constBegin(), bytes.constEnd(), limitDepth);
+        return parsed.is_object() ? std::move(parsed) : json::object();
+    } catch (const std::exception &e) {
+        if (why)
+            *why = QString::fromUtf8(e.what());
+        return std::nullopt;
+    }
+}
 
 std::shared_ptr<PreferenceStore> PreferenceStore::create()
 {

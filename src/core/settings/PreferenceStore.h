@@ -36,6 +36,12 @@ public:
     // Where this host keeps the file, from the environment now; none when it cannot tell.
     static std::optional<QString> defaultFilePath();
 
+    // The store's object from a file's bytes: blank bytes or a JSON value other than an object
+    // read as an empty store. None, with the reason in *why, for bytes that are not JSON or
+    // nest deeper than MaxFileDepth levels (every write turns the whole object back into text).
+    static constexpr int MaxFileDepth = 32;
+    static std::optional<nlohmann::ordered_json> parseFile(const QByteArray &bytes, QString *why = nullptr);
+
     PreferenceStore(Token, bool located, std::optional<QString> filePath);
 
     bool isLoaded() const { return m_loaded; }
