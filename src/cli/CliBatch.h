@@ -1,0 +1,57 @@
+#pragma once
+
+#include "CliOptions.h"
+#include "CliReporter.h"
+#include "SettingStore.h"
+#include "TinyImageInfoController.h"
+
+#include <QObject>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+#include <vector>
+
+// One run of quillby-cli: checks the paths, the key and where outputs go, then hands the
+// files to the app's own pipeline and reports each file as it ends.
+class CliBatch : public QObject
+{
+    Q_OBJECT
+public:
+    enum ExitCode {
+        AllDone = 0,        // every file succeeded or was skipped
+        SomeFailed = 1,
+        UsageError = 2,     // a bad option, no key, a path that does not exist
+        UploadsStopped = 3, // the key was refused or the month is used up
+    };
+
+    CliBatch(CliOptions options, CliReporter::Style style, QObject *parent = nullptr);
+    ~CliBatch() override;
+
+    // Starts the run; finished() tells how it ended.
+    void start();
+    // Ctrl-C or SIGTERM: transfers are aborted, partial outputs removed, then the run ends.
+    void interrupt(int signalNumber);
+
+signals:
+    // Once: the exit status (128 + the signal's number when interrupted).
+    void finished(int exitCode);
+
+private:
+    QCoro::Task<> begin();
+    // Once every task has ended: the files not told yet, the summary, then finished().
+    void batchProgressed();
+    void end(int exitCode);
+    void rowsChanged(int first, int last);
+    void reportRow(int row);
+
+    CliOptions m_options;
+    SettingStore m_settings;
+    TinyImageInfoController m_controller;
+    CliReporter m_reporter;
+    std::vector<bool> m_reported; // one per task row
+    std::optional<QString> m_stoppedReason;
+    std::optional<int> m_interruptedBy;
+    bool m_started = false; // the tasks were handed to the controller
+    bool m_ended = false;
+};

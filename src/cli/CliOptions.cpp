@@ -1,0 +1,96 @@
+#include "CliOptions.h"
+
+#include "SettingStore.h"
+
+#include <QCommandLineParser>
+
+CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Shrinks PNG, JPEG and WebP files through the TinyPNG web API.\n"
+                       "PATHs are image files or folders (walked for images). The API key comes from\n"
+                       "QUILLBY_API_KEY when set, else from the key saved in quillby."));
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("Where outputs go (default: the stored output folder)."),
+                                    QStringLiteral("DIR"));
+    const QCommandLineOption suffix(QStringLiteral("suffix"),
+                                    QStringLiteral("Write next to each original with this suffix instead."),
+                                    QStringLiteral("SUFFIX"));
+    const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")},
+                                  QStringLiteral("Parallel transfers, 1 to 32 (default: the stored setting)."),
+                                  QStringLiteral("N"));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("One JSON object per file on stdout, nothing else there."));
+    const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")},
+                                   QStringLiteral("No progress, only errors."));
+    const QCommandLineOption verbose({QStringLiteral("v"), QStringLiteral("verbose")},
+                                     QStringLiteral("Also the developer console lines, on stderr."));
+    const QCommandLineOption help(QStringLiteral("help"), QStringLiteral("Show this help."));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
+    for (const QCommandLineOption &option : {output, suffix, jobs, json, quiet, verbose, help, version})
+        parser.addOption(option);
+    parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("Image files or folders."),
+                                 QStringLiteral("PATH..."));
+
+    Parsed parsed;
+    // The program by its name, not by the path it was started from.
+    parsed.helpText = parser.helpText();
+    parsed.helpText.replace(0, parsed.helpText.indexOf(QLatin1Char('\n')),
+                            QStringLiteral("Usage: quillby-cli [options] PATH..."));
+    auto usageError = [&parsed](const QString &error) {
+        parsed.action = Action::UsageError;
+        parsed.error = error;
+        return parsed;
+    };
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText());
+    if (parser.isSet(help)) {
+        parsed.action = Action::Help;
+        return parsed;
+    }
+    if (parser.isSet(version)) {
+        parsed.action = Action::Version;
+        return parsed;
+    }
+
+    CliOptions &options = parsed.options;
+    // A repeated option would silently drop all but one value.
+    for (const QCommandLineOption &single : {output, suffix, jobs}) {
+        if (parser.values(single).size() > 1)
+            return usageError(QStringLiteral("--%1 given more than once").arg(single.names().constLast()));
+    }
+    if (parser.isSet(output)) {
+        options.outputFolder = parser.value(output);
+        if (options.outputFolder->isEmpty())
+            return usageError(QStringLiteral("--output wants a folder"));
+    }
+    if (parser.isSet(suffix)) {
+        options.suffix = parser.value(suffix);
+        if (options.suffix->isEmpty())
+            return usageError(QStringLiteral("--suffix wants a text to add to each name"));
+        if (options.suffix->contains(QLatin1Char('/')))
+            return usageError(QStringLiteral("--suffix cannot contain \"/\""));
+    }
+    if (options.outputFolder && options.suffix)
+        return usageError(QStringLiteral("--output and --suffix cannot be used together"));
+    if (parser.isSet(jobs)) {
+        bool ok = false;
+        const int count = parser.value(jobs).toInt(&ok);
+        if (!ok || count < SettingStore::MinParallelTransfers || count > SettingStore::MaxParallelTransfers)
+            return usageError(QStringLiteral("--jobs wants a whole number from %1 to %2")
+                                  .arg(SettingStore::MinParallelTransfers)
+                                  .arg(SettingStore::MaxParallelTransfers));
+        options.jobs = count;
+    }
+    options.json = parser.isSet(json);
+    options.quiet = parser.isSet(quiet);
+    options.verbose = parser.isSet(verbose);
+    if (options.quiet && options.verbose)
+        return usageError(QStringLiteral("--quiet and --verbose cannot be used together"));
+    options.paths = parser.positionalArguments();
+    if (options.paths.isEmpty())
+        return usageError(QStringLiteral("no PATH given"));
+    parsed.action = Action::Run;
+    return parsed;
+}

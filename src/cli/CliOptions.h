@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The command line of quillby-cli, checked: anything it cannot run is a usage error.
+struct CliOptions
+{
+    enum class Action { Run, Help, Version, UsageError };
+
+    QStringList paths;
+    std::optional<QString> outputFolder; // -o
+    std::optional<QString> suffix;       // --suffix
+    std::optional<int> jobs;             // -j
+    bool json = false;
+    bool quiet = false;
+    bool verbose = false;
+
+    struct Parsed;
+    // arguments[0] is the program.
+    static Parsed parse(const QStringList &arguments);
+};
+
+struct CliOptions::Parsed
+{
+    Action action = Action::UsageError;
+    CliOptions options;
+    QString error;    // UsageError: what is wrong, in one line
+    QString helpText; // the usage text
+};

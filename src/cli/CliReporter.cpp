@@ -1,0 +1,281 @@
+#include "CliReporter.h"
+
+#include <nlohmann/json.hpp>
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int TickMs = 100; // at most 10 redraws a second
+const QString prefix = QStringLiteral("quillby-cli: ");
+
+int terminalWidth(FILE *stream)
+{
+    winsize size = {};
+    if (::ioctl(fileno(stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return 80;
+}
+
+QString formatDuration(qint64 seconds)
+{
+    if (seconds >= 3600)
+        return QStringLiteral("%1:%2:%3")
+            .arg(seconds / 3600)
+            .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+} // namespace
+
+FileOutcome::Kind FileOutcome::kind() const
+{
+    switch (status) {
+    case TinyImageInfoStatus::success:
+        return Kind::Succeeded;
+    case TinyImageInfoStatus::skipped:
+        return Kind::Skipped;
+    case TinyImageInfoStatus::cancelled:
+        return Kind::Cancelled;
+    case TinyImageInfoStatus::uploading:
+    case TinyImageInfoStatus::downloading:
+    case TinyImageInfoStatus::uploadFail:
+    case TinyImageInfoStatus::downloadFail:
+        break;
+    }
+    return Kind::Failed;
+}
+
+CliReporter::CliReporter(Style style, FILE *out, FILE *err, QObject *parent)
+    : QObject(parent)
+    , m_style(style)
+    , m_out(out)
+    , m_err(err)
+{
+    s_active = this;
+    m_ticker.setInterval(TickMs);
+    connect(&m_ticker, &QTimer::timeout, this, &CliReporter::drawBar);
+}
+
+CliReporter::~CliReporter()
+{
+    clearBar();
+    if (s_active == this)
+        s_active = nullptr;
+}
+
+bool CliReporter::isTerminal(FILE *stream)
+{
+    return ::isatty(fileno(stream)) == 1 && qgetenv("TERM") != "dumb";
+}
+
+void CliReporter::begin(int total)
+{
+    m_total = total;
+    m_clock.start();
+    if (m_style.terminal && !m_style.quiet) {
+        drawBar();
+        m_ticker.start();
+    }
+}
+
+void CliReporter::fileDone(const FileOutcome &outcome)
+{
+    ++m_done;
+    switch (outcome.kind()) {
+    case FileOutcome::Kind::Succeeded:
+        ++m_succeeded;
+        if (outcome.inputSize && outcome.outputSize) {
+            m_inputBytes += *outcome.inputSize;
+            m_savedBytes += *outcome.inputSize - *outcome.outputSize;
+        }
+        break;
+    case FileOutcome::Kind::Skipped:
+        ++m_skipped;
+        break;
+    case FileOutcome::Kind::Failed:
+        ++m_failed;
+        break;
+    case FileOutcome::Kind::Cancelled:
+        ++m_cancelled;
+        break;
+    }
+
+    if (m_style.json) {
+        fputs(toJsonLine(outcome).constData(), m_out);
+        fputc('\n', m_out);
+        fflush(m_out);
+    }
+    const bool failed = outcome.kind() == FileOutcome::Kind::Failed;
+    if (m_style.quiet && !failed)
+        return;
+    QString line = describe(outcome);
+    if (!m_style.terminal)
+        line = QStringLiteral("[%1/%2] ").arg(m_done).arg(m_total) + line;
+    writeErr(line);
+}
+
+void CliReporter::error(const QString &text)
+{
+    writeErr(prefix + text);
+}
+
+void CliReporter::console(const QString &text)
+{
+    writeErr(text);
+}
+
+void CliReporter::finish(const std::optional<QString> &stoppedReason, bool interrupted)
+{
+    m_ticker.stop();
+    clearBar();
+    if (m_style.quiet)
+        return;
+    QStringList parts;
+    if (m_succeeded)
+        parts << QStringLiteral("%1 compressed").arg(m_succeeded);
+    if (m_skipped)
+        parts << QStringLiteral("%1 skipped").arg(m_skipped);
+    if (m_failed)
+        parts << QStringLiteral("%1 failed").arg(m_failed);
+    if (m_cancelled)
+        parts << QStringLiteral("%1 cancelled").arg(m_cancelled);
+    QString summary = QStringLiteral("%1 %2").arg(m_total).arg(QLatin1String(m_total == 1 ? "file" : "files"));
+    if (!parts.isEmpty())
+        summary += QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+    if (m_succeeded) {
+        const double percent = m_inputBytes > 0 ? double(m_savedBytes) * 100.0 / double(m_inputBytes) : 0.0;
+        summary += QStringLiteral("; saved %1 of %2 (%3%)")
+                       .arg(formatBytes(m_savedBytes), formatBytes(m_inputBytes))
+                       .arg(percent, 0, 'f', 1);
+    }
+    summary += QStringLiteral(" in %1 s").arg(double(m_clock.isValid() ? m_clock.elapsed() : 0) / 1000.0, 0, 'f', 1);
+    if (interrupted)
+        summary += QStringLiteral("; interrupted");
+    else if (stoppedReason)
+        summary += QStringLiteral("; uploads stopped: ") + *stoppedReason;
+    writeErr(summary);
+}
+
+QString CliReporter::formatBytes(qint64 bytes)
+{
+    const qint64 magnitude = bytes < 0 ? -bytes : bytes;
+    if (magnitude < 1024)
+        return QStringLiteral("%1 B").arg(bytes);
+    static const char *const units[] = {"KB", "MB", "GB", "TB"};
+    double value = double(bytes) / 1024.0;
+    int unit = 0;
+    while (qAbs(value) >= 1024.0 && unit < 3) {
+        value /= 1024.0;
+        ++unit;
+    }
+    return QStringLiteral("%1 %2").arg(value, 0, 'f', 1).arg(QLatin1String(units[unit]));
+}
+
+QString CliReporter::describe(const FileOutcome &outcome)
+{
+    switch (outcome.kind()) {
+    case FileOutcome::Kind::Succeeded: {
+        QString line = outcome.file;
+        if (outcome.inputSize && outcome.outputSize) {
+            const qint64 saved = *outcome.inputSize - *outcome.outputSize;
+            const double percent = *outcome.inputSize > 0 ? double(saved) * 100.0 / double(*outcome.inputSize) : 0.0;
+            line += QStringLiteral(": %1 -> %2, saved %3 (%4%)")
+                        .arg(formatBytes(*outcome.inputSize), formatBytes(*outcome.outputSize), formatBytes(saved))
+                        .arg(percent, 0, 'f', 1);
+        }
+        if (!outcome.output.isEmpty())
+            line += QStringLiteral(" -> ") + outcome.output;
+        return line;
+    }
+    case FileOutcome::Kind::Skipped:
+        return outcome.file + QStringLiteral(": skipped")
+            + (outcome.reason.isEmpty() ? QString() : QStringLiteral(": ") + outcome.reason);
+    case FileOutcome::Kind::Cancelled:
+        return outcome.file + QStringLiteral(": cancelled");
+    case FileOutcome::Kind::Failed:
+        break;
+    }
+    const QString stage = outcome.status == TinyImageInfoStatus::downloadFail ? QStringLiteral("download failed")
+                                                                           : QStringLiteral("upload failed");
+    return outcome.file + QStringLiteral(": ") + stage
+        + (outcome.reason.isEmpty() ? QString() : QStringLiteral(": ") + outcome.reason);
+}
+
+QByteArray CliReporter::toJsonLine(const FileOutcome &outcome)
+{
+    nlohmann::ordered_json line = {
+        {"file", utf8(outcome.file)},
+        {"output", outcome.output.isEmpty() ? nlohmann::ordered_json() : nlohmann::ordered_json(utf8(outcome.output))},
+        {"status", utf8(statusName(outcome.status))},
+        {"inputSize", outcome.inputSize ? nlohmann::ordered_json(*outcome.inputSize) : nlohmann::ordered_json()},
+        {"outputSize", outcome.outputSize ? nlohmann::ordered_json(*outcome.outputSize) : nlohmann::ordered_json()},
+    };
+    if (outcome.kind() != FileOutcome::Kind::Succeeded)
+        line["reason"] = utf8(outcome.reason);
+    // A name that is not valid UTF-8 must not end the run: its bad bytes become U+FFFD.
+    return QByteArray::fromStdString(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+void CliReporter::writeErr(const QString &line)
+{
+    clearBar();
+    fputs(line.toUtf8().constData(), m_err);
+    fputc('\n', m_err);
+    fflush(m_err);
+}
+
+void CliReporter::clearBar()
+{
+    if (!m_barShown)
+        return;
+    fputs("\r\033[K", m_err);
+    fflush(m_err);
+    m_barShown = false;
+}
+
+void CliReporter::drawBar()
+{
+    const int width = terminalWidth(m_err);
+    // One column short of the width: writing the last column would wrap on some terminals.
+    const QByteArray text = barText(width - 1).toUtf8();
+    fputs("\r", m_err);
+    fputs(text.constData(), m_err);
+    fputs("\033[K", m_err);
+    fflush(m_err);
+    m_barShown = true;
+}
+
+QString CliReporter::barText(int width) const
+{
+    const double seconds = double(m_clock.elapsed()) / 1000.0;
+    QString rate = QStringLiteral("-- files/s");
+    QString left = QStringLiteral("--:-- left");
+    if (m_done > 0 && seconds > 0.0) {
+        const double perSecond = double(m_done) / seconds;
+        rate = QStringLiteral("%1 files/s").arg(perSecond, 0, 'f', 1);
+        left = formatDuration(qint64(double(m_total - m_done) / perSecond + 0.5)) + QStringLiteral(" left");
+    }
+    const QString counts = QStringLiteral(" %1/%2 files  saved %3  %4  %5")
+                               .arg(m_done)
+                               .arg(m_total)
+                               .arg(formatBytes(m_savedBytes), rate, left);
+    const int barWidth = qBound(0, width - int(counts.size()) - 2, 30);
+    QString line;
+    if (barWidth >= 10) {
+        const int filled = m_total > 0 ? int(qint64(barWidth) * m_done / m_total) : 0;
+        line = QLatin1Char('[') + QString(filled, QLatin1Char('#')) + QString(barWidth - filled, QLatin1Char('-'))
+            + QLatin1Char(']');
+    }
+    line += counts;
+    if (line.size() > width)
+        line.truncate(qMax(0, width));
+    return line;
+}

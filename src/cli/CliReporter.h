@@ -1,0 +1,93 @@
+#pragma once
+
+#include "TinyImageInfoStatus.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstdio>
+#include <optional>
+
+// How one file ended, as the terminal and the JSON lines tell it.
+struct FileOutcome
+{
+    enum class Kind { Succeeded, Skipped, Failed, Cancelled };
+
+    QString file;
+    TinyImageInfoStatus status = TinyImageInfoStatus::uploadFail;
+    QString output; // the output file, when there is one to show
+    std::optional<qint64> inputSize;
+    std::optional<qint64> outputSize;
+    QString reason; // why it failed, was skipped or cancelled
+
+    Kind kind() const;
+};
+
+// Everything quillby-cli writes while a batch runs. On a terminal (stderr) a progress bar,
+// redrawn at most 10 times a second, with each finished file's line printed above it; on
+// anything else one plain line per finished file. With json, one object per file on stdout,
+// where nothing else is ever written. Quiet leaves only the failures and errors.
+class CliReporter : public QObject
+{
+    Q_OBJECT
+public:
+    struct Style
+    {
+        bool json = false;
+        bool quiet = false;
+        bool terminal = false; // stderr is a terminal that can redraw a line
+    };
+
+    CliReporter(Style style, FILE *out, FILE *err, QObject *parent = nullptr);
+    ~CliReporter() override;
+
+    // The reporter of the running batch, if any (console lines go through it).
+    static CliReporter *active() { return s_active; }
+    // Whether the stream is a terminal that can redraw a line.
+    static bool isTerminal(FILE *stream);
+
+    void begin(int total);
+    void fileDone(const FileOutcome &outcome);
+    // A line for the user on stderr, whatever the style ("quillby-cli: " goes first).
+    void error(const QString &text);
+    // A developer console line on stderr, kept clear of the bar.
+    void console(const QString &text);
+    // Stops the bar and writes the summary (not when quiet).
+    void finish(const std::optional<QString> &stoppedReason, bool interrupted);
+
+    int done() const { return m_done; }
+    // Files that failed or were cancelled.
+    int unsuccessful() const { return m_failed + m_cancelled; }
+
+    // "812 B", "12.3 KB", "4.0 MB" (1024 based).
+    static QString formatBytes(qint64 bytes);
+    // The line for one finished file.
+    static QString describe(const FileOutcome &outcome);
+    // The outcome as one JSON object, no line break.
+    static QByteArray toJsonLine(const FileOutcome &outcome);
+
+private:
+    void writeErr(const QString &line);
+    void clearBar();
+    void drawBar();
+    QString barText(int width) const;
+
+    static inline CliReporter *s_active = nullptr;
+
+    Style m_style;
+    FILE *m_out;
+    FILE *m_err;
+    QTimer m_ticker;
+    QElapsedTimer m_clock;
+    bool m_barShown = false;
+    int m_total = 0;
+    int m_done = 0;
+    int m_succeeded = 0;
+    int m_skipped = 0;
+    int m_failed = 0;
+    int m_cancelled = 0;
+    qint64 m_inputBytes = 0; // of the files that succeeded
+    qint64 m_savedBytes = 0;
+};

@@ -1,0 +1,790 @@
+#include "CredentialStore.h"
+#include "TestService.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+using json = nlohmann::json;
+
+namespace {
+
+const QString apiKey = QStringLiteral("cli-test-key-5f3a9c");
+const QByteArray compressed = QByteArray("small-output-").repeated(8); // 104 bytes
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// A picture whose bytes name it, larger than what the service gives back.
+QByteArray pictureBytes(const QString &name)
+{
+    return "picture:" + name.toUtf8() + QByteArray(4000, 'x');
+}
+
+QStringList filesUnder(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+// A record like the service's, with its output on this service.
+ScriptedResponse shrunk(const TestService &service, const RecordedRequest &request, const QString &outputPath)
+{
+    const nlohmann::ordered_json record = {
+        {"input", {{"size", request.body.size()}, {"type", "image/png"}}},
+        {"output",
+         {{"size", compressed.size()},
+          {"type", "image/png"},
+          {"ratio", double(compressed.size()) / double(request.body.size())},
+          {"url", service.url(outputPath).toStdString()}}}};
+    return ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()));
+}
+
+struct CliRun
+{
+    int exitCode = -1;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+    QByteArray out;
+    QByteArray err;
+    std::vector<json> lines; // stdout, one JSON value per line
+
+    QString summary() const
+    {
+        return QStringLiteral("exit %1\n--- stdout\n%2--- stderr\n%3")
+            .arg(exitCode)
+            .arg(QString::fromUtf8(out), QString::fromUtf8(err));
+    }
+};
+
+// The lines that a pseudo-terminal's master end receives, read as they come so that the
+// child never blocks on a full terminal.
+class PseudoTerminal
+{
+public:
+    bool open(int columns)
+    {
+        winsize size = {};
+        size.ws_col = columns;
+        size.ws_row = 40;
+        if (::openpty(&m_master, &m_slave, nullptr, nullptr, &size) != 0)
+            return false;
+        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+        m_notifier = std::make_unique<QSocketNotifier>(m_master, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { drain(); });
+        return true;
+    }
+    ~PseudoTerminal()
+    {
+        m_notifier.reset();
+        if (m_slave >= 0)
+            ::close(m_slave);
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    int slave() const { return m_slave; }
+    void closeSlave()
+    {
+        ::close(m_slave);
+        m_slave = -1;
+    }
+    QByteArray drain()
+    {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t count = ::read(m_master, buffer, sizeof buffer);
+            if (count <= 0)
+                break;
+            m_received.append(buffer, count);
+        }
+        return m_received;
+    }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    QByteArray m_received;
+};
+
+} // namespace
+
+// quillby-cli as a user or a script runs it: a child process with its own home and data
+// folders, talking to the local HTTPS service.
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestService> m_service;
+
+    QString path(const QString &relative) const { return QDir::cleanPath(m_dir->filePath(relative)); }
+    QString inDir() const { return path(QStringLiteral("in")); }
+    QString outDir() const { return path(QStringLiteral("out")); }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), path(QStringLiteral("home")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral("cache")));
+        env.insert(QStringLiteral("QUILLBY_API_HOST"), m_service->hostPort());
+        env.insert(QStringLiteral("QUILLBY_EXTRA_CA_CERTS"), TestService::caFile());
+        env.insert(QStringLiteral("QUILLBY_API_KEY"), apiKey);
+        env.remove(QStringLiteral("TERM"));
+        return env;
+    }
+
+    // The stores' folders and a credential store that cannot be reached: nothing stored.
+    QProcessEnvironment environmentWithoutStores() const
+    {
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/quillby-no-bus"));
+        return env;
+    }
+
+    void storePreferences(const nlohmann::ordered_json &values)
+    {
+        writeFile(path(QStringLiteral("data/quillby/preferences.json")), QByteArray::fromStdString(values.dump()));
+    }
+
+    // in/ with images at several depths, a hidden one, and a file that is not an image.
+    QStringList makeTree()
+    {
+        const QStringList images{QStringLiteral("in/UPPER.PNG"), QStringLiteral("in/a.png"),
+                                 QStringLiteral("in/sub/b.jpg"), QStringLiteral("in/sub/deeper/c.webp")};
+        for (const QString &image : images)
+            writeFile(path(image), pictureBytes(image));
+        writeFile(path(QStringLiteral("in/notes.txt")), "not an image");
+        writeFile(path(QStringLiteral("in/.hidden.png")), pictureBytes(QStringLiteral("hidden")));
+        QStringList absolute;
+        for (const QString &image : images)
+            absolute << path(image);
+        return absolute;
+    }
+
+    void start(QProcess &process, const QStringList &arguments, const QProcessEnvironment &env)
+    {
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_dir->path());
+        process.start(QStringLiteral(QUILLBY_CLI_PATH), arguments);
+        QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+    }
+
+    // Runs the program to its end while this event loop serves its requests.
+    void finish(QProcess &process, CliRun &run)
+    {
+        if (process.state() != QProcess::NotRunning) {
+            QSignalSpy finished(&process, &QProcess::finished);
+            QVERIFY2(finished.wait(120000), "quillby-cli did not end");
+        }
+        run.exitCode = process.exitCode();
+        run.exitStatus = process.exitStatus();
+        run.out = process.readAllStandardOutput();
+        run.err = process.readAllStandardError();
+        QVERIFY2(run.exitStatus == QProcess::NormalExit, qPrintable(run.summary()));
+        if (!process.arguments().contains(QStringLiteral("--json")))
+            return;
+        for (const QByteArray &line : run.out.split('\n')) {
+            if (line.isEmpty())
+                continue;
+            const json value = json::parse(line.constData(), line.constData() + line.size(), nullptr, false);
+            QVERIFY2(value.is_object(), qPrintable(QStringLiteral("not a JSON object: ") + QString::fromUtf8(line)));
+            run.lines.push_back(value);
+        }
+    }
+
+    void runCli(const QStringList &arguments, CliRun &run, const QProcessEnvironment &env)
+    {
+        QProcess process;
+        start(process, arguments, env);
+        if (QTest::currentTestFailed())
+            return;
+        finish(process, run);
+    }
+
+    void runCli(const QStringList &arguments, CliRun &run) { runCli(arguments, run, environment()); }
+
+    int uploads() const
+    {
+        int count = 0;
+        for (const RecordedRequest &request : m_service->requests())
+            count += request.method == "POST" ? 1 : 0;
+        return count;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        for (const char *folder : {"home", "data", "config", "cache", "in"})
+            QVERIFY(QDir().mkpath(path(QString::fromLatin1(folder))));
+        m_service = std::make_unique<TestService>();
+        QVERIFY(m_service->start());
+        m_service->useTinyLikeScript(apiKey, compressed);
+    }
+
+    void cleanup()
+    {
+        m_service.reset();
+        m_dir.reset();
+    }
+
+    // A folder tree goes through the app's pipeline: each image lands where the placement
+    // puts it, under the app's names, never over an existing file; --json tells each file.
+    void placesOutputs_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QByteArray>("preferences"); // {"mode", "folder"} as the app stores them
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QStringList>("paths");   // empty: the folder in/
+        QTest::addColumn<QStringList>("outputs"); // per image, in the order of the paths
+
+        const QStringList tree{"in/UPPER.PNG", "in/a.png", "in/sub/b.jpg", "in/sub/deeper/c.webp"};
+        QTest::newRow("output folder")
+            << QStringList{"-o", "out"} << QByteArray() << QStringList() << QStringList()
+            << QStringList{"out/UPPER.PNG", "out/a.png", "out/b.jpg", "out/c.webp"};
+        QTest::newRow("never over an existing file")
+            << QStringList{"--output", "out"} << QByteArray() << QStringList{"out/a.png", "out/b.jpg"} << QStringList()
+            << QStringList{"out/UPPER.PNG", "out/a_1.png", "out/b_1.jpg", "out/c.webp"};
+        QTest::newRow("next to each original")
+            << QStringList{"--suffix", ".small"} << QByteArray() << QStringList() << QStringList()
+            << QStringList{"in/UPPER.small.PNG", "in/a.small.png", "in/sub/b.small.jpg", "in/sub/deeper/c.small.webp"};
+        QTest::newRow("next to each original, never over a file")
+            << QStringList{"--suffix", ".small"} << QByteArray() << QStringList{"in/a.small.png"}
+            << QStringList{"in/a.png", "in/sub/b.jpg"} << QStringList{"in/a.small_1.png", "in/sub/b.small.jpg"};
+        QTest::newRow("stored folder")
+            << QStringList() << QByteArray(R"({"folder":"stored"})") << QStringList() << QStringList()
+            << QStringList{"stored/UPPER.PNG", "stored/a.png", "stored/b.jpg", "stored/c.webp"};
+        QTest::newRow("stored next to originals")
+            << QStringList() << QByteArray(R"({"mode":"nextToOriginal"})") << QStringList() << QStringList()
+            << QStringList{"in/UPPER.min.PNG", "in/a.min.png", "in/sub/b.min.jpg", "in/sub/deeper/c.min.webp"};
+        QTest::newRow("stored sub-folders kept under -o")
+            << QStringList{"-o", "out"} << QByteArray(R"({"mode":"keepSubfolders","folder":"stored"})")
+            << QStringList() << QStringList()
+            << QStringList{"out/in/UPPER.PNG", "out/in/a.png", "out/in/sub/b.jpg", "out/in/sub/deeper/c.webp"};
+    }
+
+    void placesOutputs()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QByteArray, preferences);
+        QFETCH(QStringList, existing);
+        QFETCH(QStringList, paths);
+        QFETCH(QStringList, outputs);
+        const QStringList tree = makeTree();
+        QStringList images = tree;
+        QStringList arguments{inDir()};
+        if (!paths.isEmpty()) {
+            images.clear();
+            for (const QString &file : paths)
+                images << path(file);
+            arguments = images;
+        }
+        for (const QString &file : existing)
+            writeFile(path(file), "was here");
+        if (!preferences.isEmpty()) {
+            const json stored = json::parse(preferences.constData());
+            nlohmann::ordered_json values = nlohmann::ordered_json::object();
+            if (stored.contains("mode"))
+                values["quillby.KOutputModeKey"] = stored["mode"];
+            if (stored.contains("folder"))
+                values["quillby.KSavePathKey"] = path(QString::fromStdString(stored["folder"].get<std::string>())).toStdString();
+            storePreferences(values);
+        }
+
+        CliRun run;
+        runCli(QStringList{"--json"} + options + arguments, run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == 0, qPrintable(run.summary()));
+
+        QMap<QString, QString> outputOf;
+        for (const json &line : run.lines) {
+            QCOMPARE(line.size(), size_t(5));
+            const QString file = QString::fromStdString(line.at("file").get<std::string>());
+            QVERIFY2(images.contains(file), qPrintable(file));
+            QCOMPARE(line.at("status"), "success");
+            QCOMPARE(line.at("inputSize").get<qint64>(), pictureBytes(QDir(m_dir->path()).relativeFilePath(file)).size());
+            QCOMPARE(line.at("outputSize").get<qint64>(), compressed.size());
+            QVERIFY(!outputOf.contains(file));
+            outputOf.insert(file, QDir(m_dir->path()).absoluteFilePath(QString::fromStdString(line.at("output").get<std::string>())));
+        }
+        QCOMPARE(outputOf.size(), images.size());
+        for (qsizetype i = 0; i < images.size(); ++i) {
+            QCOMPARE(QDir::cleanPath(outputOf.value(images[i])), path(outputs[i]));
+            QCOMPARE(readFile(path(outputs[i])), compressed);
+        }
+        for (const QString &file : existing)
+            QCOMPARE(readFile(path(file)), QByteArray("was here"));
+        for (const QString &image : tree)
+            QCOMPARE(readFile(image), pictureBytes(QDir(m_dir->path()).relativeFilePath(image)));
+        // Nothing else was written anywhere: only the originals, the outputs and what was there.
+        QStringList expected = tree + QStringList{path("in/notes.txt"), path("in/.hidden.png")};
+        for (const QString &file : outputs + existing)
+            expected << path(file);
+        if (!preferences.isEmpty())
+            expected << path(QStringLiteral("data/quillby/preferences.json"));
+        expected.removeDuplicates();
+        expected.sort();
+        QCOMPARE(filesUnder(m_dir->path()), expected);
+        QCOMPARE(uploads(), images.size());
+        for (const RecordedRequest &request : m_service->requests()) {
+            if (request.method == "POST")
+                QCOMPARE(request.header("Authorization"), "Basic " + ("api:" + apiKey.toUtf8()).toBase64());
+        }
+        const QString summary = QStringLiteral("%1 files: %1 compressed").arg(images.size());
+        QVERIFY2(run.err.contains(summary.toUtf8()), qPrintable(run.summary()));
+    }
+
+    // Files named on the command line are taken whatever they are; one that is not an image
+    // fails alone, as in the app, and the run says so in its status.
+    void namedFiles_data()
+    {
+        QTest::addColumn<QStringList>("named");
+        QTest::addColumn<QStringList>("failed");
+        QTest::addColumn<int>("exitCode");
+
+        QTest::newRow("images") << QStringList{"in/a.png", "in/sub/b.jpg"} << QStringList() << 0;
+        QTest::newRow("an image and a text")
+            << QStringList{"in/a.png", "in/notes.txt"} << QStringList{"in/notes.txt"} << 1;
+        QTest::newRow("a folder and a text")
+            << QStringList{"in/sub", "in/notes.txt"} << QStringList{"in/notes.txt"} << 1;
+    }
+
+    void namedFiles()
+    {
+        QFETCH(QStringList, named);
+        QFETCH(QStringList, failed);
+        QFETCH(int, exitCode);
+        makeTree();
+        CliRun run;
+        runCli(QStringList{"--json", "-o", "out"} + named, run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.summary()));
+        QStringList failures;
+        for (const json &line : run.lines) {
+            if (line.at("status") == "success")
+                continue;
+            QCOMPARE(line.at("status"), "uploadFail");
+            QCOMPARE(line.at("reason"), "invalid image file");
+            QVERIFY(line.at("output").is_null());
+            failures << QString::fromStdString(line.at("file").get<std::string>());
+        }
+        QCOMPARE(failures, failed);
+        for (const QString &file : failed)
+            QVERIFY2(run.err.contains(file.toUtf8() + ": upload failed: invalid image file"), qPrintable(run.summary()));
+    }
+
+    // A refused key or a used-up month stops the uploads at once: the files still waiting
+    // are not sent, each file says why, and the exit status tells a script.
+    void accountErrorsStopUploads_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("key refused") << 401 << QStringLiteral("API key refused");
+        QTest::newRow("month used up") << 429 << QStringLiteral("Monthly limit reached");
+    }
+
+    void accountErrorsStopUploads()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        const QStringList images = makeTree();
+        m_service->setHandler([status](const RecordedRequest &) {
+            return ScriptedResponse::json(status, R"({"error":"Nope","message":"Not with this account."})");
+        });
+        CliRun run;
+        runCli({"--json", "-j", "1", "-o", "out", inDir()}, run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == 3, qPrintable(run.summary()));
+        QCOMPARE(uploads(), 1);
+        QCOMPARE(run.lines.size(), size_t(images.size()));
+        for (const json &line : run.lines) {
+            QCOMPARE(line.at("status"), "uploadFail");
+            QCOMPARE(QString::fromStdString(line.at("reason").get<std::string>()), reason);
+        }
+        QVERIFY2(run.err.contains("uploads stopped: " + reason.toUtf8()), qPrintable(run.summary()));
+        QVERIFY(filesUnder(outDir()).isEmpty());
+    }
+
+    // A transient answer is tried again by the pipeline, as in the app.
+    void retriesTransientFailure()
+    {
+        writeFile(path(QStringLiteral("in/a.png")), pictureBytes(QStringLiteral("in/a.png")));
+        TestService *service = m_service.get();
+        int shrinks = 0;
+        m_service->setHandler([service, &shrinks](const RecordedRequest &request) {
+            if (request.method == "POST")
+                return ++shrinks == 1 ? ScriptedResponse::json(503, R"({"error":"Busy"})")
+                                      : shrunk(*service, request, QStringLiteral("/output/1"));
+            return ScriptedResponse::make(200, compressed, "image/png");
+        });
+        CliRun run;
+        runCli({"--json", "-o", "out", path(QStringLiteral("in/a.png"))}, run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == 0, qPrintable(run.summary()));
+        QCOMPARE(shrinks, 2);
+        QCOMPARE(run.lines.size(), size_t(1));
+        QCOMPARE(run.lines[0].at("status"), "success");
+        QCOMPARE(readFile(path(QStringLiteral("out/a.png"))), compressed);
+    }
+
+    // Ctrl-C (or a TERM from a service manager) mid-batch: transfers end, no partial output
+    // stays behind, every unfinished file is told as cancelled, and the summary is printed.
+    void interruptMidBatch_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("SIGINT") << int(SIGINT) << 130;
+        QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+    }
+
+    void interruptMidBatch()
+    {
+        QFETCH(int, signalNumber);
+        QFETCH(int, exitCode);
+        const QStringList images = makeTree();
+        TestService *service = m_service.get();
+        // Downloads come slowly, so the batch is still in flight when the signal comes.
+        m_service->setHandler([service](const RecordedRequest &request) {
+            if (request.method == "POST")
+                return shrunk(*service, request, QStringLiteral("/output/slow"));
+            ScriptedResponse slow = ScriptedResponse::make(200, QByteArray(256 * 1024, 'z'), "image/png");
+            slow.pieceSize = 1024;
+            slow.pieceIntervalMs = 100;
+            return slow;
+        });
+        QProcess process;
+        start(process, {"--json", "-j", "2", "-o", "out", inDir()}, environment());
+        if (QTest::currentTestFailed())
+            return;
+        auto downloading = [this] {
+            for (const QString &file : filesUnder(outDir())) {
+                if (QFileInfo(file).size() > 0)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(downloading(), 60000);
+        QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
+
+        CliRun run;
+        finish(process, run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.summary()));
+        QCOMPARE(filesUnder(outDir()), QStringList());
+        QCOMPARE(run.lines.size(), size_t(images.size()));
+        for (const json &line : run.lines) {
+            QCOMPARE(line.at("status"), "cancelled");
+            QVERIFY(line.at("output").is_null());
+        }
+        QVERIFY2(run.err.contains("4 files: 4 cancelled"), qPrintable(run.summary()));
+        QVERIFY2(run.err.contains("interrupted"), qPrintable(run.summary()));
+    }
+
+    // Anything the program cannot run is a usage error, found before any file is sent.
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("withKey");
+        QTest::addColumn<QByteArray>("message");
+
+        QTest::newRow("no path") << QStringList{"-o", "out"} << true << QByteArray("no PATH given");
+        QTest::newRow("unknown option") << QStringList{"--fast", "in"} << true << QByteArray("Unknown option 'fast'");
+        QTest::newRow("option without its value") << QStringList{"in", "-j"} << true << QByteArray("Missing value after '-j'");
+        QTest::newRow("no jobs") << QStringList{"-j", "0", "in"} << true << QByteArray("--jobs wants a whole number");
+        QTest::newRow("too many jobs") << QStringList{"--jobs=33", "in"} << true << QByteArray("--jobs wants a whole number");
+        QTest::newRow("jobs not a number") << QStringList{"-j", "many", "in"} << true << QByteArray("--jobs wants a whole number");
+        QTest::newRow("output and suffix") << QStringList{"-o", "out", "--suffix", ".s", "in"} << true
+                                           << QByteArray("--output and --suffix cannot be used together");
+        QTest::newRow("empty suffix") << QStringList{"--suffix", "", "in"} << true << QByteArray("--suffix wants");
+        QTest::newRow("suffix with a folder") << QStringList{"--suffix", "x/y", "in"} << true
+                                              << QByteArray("--suffix cannot contain");
+        QTest::newRow("missing path") << QStringList{"-o", "out", "in", "in/gone.png"} << true
+                                      << QByteArray("in/gone.png: no such file or folder");
+        QTest::newRow("no key") << QStringList{"-o", "out", "in"} << false << QByteArray("no API key");
+        QTest::newRow("no output folder") << QStringList{"in"} << true << QByteArray("no output folder");
+    }
+
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, withKey);
+        QFETCH(QByteArray, message);
+        makeTree();
+        QProcessEnvironment env = environmentWithoutStores();
+        if (!withKey)
+            env.remove(QStringLiteral("QUILLBY_API_KEY"));
+        CliRun run;
+        runCli(arguments, run, env);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == 2, qPrintable(run.summary()));
+        QVERIFY2(run.err.startsWith("quillby-cli: "), qPrintable(run.summary()));
+        QVERIFY2(run.err.contains(message), qPrintable(run.summary()));
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY(m_service->requests().isEmpty());
+        QVERIFY(!QFileInfo::exists(outDir()));
+    }
+
+    void helpAndVersion_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("help") << QStringLiteral("--help") << QByteArray("Usage: quillby-cli [options] PATH...\n");
+        QTest::newRow("version") << QStringLiteral("--version") << QByteArray("quillby-cli " QUILLBY_TEST_VERSION "\n");
+    }
+
+    void helpAndVersion()
+    {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, start);
+        CliRun run;
+        runCli({option, inDir()}, run, environmentWithoutStores());
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == 0, qPrintable(run.summary()));
+        QVERIFY2(run.out.startsWith(start), qPrintable(run.summary()));
+        QCOMPARE(run.err, QByteArray());
+        QVERIFY(m_service->requests().isEmpty());
+    }
+
+    // The core's console lines show on stderr with --verbose only, never on stdout, and
+    // whatever happens the key is never printed.
+    void consoleLinesAndKey_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<int>("exitCode");
+
+        QTest::newRow("plain") << QStringList() << false << 0;
+        QTest::newRow("json") << QStringList{"--json"} << false << 0;
+        QTest::newRow("verbose") << QStringList{"--verbose"} << false << 0;
+        QTest::newRow("verbose json") << QStringList{"-v", "--json"} << false << 0;
+        QTest::newRow("verbose json, key refused") << QStringList{"-v", "--json"} << true << 3;
+        QTest::newRow("quiet, key refused") << QStringList{"-q"} << true << 3;
+    }
+
+    void consoleLinesAndKey()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, refused);
+        QFETCH(int, exitCode);
+        const QStringList images = makeTree();
+        if (refused)
+            m_service->useTinyLikeScript(QStringLiteral("another-key"), compressed);
+        CliRun run;
+        runCli(options + QStringList{"-o", "out", inDir()}, run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.summary()));
+
+        const bool verbose = options.contains("-v") || options.contains("--verbose");
+        const bool json = options.contains("--json");
+        // A line the item model writes at every status change.
+        QCOMPARE(run.err.contains("setting status"), verbose);
+        QVERIFY(!run.out.contains("setting status"));
+        if (json)
+            QCOMPARE(run.lines.size(), size_t(images.size()));
+        else
+            QCOMPARE(run.out, QByteArray());
+        const QByteArray output = run.out + run.err;
+        QVERIFY(!output.contains(apiKey.toUtf8()));
+        QVERIFY(!output.contains(("api:" + apiKey.toUtf8()).toBase64()));
+    }
+
+    // Without QUILLBY_API_KEY the key is the one the app saved in the credential store.
+    void keyFromCredentialStore()
+    {
+        if (qEnvironmentVariableIsEmpty("QUILLBY_IN_TEST_SESSION"))
+            QSKIP("needs the throwaway keyring of scripts/test");
+        const QString stored = QStringLiteral("stored-cli-key-71c2");
+        const CredentialStore credentials;
+        const QString entry = QString::fromLatin1(CredentialStore::ApiKeyEntry);
+        QCOMPARE(QCoro::waitFor(credentials.write(entry, stored)).outcome, CredentialStore::Outcome::done);
+        auto forget = qScopeGuard([&] { QCoro::waitFor(credentials.remove(entry)); });
+        m_service->useTinyLikeScript(stored, compressed);
+        writeFile(path(QStringLiteral("in/a.png")), pictureBytes(QStringLiteral("in/a.png")));
+
+        QProcessEnvironment env = environment();
+        env.remove(QStringLiteral("QUILLBY_API_KEY"));
+        CliRun run;
+        runCli({"-v", "-o", "out", inDir()}, run, env);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == 0, qPrintable(run.summary()));
+        QCOMPARE(readFile(path(QStringLiteral("out/a.png"))), compressed);
+        QVERIFY(!(run.out + run.err).contains(stored.toUtf8()));
+    }
+
+    // The key from the environment is used, never kept: not in the credential store, not in
+    // any file, even when the store has a key of its own.
+    void environmentKeyIsNeverStored_data()
+    {
+        QTest::addColumn<QString>("storedBefore");
+        QTest::newRow("nothing stored") << QString();
+        QTest::newRow("another key stored") << QStringLiteral("the-app-key-0b1e");
+    }
+
+    void environmentKeyIsNeverStored()
+    {
+        QFETCH(QString, storedBefore);
+        if (qEnvironmentVariableIsEmpty("QUILLBY_IN_TEST_SESSION"))
+            QSKIP("needs the throwaway keyring of scripts/test");
+        const CredentialStore credentials;
+        const QString entry = QString::fromLatin1(CredentialStore::ApiKeyEntry);
+        auto forget = qScopeGuard([&] { QCoro::waitFor(credentials.remove(entry)); });
+        if (storedBefore.isNull())
+            QCoro::waitFor(credentials.remove(entry));
+        else
+            QCOMPARE(QCoro::waitFor(credentials.write(entry, storedBefore)).outcome, CredentialStore::Outcome::done);
+        storePreferences({{"quillby.KSavePathKey", outDir().toStdString()}});
+        makeTree();
+
+        CliRun run;
+        runCli({"--json", inDir()}, run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == 0, qPrintable(run.summary()));
+        for (const RecordedRequest &request : m_service->requests()) {
+            if (request.method == "POST")
+                QCOMPARE(request.header("Authorization"), "Basic " + ("api:" + apiKey.toUtf8()).toBase64());
+        }
+
+        const CredentialStore::ReadResult after = QCoro::waitFor(credentials.read(entry));
+        if (storedBefore.isNull()) {
+            QCOMPARE(after.outcome, CredentialStore::Outcome::notFound);
+        } else {
+            QCOMPARE(after.outcome, CredentialStore::Outcome::done);
+            QCOMPARE(after.text, storedBefore);
+        }
+        for (const QString &file : filesUnder(m_dir->path()))
+            QVERIFY2(!readFile(file).contains(apiKey.toUtf8()), qPrintable(file));
+    }
+
+    // Progress: on a terminal a bar that is redrawn in place and fits its width, with each
+    // file's line above it; into a pipe one plain line per file; quiet, nothing when all is well.
+    void progress_data()
+    {
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<bool>("quiet");
+        QTest::newRow("terminal") << true << false;
+        QTest::newRow("pipe") << false << false;
+        QTest::newRow("quiet terminal") << true << true;
+        QTest::newRow("quiet pipe") << false << true;
+    }
+
+    void progress()
+    {
+        QFETCH(bool, terminal);
+        QFETCH(bool, quiet);
+        constexpr int columns = 100;
+        const QStringList images = makeTree();
+        const QStringList arguments = (quiet ? QStringList{"-q"} : QStringList()) + QStringList{"-o", "out", inDir()};
+
+        QProcess process;
+        PseudoTerminal pty;
+        QProcessEnvironment env = environment();
+        if (terminal) {
+            QVERIFY(pty.open(columns));
+            env.insert(QStringLiteral("TERM"), QStringLiteral("xterm"));
+            process.setChildProcessModifier([fd = pty.slave()] { ::dup2(fd, STDERR_FILENO); });
+        }
+        start(process, arguments, env);
+        if (QTest::currentTestFailed())
+            return;
+        if (terminal)
+            pty.closeSlave();
+        CliRun run;
+        finish(process, run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == 0, qPrintable(run.summary()));
+        QCOMPARE(run.out, QByteArray());
+        // The terminal turns each line break into "\r\n".
+        const QByteArray err = terminal ? pty.drain().replace("\r\n", "\n") : run.err;
+        if (quiet) {
+            QCOMPARE(err, QByteArray());
+            return;
+        }
+
+        // On a terminal, the bars drawn before a line, each erased before the line is written:
+        // all fit the width, and the line itself is plain.
+        auto text = [terminal, columns](const QByteArray &line) -> QByteArray {
+            if (!terminal)
+                return line;
+            const qsizetype lastErase = line.lastIndexOf("\r\033[K");
+            if (lastErase < 0)
+                return line;
+            for (const QByteArray &bar : line.left(lastErase).split('\r')) {
+                if (bar.isEmpty())
+                    continue;
+                if (!bar.endsWith("\033[K") || bar.size() - 3 >= columns || !bar.contains(" files  saved ")
+                    || !bar.contains(" left"))
+                    return "bad bar: " + bar;
+            }
+            return line.mid(lastErase + 4);
+        };
+
+        QList<QByteArray> lines = err.split('\n');
+        QCOMPARE(lines.takeLast(), QByteArray()); // ends with a line break
+        const QByteArray summary = text(lines.takeLast());
+        QVERIFY2(summary.startsWith("4 files: 4 compressed; saved "), summary.constData());
+        QCOMPARE(lines.size(), images.size());
+
+        QStringList told;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QByteArray line = text(lines[i]);
+            if (!terminal) {
+                const QByteArray counter = QStringLiteral("[%1/%2] ").arg(i + 1).arg(images.size()).toUtf8();
+                QVERIFY2(line.startsWith(counter), line.constData());
+                line = line.mid(counter.size());
+            }
+            QVERIFY2(!line.contains('\r') && !line.contains('\033'), line.constData());
+            const qsizetype colon = line.indexOf(": ");
+            told << QString::fromUtf8(line.left(colon));
+            QVERIFY2(line.mid(colon).startsWith(": 3.9 KB -> 104 B, saved "), line.constData());
+        }
+        told.sort();
+        QStringList expected = images;
+        expected.sort();
+        QCOMPARE(told, expected);
+        // The bar was drawn at least once.
+        QCOMPARE(err.contains(" files  saved "), terminal);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
