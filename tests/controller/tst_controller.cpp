@@ -430,6 +430,146 @@ private slots:
                  2);
     }
 
+    // Stop mid-batch: finished outputs stay whole, nothing partial is left, the rest is
+    // cancelled; the cancelled rows can be run again.
+    void stopMidBatch()
+    {
+        m_controller->setParallelTransfers(2);
+        TestService *service = m_service.get();
+        m_service->setHandler([service](const RecordedRequest &request) {
+            if (request.method == "POST") {
+                nlohmann::ordered_json record = {
+                    {"input", {{"size", request.body.size()}, {"type", "image/png"}}},
+                    {"output", {{"size", compressed.size()}, {"type", "image/png"}, {"ratio", 0.5},
+                                {"url", service->url("/output").toStdString()}}}};
+                ScriptedResponse answer = ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()));
+                answer.delayMs = 150;
+                return answer;
+            }
+            // Slow enough that a stop lands mid-body.
+            ScriptedResponse body = ScriptedResponse::make(200, compressed, "image/png");
+            body.pieceSize = 512;
+            body.pieceIntervalMs = 20;
+            return body;
+        });
+        QStringList files;
+        for (int i = 0; i < 8; ++i)
+            files << picture(QStringLiteral("s%1.png").arg(i));
+        m_controller->refreshWithFileList(files);
+        QTRY_VERIFY_WITH_TIMEOUT(m_controller->taskList()->at(0)->status == TinyImageInfoStatus::success, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_controller->taskList()->at(2)->status == TinyImageInfoStatus::downloading, 20000);
+
+        m_controller->stop();
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->runningTasks(), 0, 20000);
+
+        int succeeded = 0;
+        int cancelled = 0;
+        for (int row = 0; row < files.size(); ++row) {
+            const auto item = m_controller->taskList()->at(row);
+            succeeded += item->status == TinyImageInfoStatus::success;
+            cancelled += item->status == TinyImageInfoStatus::cancelled;
+        }
+        QVERIFY(succeeded >= 1);
+        QVERIFY(cancelled >= 5);
+        QCOMPARE(succeeded + cancelled, files.size());
+        QCOMPARE(m_controller->taskList()->at(files.size() - 1)->status, TinyImageInfoStatus::cancelled);
+        // Only whole outputs remain, one per success.
+        const QFileInfoList outputs = QDir(outDir()).entryInfoList(QDir::Files);
+        QCOMPARE(outputs.size(), succeeded);
+        for (const QFileInfo &output : outputs)
+            QCOMPARE(readFile(output.filePath()), compressed);
+
+        // Run again, the cancelled rows finish in their own rows.
+        scriptService();
+        m_controller->retryFailed();
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->runningTasks(), 0, 20000);
+        for (int row = 0; row < files.size(); ++row)
+            QVERIFY2(statusOf(row).startsWith(QLatin1Char('-')), qPrintable(statusOf(row)));
+        QCOMPARE(m_controller->taskCount(), files.size());
+    }
+
+    // A failed row runs again in place: the count of rows stays, the saving counts once.
+    void retryKeepsRowsAndTotals()
+    {
+        runBatch({picture("a.png"), picture("refuse-b.png"), picture("refuse-c.png")});
+        QCOMPARE(statusOf(1), QStringLiteral("uploadFail"));
+        QCOMPARE(m_controller->taskList()->at(1)->failureReason, QStringLiteral("Service error 500 after 4 tries"));
+        QCOMPARE(m_controller->failedTasks(), 2);
+        const double savedBefore = m_controller->savedSize();
+
+        m_service->setHandler([](const RecordedRequest &) { return ScriptedResponse::make(404); });
+        m_controller->retryTask(0); // a success is not run again
+        scriptService();
+        TestService *service = m_service.get();
+        m_service->setHandler([service](const RecordedRequest &request) {
+            if (request.method == "POST") {
+                nlohmann::ordered_json record = {
+                    {"input", {{"size", request.body.size()}, {"type", "image/png"}}},
+                    {"output", {{"size", compressed.size()}, {"type", "image/png"}, {"ratio", 0.5},
+                                {"url", service->url("/output").toStdString()}}}};
+                return ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()));
+            }
+            return ScriptedResponse::make(200, compressed, "image/png");
+        });
+        m_controller->retryTask(1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->runningTasks(), 0, 20000);
+        QVERIFY(statusOf(1).startsWith(QLatin1Char('-')));
+        QCOMPARE(m_controller->taskList()->at(1)->failureReason, QString());
+        QCOMPARE(m_controller->taskCount(), 3);
+        QCOMPARE(m_controller->savedSize(), savedBefore + m_controller->taskList()->at(1)->savedKB);
+        QCOMPARE(m_controller->failedTasks(), 1);
+
+        m_controller->retryFailed();
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->runningTasks(), 0, 20000);
+        QCOMPARE(m_controller->failedTasks(), 0);
+        QCOMPARE(m_controller->savedSize(), savedBefore + m_controller->taskList()->at(1)->savedKB
+                                                 + m_controller->taskList()->at(2)->savedKB);
+    }
+
+    // Clearing drops ended rows only; the count follows the rows.
+    void clearFinished()
+    {
+        runBatch({picture("a.png"), picture("refuse.png")});
+        m_controller->setParallelTransfers(1);
+        m_controller->refreshWithFileList({picture("stall.png"), picture("waiting.png")});
+        QTRY_COMPARE(m_controller->taskList()->at(2)->status, TinyImageInfoStatus::uploading);
+
+        m_controller->clearFinished();
+
+        QCOMPARE(m_controller->taskList()->size(), 2);
+        QCOMPARE(m_controller->taskCount(), 2);
+        QCOMPARE(m_controller->taskList()->at(0)->fileName, QStringLiteral("stall.png"));
+        QCOMPARE(m_controller->taskList()->at(1)->fileName, QStringLiteral("waiting.png"));
+        m_controller->stop();
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->runningTasks(), 0, 20000);
+        QCOMPARE(m_controller->taskList()->at(1)->status, TinyImageInfoStatus::cancelled);
+    }
+
+    // The month's count from the answers is shown and kept for the next start.
+    void compressionCountIsKept()
+    {
+        TestService *service = m_service.get();
+        m_service->setHandler([service](const RecordedRequest &request) {
+            if (request.method == "POST") {
+                nlohmann::ordered_json record = {
+                    {"output", {{"size", compressed.size()}, {"type", "image/png"}, {"ratio", 0.5},
+                                {"url", service->url("/output").toStdString()}}}};
+                return ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()))
+                    .withHeader("Compression-Count", "412");
+            }
+            return ScriptedResponse::make(200, compressed, "image/png");
+        });
+        QSignalSpy changed(m_controller.get(), &TinyImageInfoController::compressionCountChanged);
+        QCOMPARE(m_controller->compressionCount(), qint64(-1));
+
+        runBatch({picture("a.png")});
+
+        QCOMPARE(m_controller->compressionCount(), qint64(412));
+        QCOMPARE(changed.count(), 1);
+        TinyImageInfoController next(*m_store, AppEnvironment::fromValues(m_service->hostPort(), TestService::caFile()));
+        QTRY_COMPARE(next.compressionCount(), qint64(412));
+    }
+
     void checks()
     {
         QVERIFY(QCoro::waitFor(m_controller->checkHaveApiKey()));

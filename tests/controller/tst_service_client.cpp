@@ -26,6 +26,7 @@
 using nlohmann::ordered_json;
 
 Q_DECLARE_METATYPE(ScriptedResponse)
+Q_DECLARE_METATYPE(TinyServiceClient::KeyCheck::Result)
 
 namespace {
 
@@ -504,6 +505,55 @@ private slots:
         QCOMPARE(m_service.requests().last().bodySize, image.size());
         if (!duringBody)
             QCOMPARE(m_service.requests().first().body, image);
+    }
+
+    // A typed key is checked with an empty POST, which costs no compression.
+    void checkKey_data()
+    {
+        using R = TinyServiceClient::KeyCheck::Result;
+        QTest::addColumn<ScriptedResponse>("response");
+        QTest::addColumn<bool>("untrusted");
+        QTest::addColumn<R>("result");
+        QTest::addColumn<qint64>("count"); // -1: none
+        QTest::newRow("400: valid") << ScriptedResponse::json(400, R"({"error":"Input missing"})")
+                                           .withHeader("Compression-Count", "12")
+                                    << false << R::Valid << qint64(12);
+        QTest::newRow("429: valid, month used up") << ScriptedResponse::json(429, R"({"error":"Too many requests"})")
+                                                          .withHeader("Compression-Count", "500")
+                                                   << false << R::LimitReached << qint64(500);
+        QTest::newRow("401: refused") << ScriptedResponse::json(401, R"({"error":"Unauthorized"})") << false
+                                      << R::Refused << qint64(-1);
+        QTest::newRow("500: cannot tell") << ScriptedResponse::make(500) << false << R::Unknown << qint64(-1);
+        QTest::newRow("no answer") << ScriptedResponse::closeWithoutAnswer() << false << R::Unknown << qint64(-1);
+        QTest::newRow("untrusted certificate") << ScriptedResponse::json(400, "{}") << true << R::Unknown
+                                               << qint64(-1);
+    }
+
+    void checkKey()
+    {
+        using R = TinyServiceClient::KeyCheck::Result;
+        QFETCH(ScriptedResponse, response);
+        QFETCH(bool, untrusted);
+        QFETCH(R, result);
+        QFETCH(qint64, count);
+        if (untrusted)
+            m_service.setCertificate(TestService::Certificate::Untrusted);
+        m_service.setHandler([response](const RecordedRequest &) { return response; });
+        const QString typed = QStringLiteral("typed-k3y");
+        m_usedKeys << typed;
+
+        const TinyServiceClient::KeyCheck check = QCoro::waitFor(m_client->checkKey(typed));
+
+        QCOMPARE(check.result, result);
+        QCOMPARE(check.compressionCount.value_or(-1), count);
+        if (untrusted)
+            return;
+        QVERIFY(!m_service.requests().isEmpty());
+        const RecordedRequest request = m_service.requests().first();
+        QCOMPARE(request.method, QByteArray("POST"));
+        QCOMPARE(request.target, QByteArray("/shrink"));
+        QCOMPARE(request.bodySize, 0);
+        QCOMPARE(request.header("Authorization"), "Basic " + QByteArray("api:typed-k3y").toBase64());
     }
 
     // A download broken off mid-body is tried again from an empty file.

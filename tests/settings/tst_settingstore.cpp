@@ -346,6 +346,74 @@ private slots:
         QCOMPARE(stored.text, QStringLiteral("two"));
     }
 
+    // A key for this process only (the terminal's QUILLBY_API_KEY) is answered before any
+    // stored key and never written anywhere; a key saved meanwhile is stored as usual.
+    void apiKeyOverride_data()
+    {
+        QTest::addColumn<QVariant>("credential");
+        QTest::addColumn<QByteArray>("preferences");
+        QTest::addColumn<QVariant>("written"); // given to setApiKey after the override
+        QTest::addColumn<QVariant>("storedAfter");
+
+        QTest::newRow("nothing stored") << QVariant() << QByteArray() << QVariant() << QVariant();
+        QTest::newRow("a key in the credential store")
+            << QVariant(QStringLiteral("stored key")) << QByteArray() << QVariant()
+            << QVariant(QStringLiteral("stored key"));
+        QTest::newRow("a key left among the preferences")
+            << QVariant() << QByteArray(R"({"quillby.KApiKey":"old key"})") << QVariant()
+            << QVariant(QStringLiteral("old key"));
+        QTest::newRow("a key saved meanwhile")
+            << QVariant(QStringLiteral("stored key")) << QByteArray() << QVariant(QStringLiteral("saved key"))
+            << QVariant(QStringLiteral("saved key"));
+    }
+
+    void apiKeyOverride()
+    {
+        QFETCH(QVariant, credential);
+        QFETCH(QByteArray, preferences);
+        QFETCH(QVariant, written);
+        QFETCH(QVariant, storedAfter);
+        const QString entry = QString::fromLatin1(CredentialStore::ApiKeyEntry);
+        if (!credential.isNull()) {
+            const auto stored = QCoro::waitFor(CredentialStore(m_service).write(entry, credential.toString()));
+            QVERIFY(stored.outcome == CredentialStore::Outcome::done);
+        }
+        if (!preferences.isNull())
+            seedPreferences(preferences);
+        ConsoleCapture console;
+
+        auto store = makeStore();
+        store->setApiKeyOverride(QStringLiteral("session key"));
+        if (!written.isNull())
+            store->setApiKey(written.toString());
+        for (int read = 0; read < 2; ++read) {
+            const ReadOutcome now = readNow(store->getApiKey());
+            QVERIFY(!now.failed);
+            QCOMPARE(now.value, std::optional<QString>(QStringLiteral("session key")));
+        }
+
+        // Queued after any save, so it sees what the credential store keeps.
+        const auto kept = QCoro::waitFor(m_credentials->read(entry));
+        waitForPreferenceWrites();
+        if (credential.isNull() && written.isNull()) {
+            QCOMPARE(kept.outcome, CredentialStore::Outcome::notFound);
+        } else {
+            QCOMPARE(kept.outcome, CredentialStore::Outcome::done);
+            QCOMPARE(kept.text, (written.isNull() ? credential : written).toString());
+        }
+        if (written.isNull())
+            QCOMPARE(readFile(preferenceFile()), preferences);
+        QVERIFY(!readFile(preferenceFile()).contains("session key"));
+
+        auto later = makeStore();
+        const ReadOutcome fresh = readNow(later->getApiKey());
+        QCOMPARE(fresh.value.has_value(), !storedAfter.isNull());
+        if (fresh.value)
+            QCOMPARE(*fresh.value, storedAfter.toString());
+        for (const QString &line : console.lines())
+            QVERIFY2(!line.contains(QStringLiteral("session key")), qPrintable(line));
+    }
+
     // The start step: stores Downloads + "/quillbyOutput" only when no non-empty folder is
     // stored and the lookup gives a path; never creates a folder, never says anything.
     void initDefaultSavePath_data()
@@ -521,6 +589,75 @@ private slots:
         QCOMPARE(readFile(preferenceFile()), corrupt);
         QCOMPARE(console.lines().size(), 1);
         QVERIFY(console.lines().first().startsWith(QStringLiteral("Error loading preferences: ")));
+    }
+
+    // The window's geometry reads back as written, from memory at once and from the file in
+    // a later process, as the text "x,y,w,h"; other settings are kept.
+    void windowGeometryRoundTrip_data()
+    {
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("plain") << QRect(120, 80, 900, 600) << QByteArray("120,80,900,600");
+        QTest::newRow("screen left of the first") << QRect(-1280, -40, 800, 500) << QByteArray("-1280,-40,800,500");
+        QTest::newRow("one by one at the origin") << QRect(0, 0, 1, 1) << QByteArray("0,0,1,1");
+    }
+
+    void windowGeometryRoundTrip()
+    {
+        QFETCH(QRect, geometry);
+        QFETCH(QByteArray, text);
+        seedPreferences(R"({"quillby.KSavePathKey":"/keep","quillby.KWindowGeometryKey":"1,2,3,4"})");
+        ConsoleCapture console;
+
+        auto store = makeStore();
+        store->setWindowGeometry(geometry);
+        QCOMPARE(QCoro::waitFor(attempt(store->getWindowGeometry())).value, std::optional<QRect>(geometry));
+
+        waitForPreferenceWrites();
+        QCOMPARE(dumpJson(readJson(preferenceFile())),
+                 QByteArray(R"({"quillby.KSavePathKey":"/keep","quillby.KWindowGeometryKey":")") + text + "\"}");
+        auto later = makeStore();
+        QCOMPARE(QCoro::waitFor(attempt(later->getWindowGeometry())).value, std::optional<QRect>(geometry));
+        QVERIFY(console.lines().isEmpty());
+    }
+
+    // Only four plain whole numbers with a positive size are a geometry; anything else reads
+    // as none and stays in the file as it is.
+    void windowGeometryStored_data()
+    {
+        QTest::addColumn<QByteArray>("member"); // the JSON value under the key, or null for none
+        QTest::addColumn<QRect>("expected");    // null: none
+        QTest::newRow("nothing stored") << QByteArray() << QRect();
+        QTest::newRow("geometry") << QByteArray(R"("10,20,300,200")") << QRect(10, 20, 300, 200);
+        QTest::newRow("negative place") << QByteArray(R"("-10,-20,300,200")") << QRect(-10, -20, 300, 200);
+        QTest::newRow("zero width") << QByteArray(R"("10,20,0,200")") << QRect();
+        QTest::newRow("negative height") << QByteArray(R"("10,20,300,-200")") << QRect();
+        QTest::newRow("three numbers") << QByteArray(R"("10,20,300")") << QRect();
+        QTest::newRow("five numbers") << QByteArray(R"("10,20,300,200,5")") << QRect();
+        QTest::newRow("spaces") << QByteArray(R"("10, 20,300,200")") << QRect();
+        QTest::newRow("signed") << QByteArray(R"("+10,20,300,200")") << QRect();
+        QTest::newRow("fraction") << QByteArray(R"("10.5,20,300,200")") << QRect();
+        QTest::newRow("letters") << QByteArray(R"("x,y,w,h")") << QRect();
+        QTest::newRow("empty text") << QByteArray(R"("")") << QRect();
+        QTest::newRow("too long for an int") << QByteArray(R"("99999999999,20,300,200")") << QRect();
+        QTest::newRow("not a text") << QByteArray("[10,20,300,200]") << QRect();
+    }
+
+    void windowGeometryStored()
+    {
+        QFETCH(QByteArray, member);
+        QFETCH(QRect, expected);
+        const QByteArray content = member.isNull()
+            ? QByteArray(R"({"quillby.KSavePathKey":"/keep"})")
+            : QByteArray(R"({"quillby.KSavePathKey":"/keep","quillby.KWindowGeometryKey":)") + member + "}";
+        seedPreferences(content);
+
+        auto store = makeStore();
+        const Outcome<QRect> read = QCoro::waitFor(attempt(store->getWindowGeometry()));
+        QVERIFY2(!read.failed, qPrintable(read.error));
+        QCOMPARE(read.value, expected.isNull() ? std::nullopt : std::optional<QRect>(expected));
+        waitForPreferenceWrites();
+        QCOMPARE(readFile(preferenceFile()), content);
     }
 
     // Where the preference file lies on Linux.

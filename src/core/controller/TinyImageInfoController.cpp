@@ -15,12 +15,12 @@
 
 namespace {
 
-QString candidatePath(const QString &folderPath, const QString &fileName, int counter)
+QString candidatePath(const QString &folderPath, const QString &fileName, int counter, bool keepStem)
 {
     const QString separator = PathProviderUtil::platformDirectoryLine();
     if (counter == 0)
         return folderPath + separator + fileName;
-    const qsizetype firstDot = fileName.indexOf(QLatin1Char('.'));
+    const qsizetype firstDot = keepStem ? fileName.lastIndexOf(QLatin1Char('.')) : fileName.indexOf(QLatin1Char('.'));
     const qsizetype lastDot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString base = firstDot < 0 ? fileName : fileName.left(firstDot);
     const QString extension = lastDot < 0 ? fileName : fileName.mid(lastDot + 1);
@@ -46,16 +46,24 @@ TinyImageInfoController::TinyImageInfoController(SettingStore &settings, const A
     m_summaryFrame.setSingleShot(true);
     m_summaryFrame.setInterval(TaskListModel::FrameMs);
     connect(&m_summaryFrame, &QTimer::timeout, this, &TinyImageInfoController::savedSizeChanged);
+    loadCompressionCount();
 }
 
 TinyImageInfoController::~TinyImageInfoController() = default;
 
 void TinyImageInfoController::refreshWithFileList(const QStringList &files)
 {
+    refreshWithInputs(files, {});
+}
+
+void TinyImageInfoController::refreshWithInputs(const QStringList &files, const QStringList &sourceRoots)
+{
     std::vector<TaskListModel::Item> items;
     items.reserve(size_t(files.size()));
-    for (const QString &file : files)
-        items.push_back(std::make_shared<TinyImageInfoItemViewModel>(file));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        items.push_back(std::make_shared<TinyImageInfoItemViewModel>(files[i]));
+        items.back()->sourceRoot = sourceRoots.value(i);
+    }
     m_uploadsStoppedReason.reset();
     // Each pipeline suspends before its first change, so every item is listed before it changes.
     for (const TaskListModel::Item &item : items)
@@ -70,7 +78,7 @@ QCoro::Task<> TinyImageInfoController::beginCompressTask(TaskListModel::Item ite
     setRunning(m_running + 1);
     QPointer<TinyImageInfoController> self(this);
     try {
-        co_await runPipeline(item);
+        co_await runPipeline(item, m_stopToken);
     } catch (const std::exception &e) {
         Console::line(QStringLiteral("compress task error ") + QString::fromUtf8(e.what()));
     }
@@ -92,6 +100,86 @@ void TinyImageInfoController::fail(const TaskListModel::Item &item, TinyImageInf
     m_taskList->refresh(item.get());
 }
 
+void TinyImageInfoController::cancelTask(const TaskListModel::Item &item, const QString &partialOutput)
+{
+    // Made by this task and not finished: never a file anyone else wrote.
+    if (!partialOutput.isEmpty())
+        QFile::remove(partialOutput);
+    item->outputPath.clear();
+    fail(item, TinyImageInfoStatus::cancelled, QStringLiteral("Stopped"));
+}
+
+void TinyImageInfoController::stop()
+{
+    if (m_running == 0)
+        return;
+    Console::line(QStringLiteral("stopping the batch"));
+    m_stopToken->cancel();
+    m_stopToken = std::make_shared<TransferCancel>();
+    m_scheduler.endWaiting();
+}
+
+void TinyImageInfoController::retryTask(int row)
+{
+    if (row < 0 || row >= m_taskList->size())
+        return;
+    const TaskListModel::Item item = m_taskList->at(row);
+    if (!hasFailed(item->status))
+        return;
+    m_uploadsStoppedReason.reset(); // the key may have been fixed meanwhile
+    item->resetForRetry();
+    m_taskList->refresh(item.get());
+    beginCompressTask(item);
+}
+
+void TinyImageInfoController::retryFailed()
+{
+    for (int row = 0; row < m_taskList->size(); ++row)
+        retryTask(row);
+}
+
+void TinyImageInfoController::clearFinished()
+{
+    m_taskList->removeEnded();
+    if (m_taskCount != m_taskList->size()) {
+        m_taskCount = m_taskList->size();
+        emit taskCountChanged();
+    }
+}
+
+int TinyImageInfoController::failedTasks() const
+{
+    int failed = 0;
+    for (int row = 0; row < m_taskList->size(); ++row)
+        failed += hasFailed(m_taskList->at(row)->status);
+    return failed;
+}
+
+void TinyImageInfoController::noteCompressionCount(std::optional<qint64> count)
+{
+    if (!count || *count == m_compressionCount)
+        return;
+    m_compressionCount = *count;
+    m_settings.setCompressionCount(*count);
+    emit compressionCountChanged();
+}
+
+QCoro::Task<> TinyImageInfoController::loadCompressionCount()
+{
+    QPointer<TinyImageInfoController> self(this);
+    std::optional<qint64> stored;
+    try {
+        stored = co_await m_settings.getCompressionCount();
+    } catch (const std::exception &) {
+        co_return; // an unreadable preference file shows no count
+    }
+    // An answer that came meanwhile is newer than the stored count.
+    if (self && stored && m_compressionCount < 0) {
+        m_compressionCount = *stored;
+        emit compressionCountChanged();
+    }
+}
+
 void TinyImageInfoController::stopUploads(const ServiceFailure &failure)
 {
     if (m_uploadsStoppedReason)
@@ -103,10 +191,14 @@ void TinyImageInfoController::stopUploads(const ServiceFailure &failure)
     emit uploadsStopped(*m_uploadsStoppedReason);
 }
 
-QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item)
+QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std::shared_ptr<TransferCancel> cancel)
 {
     const bool granted = co_await m_scheduler.acquire();
     TransferScheduler::Slot slot(m_scheduler, granted);
+    if (cancel->isCancelled()) {
+        cancelTask(item);
+        co_return;
+    }
     if (!granted || m_uploadsStoppedReason) {
         fail(item, TinyImageInfoStatus::uploadFail, m_uploadsStoppedReason.value_or(QString()));
         co_return;
@@ -123,6 +215,10 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item)
         fail(item, TinyImageInfoStatus::uploadFail, read.error);
         co_return;
     }
+    if (cancel->isCancelled()) {
+        cancelTask(item);
+        co_return;
+    }
     if (m_uploadsStoppedReason) {
         fail(item, TinyImageInfoStatus::uploadFail, *m_uploadsStoppedReason);
         co_return;
@@ -135,7 +231,12 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item)
         item->statusText = QStringLiteral("uploading, retry %1 of %2").arg(retry).arg(retries);
         taskList->refresh(item.get());
     };
-    TinyServiceClient::UploadResult uploaded = co_await m_client.upload(read.bytes, onUploadRetry);
+    TinyServiceClient::UploadResult uploaded = co_await m_client.upload(read.bytes, onUploadRetry, cancel);
+    noteCompressionCount(uploaded.compressionCount);
+    if (uploaded.failure.kind == ServiceFailure::Kind::Cancelled) {
+        cancelTask(item);
+        co_return;
+    }
     if (!uploaded.info) {
         if (uploaded.failure.isAccountError())
             stopUploads(uploaded.failure);
@@ -147,23 +248,15 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item)
     item->updateStatus(TinyImageInfoStatus::downloading);
     m_taskList->refresh(item.get());
 
-    // Read after the upload, so a folder chosen meanwhile is used for this file.
-    const std::optional<QString> savePath = co_await m_settings.getSavePath();
-    if (!savePath) {
-        fail(item, TinyImageInfoStatus::downloadFail, QStringLiteral("No output folder chosen"));
+    // Prepared after the upload, so a folder chosen meanwhile is used for this file.
+    const std::optional<QString> outputPath = co_await prepareOutput(item);
+    if (!outputPath)
+        co_return;
+    if (cancel->isCancelled()) {
+        cancelTask(item, *outputPath);
         co_return;
     }
-    const std::optional<QString> folder = co_await createDirectory(*savePath);
-    if (!folder) {
-        fail(item, TinyImageInfoStatus::downloadFail,
-             QStringLiteral("Cannot create the output folder %1").arg(*savePath));
-        co_return;
-    }
-    const std::optional<QString> outputPath = co_await createFile(*folder, FileExtention::fileName(item->file));
-    if (!outputPath) {
-        fail(item, TinyImageInfoStatus::downloadFail, QStringLiteral("Cannot write to %1").arg(*folder));
-        co_return;
-    }
+    item->outputPath = *outputPath;
 
     // Named, not a temporary inside the co_await: g++ 12 destroys a lambda temporary there twice.
     const TinyServiceClient::ProgressCallback onProgress = [item, taskList](qint64 received, qint64 total) {
@@ -175,7 +268,11 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item)
         taskList->refresh(item.get());
     };
     const TinyServiceClient::DownloadResult downloaded =
-        co_await m_client.download(*item->imageInfo, *outputPath, onProgress, onDownloadRetry);
+        co_await m_client.download(*item->imageInfo, *outputPath, onProgress, onDownloadRetry, cancel);
+    if (downloaded.failure.kind == ServiceFailure::Kind::Cancelled) {
+        cancelTask(item, *outputPath);
+        co_return;
+    }
     const bool saved = downloaded.saved;
     if (saved) {
         item->updateStatus(TinyImageInfoStatus::success);
@@ -190,6 +287,53 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item)
                   + *outputPath + QLatin1Char('\''));
 }
 
+QCoro::Task<OutputPlacement> TinyImageInfoController::placement()
+{
+    if (m_placementOverride)
+        co_return OutputPlacement(*m_placementOverride); // a copy: QCoro moves from what it is given
+    OutputPlacement stored;
+    const std::optional<QString> mode = co_await m_settings.getOutputMode();
+    stored.mode = OutputPlacement::modeFromName(mode.value_or(QString())).value_or(OutputPlacement::Mode::OutputFolder);
+    if (const std::optional<QString> suffix = co_await m_settings.getOutputSuffix())
+        stored.suffix = *suffix;
+    co_return stored;
+}
+
+QCoro::Task<std::optional<QString>> TinyImageInfoController::prepareOutput(TaskListModel::Item item)
+{
+    const OutputPlacement where = co_await placement();
+    QString outputFolder;
+    if (where.mode != OutputPlacement::Mode::NextToOriginal) {
+        // Not a ?: around the co_await: g++ 12 destroys the copy it makes there twice.
+        std::optional<QString> savePath = where.folder;
+        if (!savePath)
+            savePath = co_await m_settings.getSavePath();
+        if (!savePath) {
+            fail(item, TinyImageInfoStatus::downloadFail, QStringLiteral("No output folder chosen"));
+            co_return std::nullopt;
+        }
+        const std::optional<QString> folder = co_await createDirectory(*savePath);
+        if (!folder) {
+            fail(item, TinyImageInfoStatus::downloadFail,
+                 QStringLiteral("Cannot create the output folder %1").arg(*savePath));
+            co_return std::nullopt;
+        }
+        outputFolder = *folder;
+    }
+    const QString target = where.targetFolder(outputFolder, item->file, item->sourceRoot);
+    // A kept sub-folder may be several levels deep; the output folder itself exists by now.
+    if (target != outputFolder && !QFileInfo(target).isDir() && !QDir().mkpath(target)) {
+        fail(item, TinyImageInfoStatus::downloadFail, QStringLiteral("Cannot create the folder %1").arg(target));
+        co_return std::nullopt;
+    }
+    const bool besideOriginal = where.mode == OutputPlacement::Mode::NextToOriginal;
+    const std::optional<QString> outputPath =
+        co_await createFile(target, where.targetName(FileExtention::fileName(item->file)), besideOriginal);
+    if (!outputPath)
+        fail(item, TinyImageInfoStatus::downloadFail, QStringLiteral("Cannot write to %1").arg(target));
+    co_return outputPath;
+}
+
 QCoro::Task<std::optional<QString>> TinyImageInfoController::createDirectory(QString path)
 {
     if (QFileInfo(path).isDir())
@@ -201,10 +345,11 @@ QCoro::Task<std::optional<QString>> TinyImageInfoController::createDirectory(QSt
     co_return path;
 }
 
-QCoro::Task<std::optional<QString>> TinyImageInfoController::createFile(QString folderPath, QString fileName)
+QCoro::Task<std::optional<QString>> TinyImageInfoController::createFile(QString folderPath, QString fileName,
+                                                                        bool keepStem)
 {
     for (int counter = 0;; ++counter) {
-        const QString candidate = candidatePath(folderPath, fileName, counter);
+        const QString candidate = candidatePath(folderPath, fileName, counter, keepStem);
         // Anything at the path, a folder included, makes the name taken.
         const bool exists = QFileInfo::exists(candidate);
         Console::line(QStringLiteral("try create path ") + candidate + QStringLiteral(" isExist ")

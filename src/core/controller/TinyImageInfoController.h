@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppEnvironment.h"
+#include "OutputPlacement.h"
 #include "TaskListModel.h"
 #include "TinyServiceClient.h"
 #include "TransferScheduler.h"
@@ -25,6 +26,9 @@ class TinyImageInfoController : public QObject
     Q_PROPERTY(TaskListModel *taskList READ taskList CONSTANT)
     Q_PROPERTY(int taskCount READ taskCount NOTIFY taskCountChanged)
     Q_PROPERTY(double savedSize READ savedSize NOTIFY savedSizeChanged)
+    // The month's compressions as the service last told them; -1 while unknown.
+    Q_PROPERTY(qint64 compressionCount READ compressionCount NOTIFY compressionCountChanged)
+    Q_PROPERTY(int runningTasks READ runningTasks NOTIFY runningTasksChanged)
 
 public:
     // Uses the process-wide settings store and the environment read at start.
@@ -42,6 +46,24 @@ public:
 
     // One task per file, in order; every task is listed at once and waits for its turn.
     Q_INVOKABLE void refreshWithFileList(const QStringList &files);
+    // The same, with the walked folder each file came from (empty for a file given by name).
+    Q_INVOKABLE void refreshWithInputs(const QStringList &files, const QStringList &sourceRoots);
+
+    // Placement used instead of the stored one (the terminal program's options); none: the
+    // stored output mode, suffix and folder.
+    void setPlacementOverride(std::optional<OutputPlacement> placement) { m_placementOverride = std::move(placement); }
+
+    // Ends the running batch: waiting tasks become cancelled, running transfers are aborted
+    // and their partial outputs removed. Finished outputs are never touched.
+    Q_INVOKABLE void stop();
+    // Runs a failed or cancelled task again in its own row.
+    Q_INVOKABLE void retryTask(int row);
+    Q_INVOKABLE void retryFailed();
+    // Drops the rows of tasks that have ended; taskCount follows the rows.
+    Q_INVOKABLE void clearFinished();
+    Q_INVOKABLE int failedTasks() const;
+
+    qint64 compressionCount() const { return m_compressionCount; }
 
     int parallelTransfers() const { return m_scheduler.limit(); }
     void setParallelTransfers(int count);
@@ -53,8 +75,9 @@ public:
 
     // The folder at path, created (last component only) when missing; none on failure.
     QCoro::Task<std::optional<QString>> createDirectory(QString path);
-    // A new empty file in the folder under the first free name; none on failure.
-    QCoro::Task<std::optional<QString>> createFile(QString folderPath, QString fileName);
+    // A new empty file in the folder under the first free name; none on failure. Counters go
+    // after the first "." of the name, or after its last one with keepStem ("a.min_1.png").
+    QCoro::Task<std::optional<QString>> createFile(QString folderPath, QString fileName, bool keepStem = false);
 
     // Whether a key / an output folder is stored (the empty text counts).
     // Throws SettingsError when the store cannot be read.
@@ -72,11 +95,18 @@ signals:
     void taskCountChanged();
     void savedSizeChanged();
     void runningTasksChanged();
+    void compressionCountChanged();
     // The key was refused or the month is used up: the waiting tasks were ended.
     void uploadsStopped(const QString &reason);
 
 private:
-    QCoro::Task<> runPipeline(TaskListModel::Item item);
+    QCoro::Task<> runPipeline(TaskListModel::Item item, std::shared_ptr<TransferCancel> cancel);
+    void cancelTask(const TaskListModel::Item &item, const QString &partialOutput = {});
+    void noteCompressionCount(std::optional<qint64> count);
+    QCoro::Task<> loadCompressionCount();
+    QCoro::Task<OutputPlacement> placement();
+    // The created output file for the item, or none with the reason set on the item.
+    QCoro::Task<std::optional<QString>> prepareOutput(TaskListModel::Item item);
     void setRunning(int running);
     void fail(const TaskListModel::Item &item, TinyImageInfoStatus status, const QString &reason);
     void stopUploads(const ServiceFailure &failure);
@@ -86,6 +116,10 @@ private:
     TransferScheduler m_scheduler{DefaultParallelTransfers};
     // Set by an account error; a new batch clears it (the key may have been fixed).
     std::optional<QString> m_uploadsStoppedReason;
+    std::optional<OutputPlacement> m_placementOverride;
+    // Shared by every task started since the last stop(); stop() cancels it and starts anew.
+    std::shared_ptr<TransferCancel> m_stopToken = std::make_shared<TransferCancel>();
+    qint64 m_compressionCount = -1;
     TaskListModel *m_taskList;
     int m_taskCount = 0;
     double m_savedSize = 0.0;

@@ -88,3 +88,26 @@ void TaskListModel::flush()
         emit dataChanged(changed, changed);
     }
 }
+
+void TaskListModel::removeEnded()
+{
+    flush();
+    // From the end, one run of neighbouring rows at a time.
+    int row = size() - 1;
+    while (row >= 0) {
+        if (!hasEnded(m_items[size_t(row)]->status)) {
+            --row;
+            continue;
+        }
+        const int last = row;
+        while (row > 0 && hasEnded(m_items[size_t(row - 1)]->status))
+            --row;
+        beginRemoveRows({}, row, last);
+        m_items.erase(m_items.begin() + row, m_items.begin() + last + 1);
+        endRemoveRows();
+        --row;
+    }
+    m_rows.clear();
+    for (int i = 0; i < size(); ++i)
+        m_rows.insert(m_items[size_t(i)].get(), i);
+}

@@ -40,6 +40,8 @@ public:
     void append(const std::vector<Item> &items);
     // Notifies the views that this item changed, within one frame.
     void refresh(const TinyImageInfoItemViewModel *item);
+    // Removes the rows of tasks that have ended.
+    void removeEnded();
     // Sends the pending notifications now.
     void flush();
 

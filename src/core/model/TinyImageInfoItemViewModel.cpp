@@ -21,7 +21,12 @@ void TinyImageInfoItemViewModel::updateStatus(TinyImageInfoStatus newStatus)
         break;
     case TinyImageInfoStatus::uploading:
     case TinyImageInfoStatus::downloading:
+    case TinyImageInfoStatus::cancelled:
         statusColor = QColor::fromRgba(grey);
+        break;
+    case TinyImageInfoStatus::skipped:
+        statusColor = QColor::fromRgba(greenAccent);
+        statusText = QStringLiteral("Already compressed");
         break;
     case TinyImageInfoStatus::success:
         statusColor = QColor::fromRgba(greenAccent);
@@ -35,6 +40,17 @@ void TinyImageInfoItemViewModel::updateStatus(TinyImageInfoStatus newStatus)
         }
         break;
     }
+}
+
+void TinyImageInfoItemViewModel::resetForRetry()
+{
+    statusText = QStringLiteral("Processing");
+    statusColor = QColor::fromRgba(grey);
+    status = TinyImageInfoStatus::uploading;
+    imageInfo.reset();
+    savedKB = 0.0;
+    failureReason.clear();
+    outputPath.clear();
 }
 
 void TinyImageInfoItemViewModel::updateProgress(qint64 received, qint64 total)

@@ -21,10 +21,14 @@ public:
     explicit TinyImageInfoItemViewModel(const QString &file);
 
     void updateStatus(TinyImageInfoStatus status);
+    // Back to a waiting task at "Processing", for another run of the same row.
+    void resetForRetry();
     void updateProgress(qint64 received, qint64 total);
 
     QString file;
     QString fileName;
+    // The walked folder the file came from; empty for a file given by name.
+    QString sourceRoot;
     QString statusText = QStringLiteral("Processing");
     QColor statusColor = QColor::fromRgba(grey);
     TinyImageInfoStatus status = TinyImageInfoStatus::uploading;
@@ -32,4 +36,6 @@ public:
     double savedKB = 0.0;
     // Why the task failed, in plain words; empty while it runs or when it succeeded.
     QString failureReason;
+    // The output file the pipeline created for this task; empty until then.
+    QString outputPath;
 };

@@ -13,6 +13,21 @@ QString statusName(TinyImageInfoStatus status)
         return QStringLiteral("downloadFail");
     case TinyImageInfoStatus::success:
         return QStringLiteral("success");
+    case TinyImageInfoStatus::skipped:
+        return QStringLiteral("skipped");
+    case TinyImageInfoStatus::cancelled:
+        return QStringLiteral("cancelled");
     }
     return {};
+}
+
+bool hasEnded(TinyImageInfoStatus status)
+{
+    return status != TinyImageInfoStatus::uploading && status != TinyImageInfoStatus::downloading;
+}
+
+bool hasFailed(TinyImageInfoStatus status)
+{
+    return status == TinyImageInfoStatus::uploadFail || status == TinyImageInfoStatus::downloadFail
+        || status == TinyImageInfoStatus::cancelled;
 }

@@ -9,7 +9,13 @@ enum class TinyImageInfoStatus {
     downloading,
     downloadFail,
     success,
+    skipped,   // nothing to do: the file is already one of our outputs
+    cancelled, // stopped by the user before it ended
 };
 
 // The value's own name ("uploading", "uploadFail", ...), as views and console lines use it.
 QString statusName(TinyImageInfoStatus status);
+// Whether a task in this status has stopped for good (until it is retried).
+bool hasEnded(TinyImageInfoStatus status);
+// Whether a task in this status can be retried.
+bool hasFailed(TinyImageInfoStatus status);

@@ -159,6 +159,65 @@ QCoro::Task<TransferResult> TinyServiceClient::runWithRetries(TransferRequest re
     }
 }
 
+std::optional<QByteArray> TinyServiceClient::shrinkUrl() const
+{
+    const QUrl url(QStringLiteral("https://%1/shrink").arg(m_environment.apiHost()), QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty()
+        || url.path() != QLatin1String("/shrink"))
+        return std::nullopt;
+    return url.toEncoded();
+}
+
+QList<QByteArray> TinyServiceClient::uploadHeaders(const QString &key)
+{
+    return {
+        "Accept: application/json",
+        "Authorization: Basic " + (QByteArrayLiteral("api:") + key.toUtf8()).toBase64(),
+        // The image goes as it is: no form type, no 100-continue round trip.
+        "Content-Type:",
+        "Expect:",
+    };
+}
+
+QCoro::Task<TinyServiceClient::KeyCheck> TinyServiceClient::checkKey(QString key) const
+{
+    KeyCheck check;
+    const std::optional<QByteArray> url = shrinkUrl();
+    if (key.isEmpty() || !url) {
+        check.detail = key.isEmpty() ? QStringLiteral("No key") : QStringLiteral("Invalid API host");
+        co_return check;
+    }
+    TransferRequest request;
+    request.url = *url;
+    request.headers = uploadHeaders(key);
+    request.userAgent = "quillby";
+    request.postBody = QByteArray(); // no input: costs no compression
+    request.connectTimeoutMs = m_limits.connectTimeoutMs;
+    request.idleTimeoutS = m_limits.idleTimeoutS;
+    request.caBundle = TlsTrust::caBundle(m_environment.extraCaCertsPath());
+    const TransferResult result = co_await m_engine.run(request);
+    check.compressionCount = compressionCount(result);
+    if (!result.completed()) {
+        check.detail = result.error;
+        co_return check;
+    }
+    switch (result.status) {
+    case 400:
+        check.result = KeyCheck::Result::Valid;
+        break;
+    case 429:
+        check.result = KeyCheck::Result::LimitReached;
+        break;
+    case 401:
+        check.result = KeyCheck::Result::Refused;
+        break;
+    default:
+        check.detail = QStringLiteral("the service answered %1").arg(result.status);
+        break;
+    }
+    co_return check;
+}
+
 QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::upload(QByteArray bytes, RetryCallback onRetry,
                                                                        std::shared_ptr<TransferCancel> cancel) const
 {
@@ -171,9 +230,8 @@ QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::upload(QByteArra
         co_return outcome;
     }
 
-    const QUrl url(QStringLiteral("https://%1/shrink").arg(m_environment.apiHost()), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty() || !url.userInfo().isEmpty()
-        || url.path() != QLatin1String("/shrink")) {
+    const std::optional<QByteArray> url = shrinkUrl();
+    if (!url) {
         Console::line(QStringLiteral("catch upload error invalid API host \"%1\"").arg(m_environment.apiHost()));
         outcome.failure.kind = ServiceFailure::Kind::Unusable;
         outcome.failure.detail = QStringLiteral("Invalid API host \"%1\"").arg(m_environment.apiHost());
@@ -181,14 +239,8 @@ QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::upload(QByteArra
     }
 
     TransferRequest request;
-    request.url = url.toEncoded();
-    request.headers = {
-        "Accept: application/json",
-        "Authorization: Basic " + (QByteArrayLiteral("api:") + key->toUtf8()).toBase64(),
-        // The image goes as it is: no form type, no 100-continue round trip.
-        "Content-Type:",
-        "Expect:",
-    };
+    request.url = *url;
+    request.headers = uploadHeaders(*key);
     request.userAgent = "quillby";
     request.postBody = std::move(bytes);
     request.maxBodyBytes = MaxAnswerSize;
@@ -218,28 +270,14 @@ QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::upload(QByteArra
         outcome.failure.detail = why;
     };
 
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(result.body);
-    if (decoder.hasError()) {
-        unreadable(QStringLiteral("the answer is not valid UTF-8"));
-        co_return outcome;
-    }
-
-    ordered_json json;
-    try {
-        json = parseBounded(text.toStdString());
-    } catch (const std::exception &e) {
-        unreadable(QString::fromUtf8(e.what()));
-        co_return outcome;
-    }
-    // The depth bound above keeps this writing shallow.
-    Console::line(QStringLiteral("success json ") + QString::fromStdString(json.dump()));
-
-    try {
-        outcome.info = TinyImageInfo::fromJson(json);
-    } catch (const std::exception &e) {
-        unreadable(QString::fromUtf8(e.what()));
-    }
+    QString why;
+    ordered_json parsed(ordered_json::value_t::discarded);
+    outcome.info = TinyImageInfo::fromAnswer(result.body, &why, &parsed);
+    // Parsed with a depth bound, so writing it out again stays shallow.
+    if (!parsed.is_discarded())
+        Console::line(QStringLiteral("success json ") + QString::fromStdString(parsed.dump()));
+    if (!outcome.info)
+        unreadable(why);
     co_return outcome;
 }
 

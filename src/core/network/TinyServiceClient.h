@@ -47,6 +47,15 @@ public:
         ServiceFailure failure;
     };
 
+    // What the service says of a key, asked without spending a compression.
+    struct KeyCheck
+    {
+        enum class Result { Valid, LimitReached, Refused, Unknown };
+        Result result = Result::Unknown;
+        std::optional<qint64> compressionCount;
+        QString detail; // why it could not be checked
+    };
+
     TinyServiceClient(SettingStore &settings, AppEnvironment environment,
                       TransferEngine &engine = TransferEngine::instance());
 
@@ -63,6 +72,10 @@ public:
                                          RetryCallback onRetry = {},
                                          std::shared_ptr<TransferCancel> cancel = {}) const;
 
+    // A POST to /shrink with no body under this key: 400 (no input) means the key is valid,
+    // 429 valid with the month used up, 401 refused; anything else cannot tell.
+    QCoro::Task<KeyCheck> checkKey(QString key) const;
+
     // The record, or none on any failure.
     QCoro::Task<std::optional<TinyImageInfo>> uploadOriginImage(QByteArray bytes) const;
     // True only for status 200 with the whole body saved.
@@ -70,6 +83,8 @@ public:
                                           ProgressCallback onProgress) const;
 
 private:
+    std::optional<QByteArray> shrinkUrl() const;
+    static QList<QByteArray> uploadHeaders(const QString &key);
     QCoro::Task<TransferResult> runWithRetries(TransferRequest request, ProgressCallback onProgress,
                                                RetryCallback onRetry, int &attempts,
                                                bool &anyFileOpened) const;

@@ -5,12 +5,18 @@
 #include "CredentialStore.h"
 #include "PreferenceStore.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString apiKeyKey = QStringLiteral("KApiKey");
 const QString savePathKey = QStringLiteral("KSavePathKey");
 const QString defaultFolderName = QStringLiteral("quillbyOutput");
 const QString parallelTransfersKey = QStringLiteral("KParallelTransfersKey");
+const QString outputModeKey = QStringLiteral("KOutputModeKey");
+const QString outputSuffixKey = QStringLiteral("KOutputSuffixKey");
+const QString compressionCountKey = QStringLiteral("KCompressionCountKey");
+const QString windowGeometryKey = QStringLiteral("KWindowGeometryKey");
 
 // Only plain decimal digits count: signs, spaces, fractions and exponents read as none.
 std::optional<int> parseParallelTransfers(const std::optional<QString> &text)
@@ -26,6 +32,30 @@ std::optional<int> parseParallelTransfers(const std::optional<QString> &text)
     if (!ok || count < SettingStore::MinParallelTransfers || count > SettingStore::MaxParallelTransfers)
         return std::nullopt;
     return count;
+}
+
+// Four whole numbers in plain decimal ("-" allowed: screens left of the first), a positive
+// width and height; anything else reads as none.
+std::optional<QRect> parseWindowGeometry(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    const QStringList parts = text->split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return std::nullopt;
+    int numbers[4];
+    for (int i = 0; i < 4; ++i) {
+        const QStringView digits = QStringView(parts[i]).mid(parts[i].startsWith(QLatin1Char('-')) ? 1 : 0);
+        if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+            return std::nullopt;
+        bool ok = false;
+        numbers[i] = parts[i].toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (numbers[2] <= 0 || numbers[3] <= 0)
+        return std::nullopt;
+    return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
 }
 
 } // namespace
@@ -45,6 +75,8 @@ struct SettingState
 
     // The API key once read or written in this process.
     std::optional<QString> apiKey;
+    // Answered instead of any stored key; kept in memory only.
+    std::optional<QString> apiKeyOverride;
 };
 
 struct SettingStore::Private
@@ -58,6 +90,8 @@ using State = std::shared_ptr<SettingState>;
 
 QCoro::Task<std::optional<QString>> getApiKeyOp(State s)
 {
+    if (s->apiKeyOverride)
+        co_return std::optional<QString>(s->apiKeyOverride);
     co_await s->operations.lock();
     AsyncMutexHolder holder(s->operations);
     // Copies: QCoro 0.8 moves from an lvalue given to co_return, which would empty the cache.
@@ -105,21 +139,22 @@ QCoro::Task<> setApiKeyOp(State s, QString key)
     co_await storeApiKey(s, key);
 }
 
-QCoro::Task<std::optional<QString>> getSavePathOp(State s)
+// A preference text read and written in the store's order, like every other operation.
+QCoro::Task<std::optional<QString>> getPreferenceOp(State s, QString key)
 {
     co_await s->operations.lock();
     AsyncMutexHolder holder(s->operations);
     co_await s->preferences->load();
-    co_return s->preferences->value(savePathKey);
+    co_return s->preferences->value(key);
 }
 
-QCoro::Task<> setSavePathOp(State s, QString path)
+QCoro::Task<> setPreferenceOp(State s, QString key, QString value)
 {
     co_await s->operations.lock();
     AsyncMutexHolder holder(s->operations);
     try {
         co_await s->preferences->load();
-        s->preferences->setValue(savePathKey, path);
+        s->preferences->setValue(key, value);
     } catch (const SettingsError &e) {
         Console::line(QStringLiteral("Error loading preferences: ") + QString::fromStdString(e.what()));
     }
@@ -149,22 +184,7 @@ QCoro::Task<> initDefaultSavePathOp(State s)
 
 QCoro::Task<std::optional<int>> getParallelTransfersOp(State s)
 {
-    co_await s->operations.lock();
-    AsyncMutexHolder holder(s->operations);
-    co_await s->preferences->load();
-    co_return parseParallelTransfers(s->preferences->value(parallelTransfersKey));
-}
-
-QCoro::Task<> setParallelTransfersOp(State s, int count)
-{
-    co_await s->operations.lock();
-    AsyncMutexHolder holder(s->operations);
-    try {
-        co_await s->preferences->load();
-        s->preferences->setValue(parallelTransfersKey, QString::number(count));
-    } catch (const SettingsError &e) {
-        Console::line(QStringLiteral("Error loading preferences: ") + QString::fromStdString(e.what()));
-    }
+    co_return parseParallelTransfers(co_await getPreferenceOp(s, parallelTransfersKey));
 }
 
 } // namespace
@@ -204,14 +224,19 @@ void SettingStore::setApiKey(const QString &key)
     setApiKeyOp(d->state, key);
 }
 
+void SettingStore::setApiKeyOverride(const QString &key)
+{
+    d->state->apiKeyOverride = key;
+}
+
 QCoro::Task<std::optional<QString>> SettingStore::getSavePath()
 {
-    return getSavePathOp(d->state);
+    return getPreferenceOp(d->state, savePathKey);
 }
 
 void SettingStore::setSavePath(const QString &path)
 {
-    setSavePathOp(d->state, path);
+    setPreferenceOp(d->state, savePathKey, path);
 }
 
 QCoro::Task<> SettingStore::initDefaultSavePath()
@@ -227,6 +252,50 @@ QCoro::Task<std::optional<int>> SettingStore::getParallelTransfers()
 void SettingStore::setParallelTransfers(int count)
 {
     const int clamped = qBound(MinParallelTransfers, count, MaxParallelTransfers);
-    setParallelTransfersOp(d->state, clamped);
+    setPreferenceOp(d->state, parallelTransfersKey, QString::number(clamped));
     emit parallelTransfersChanged(clamped);
+}
+
+QCoro::Task<std::optional<QString>> SettingStore::getOutputMode()
+{
+    return getPreferenceOp(d->state, outputModeKey);
+}
+
+void SettingStore::setOutputMode(const QString &mode)
+{
+    setPreferenceOp(d->state, outputModeKey, mode);
+}
+
+QCoro::Task<std::optional<QString>> SettingStore::getOutputSuffix()
+{
+    return getPreferenceOp(d->state, outputSuffixKey);
+}
+
+void SettingStore::setOutputSuffix(const QString &suffix)
+{
+    setPreferenceOp(d->state, outputSuffixKey, suffix);
+}
+
+QCoro::Task<std::optional<qint64>> SettingStore::getCompressionCount()
+{
+    const std::optional<QString> text = co_await getPreferenceOp(d->state, compressionCountKey);
+    bool ok = false;
+    const qint64 count = text ? text->toLongLong(&ok) : 0;
+    co_return ok && count >= 0 ? std::optional<qint64>(count) : std::nullopt;
+}
+
+void SettingStore::setCompressionCount(qint64 count)
+{
+    setPreferenceOp(d->state, compressionCountKey, QString::number(count));
+}
+
+QCoro::Task<std::optional<QRect>> SettingStore::getWindowGeometry()
+{
+    co_return parseWindowGeometry(co_await getPreferenceOp(d->state, windowGeometryKey));
+}
+
+void SettingStore::setWindowGeometry(const QRect &geometry)
+{
+    setPreferenceOp(d->state, windowGeometryKey,
+                    QStringLiteral("%1,%2,%3,%4").arg(geometry.x()).arg(geometry.y()).arg(geometry.width()).arg(geometry.height()));
 }

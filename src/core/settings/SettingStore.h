@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <QCoro/QCoroTask>
@@ -47,6 +48,10 @@ public:
     // Text or none. Throws SettingsError when the preference store cannot be loaded.
     QCoro::Task<std::optional<QString>> getApiKey();
     void setApiKey(const QString &key);
+    // A key for this process only (the terminal program's QUILLBY_API_KEY): from now on
+    // getApiKey answers it without reading either store, and it is never written to one.
+    // setApiKey still stores the key it is given.
+    void setApiKeyOverride(const QString &key);
     QCoro::Task<std::optional<QString>> getSavePath();
     void setSavePath(const QString &path);
     // Stores Downloads + separator + "quillbyOutput" when no non-empty folder is stored.
@@ -57,6 +62,19 @@ public:
     QCoro::Task<std::optional<int>> getParallelTransfers();
     // Clamps to the range, then stores it as text; announces the stored count at once.
     void setParallelTransfers(int count);
+    // Where outputs go ("outputFolder", "nextToOriginal", "keepSubfolders") and the suffix of
+    // the next-to-original mode; none when not stored.
+    QCoro::Task<std::optional<QString>> getOutputMode();
+    void setOutputMode(const QString &mode);
+    QCoro::Task<std::optional<QString>> getOutputSuffix();
+    void setOutputSuffix(const QString &suffix);
+    // The month's compression count the service last reported.
+    QCoro::Task<std::optional<qint64>> getCompressionCount();
+    void setCompressionCount(qint64 count);
+    // The window's last position and size, kept as the text "x,y,w,h"; none when nothing is
+    // stored or the text is not four whole numbers with a positive width and height.
+    QCoro::Task<std::optional<QRect>> getWindowGeometry();
+    void setWindowGeometry(const QRect &geometry);
 
 signals:
     // A new parallel transfers count was written (already clamped).

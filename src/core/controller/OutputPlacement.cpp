@@ -1,0 +1,61 @@
+#include "OutputPlacement.h"
+
+#include "PathProviderUtil.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString OutputPlacement::modeName(Mode mode)
+{
+    switch (mode) {
+    case Mode::OutputFolder:
+        return QStringLiteral("outputFolder");
+    case Mode::NextToOriginal:
+        return QStringLiteral("nextToOriginal");
+    case Mode::KeepSubfolders:
+        return QStringLiteral("keepSubfolders");
+    }
+    return {};
+}
+
+std::optional<OutputPlacement::Mode> OutputPlacement::modeFromName(const QString &name)
+{
+    for (const Mode mode : {Mode::OutputFolder, Mode::NextToOriginal, Mode::KeepSubfolders}) {
+        if (modeName(mode) == name)
+            return mode;
+    }
+    return std::nullopt;
+}
+
+QString OutputPlacement::targetFolder(const QString &outputFolder, const QString &file, const QString &sourceRoot) const
+{
+    const QString fileFolder = QFileInfo(file).absolutePath();
+    switch (mode) {
+    case Mode::NextToOriginal:
+        return fileFolder;
+    case Mode::KeepSubfolders: {
+        if (sourceRoot.isEmpty())
+            return outputFolder;
+        // The walked folder keeps its own name: trip/day1/a.png goes to <output>/trip/day1.
+        const QString parent = QFileInfo(QDir::cleanPath(sourceRoot)).absolutePath();
+        const QString relative = QDir(parent).relativeFilePath(fileFolder);
+        if (relative.isEmpty() || relative == QLatin1String(".") || relative.startsWith(QLatin1String("..")))
+            return outputFolder;
+        return outputFolder + PathProviderUtil::platformDirectoryLine()
+            + QDir::toNativeSeparators(relative).replace(QDir::separator(), PathProviderUtil::platformDirectoryLine());
+    }
+    case Mode::OutputFolder:
+        break;
+    }
+    return outputFolder;
+}
+
+QString OutputPlacement::targetName(const QString &fileName) const
+{
+    if (mode != Mode::NextToOriginal)
+        return fileName;
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0)
+        return fileName + suffix;
+    return fileName.left(dot) + suffix + fileName.mid(dot);
+}

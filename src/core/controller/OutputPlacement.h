@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Where a task's output goes and under which name. Whatever the mode, a free name is taken
+// with exclusive creation, so no existing file (an original included) is ever overwritten.
+struct OutputPlacement
+{
+    enum class Mode {
+        OutputFolder,   // the output folder, flat
+        NextToOriginal, // beside the picked file, with the suffix before the extension
+        KeepSubfolders, // the output folder, keeping a walked folder's sub-folders
+    };
+
+    static constexpr const char *DefaultSuffix = ".min";
+
+    Mode mode = Mode::OutputFolder;
+    QString suffix = QString::fromLatin1(DefaultSuffix);
+    // When set, used instead of the stored output folder (the terminal's -o).
+    std::optional<QString> folder;
+
+    static QString modeName(Mode mode);
+    // None for a text that names no mode.
+    static std::optional<Mode> modeFromName(const QString &name);
+
+    // The folder an output goes into: for KeepSubfolders, the output folder plus the path of
+    // the file's folder below the parent of the walked folder (sourceRoot); otherwise
+    // outputFolder, or the file's own folder beside the original.
+    QString targetFolder(const QString &outputFolder, const QString &file, const QString &sourceRoot) const;
+    // The first candidate name: "photo.png" beside the original becomes "photo<suffix>.png".
+    QString targetName(const QString &fileName) const;
+};
