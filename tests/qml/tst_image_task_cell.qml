@@ -21,6 +21,7 @@ TestCase {
             property string statusText: "Processing"
             property color statusColor: "#FF9E9E9E"
             property string status: "uploading"
+            property string failureReason: ""
         }
     }
 
@@ -50,6 +51,8 @@ TestCase {
             { tag: "uploadFail", status: "uploadFail", icon: "errorIcon", source: "qrc:/images/error.png" },
             { tag: "downloadFail", status: "downloadFail", icon: "errorIcon", source: "qrc:/images/error.png" },
             { tag: "success", status: "success", icon: "successIcon", source: "qrc:/images/success.png" },
+            { tag: "skipped", status: "skipped", icon: "successIcon", source: "qrc:/images/success.png" },
+            { tag: "cancelled", status: "cancelled", icon: "cancelledIcon", drawn: true },
         ]
     }
 
@@ -64,7 +67,9 @@ TestCase {
         const box = inCell(cell, icon)
         compare(box.x + box.width, cell.width - 15)
         compare(box.y + box.height / 2, cell.height / 2)
-        if (data.source) {
+        if (data.drawn) {
+            verify(icon.visible)
+        } else if (data.source) {
             compare(String(icon.source), data.source)
             tryCompare(icon, "status", Image.Ready)
         } else {
@@ -75,6 +80,41 @@ TestCase {
             tryVerify(() => icon._imageList.length >= 8 && icon._imageIndex > 1)
             verify(icon._imageList.every(frame => frame.path.indexOf("@") < 0))
         }
+    }
+
+    // A failed or stopped row says why and offers to run again; others do not.
+    function test_reasonAndRetry_data() {
+        return [
+            { tag: "upload failed", status: "uploadFail", reason: "API key refused", retry: true },
+            { tag: "download failed", status: "downloadFail", reason: "Download cut off", retry: true },
+            { tag: "cancelled", status: "cancelled", reason: "Stopped", retry: true },
+            { tag: "success", status: "success", reason: "", retry: false },
+            { tag: "running", status: "uploading", reason: "", retry: false },
+        ]
+    }
+
+    function test_reasonAndRetry(data) {
+        const cell = makeCell({ status: data.status, failureReason: data.reason })
+        const reason = part(cell, "reasonLabel")
+        compare(reason.visible, data.reason.length > 0)
+        compare(reason.text, data.reason)
+        const retry = part(cell, "retryButton")
+        compare(retry.visible, data.retry)
+        if (!data.retry)
+            return
+        // Left of the status icon, clear of the text.
+        const button = inCell(cell, retry)
+        const icon = inCell(cell, part(cell, "statusIcon"))
+        verify(button.x + button.width <= icon.x)
+        verify(inCell(cell, reason).x + reason.width <= button.x)
+        const spy = createTemporaryObject(signalSpyComponent, testCase, { target: cell, signalName: "retryRequested" })
+        mouseClick(retry)
+        compare(spy.count, 1)
+    }
+
+    Component {
+        id: signalSpyComponent
+        SignalSpy {}
     }
 
     function test_animationRunsOnFromUploadToDownload() {

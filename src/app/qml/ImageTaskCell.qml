@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Window
 import Quillby
 
@@ -8,8 +9,13 @@ import Quillby
 Item {
     id: cell
 
-    // The task shown: fileName, filePath, statusText, statusColor and status.
+    // The task shown: fileName, filePath, statusText, statusColor, status and failureReason.
     property var viewModel: null
+
+    // The user asked to run this failed or stopped task again.
+    signal retryRequested()
+
+    readonly property bool _canRetry: ["uploadFail", "downloadFail", "cancelled"].indexOf(viewModel?.status ?? "") >= 0
 
     readonly property real _margin: 15
     readonly property real _previewHeight: 100
@@ -21,6 +27,7 @@ Item {
         ? Math.max(_previewHeight, width - 4 * _margin - _iconSize - _minTextWidth) : Infinity
 
     implicitWidth: _margin + preview.width + _margin + texts.implicitWidth + _margin + _iconSize + _margin
+                   + (_canRetry ? retryButton.implicitWidth + _margin : 0)
     implicitHeight: _previewHeight
 
     // The status icon for viewModel.status. Uploading and downloading share one component,
@@ -34,7 +41,10 @@ Item {
         case "downloading":
             return runningIcon
         case "success":
+        case "skipped":
             return successIcon
+        case "cancelled":
+            return cancelledIcon
         }
         return null
     }
@@ -86,13 +96,15 @@ Item {
     Item {
         id: texts
         // What is left of the row once the preview, the icon and the margins are placed.
-        readonly property real available: Math.max(0, cell.width - 4 * cell._margin - preview.width - cell._iconSize)
+        readonly property real available: Math.max(0, cell.width - 4 * cell._margin - preview.width - cell._iconSize
+                                                      - (cell._canRetry ? retryButton.width + cell._margin : 0))
         anchors.left: preview.right
         anchors.leftMargin: 15
         anchors.verticalCenter: parent.verticalCenter
-        implicitWidth: Math.max(nameLabel.implicitWidth, statusLabel.implicitWidth)
-        width: Math.max(nameLabel.width, statusLabel.width)
-        height: nameLabel.height + 5 + statusLabel.height
+        implicitWidth: Math.max(nameLabel.implicitWidth, statusLabel.implicitWidth,
+                                reasonLabel.visible ? reasonLabel.implicitWidth : 0)
+        width: Math.max(nameLabel.width, statusLabel.width, reasonLabel.visible ? reasonLabel.width : 0)
+        height: nameLabel.height + 5 + statusLabel.height + (reasonLabel.visible ? 3 + reasonLabel.height : 0)
 
         Label {
             id: nameLabel
@@ -124,6 +136,41 @@ Item {
             elide: Text.ElideRight
             width: Math.min(implicitWidth, texts.available)
         }
+
+        // Why the task failed, in the service's or the system's words.
+        Label {
+            id: reasonLabel
+            objectName: "reasonLabel"
+            anchors.top: statusLabel.bottom
+            anchors.topMargin: 3
+            visible: text.length > 0
+            text: cell.viewModel?.failureReason ?? ""
+            color: "#E6FFFFFF"
+            font.pixelSize: 13
+            elide: Text.ElideRight
+            width: Math.min(implicitWidth, texts.available)
+
+            HoverHandler {
+                id: reasonHover
+            }
+            ToolTip {
+                text: reasonLabel.text
+                visible: reasonHover.hovered && reasonLabel.truncated
+            }
+        }
+    }
+
+    Button {
+        id: retryButton
+        objectName: "retryButton"
+        visible: cell._canRetry
+        anchors.right: statusIcon.left
+        anchors.rightMargin: cell._margin
+        anchors.verticalCenter: parent.verticalCenter
+        text: "Retry"
+        flat: true
+        Material.foreground: "white"
+        onClicked: cell.retryRequested()
     }
 
     Loader {
@@ -157,6 +204,25 @@ Item {
             color: "transparent"
             interval: 50
             pathPrefix: "images/loading/"
+        }
+    }
+
+    // Stopped by the user: a grey disc with a bar, drawn here rather than a picture.
+    Component {
+        id: cancelledIcon
+        Rectangle {
+            objectName: "cancelledIcon"
+            width: 30
+            height: 30
+            radius: 15
+            color: "#FF9E9E9E"
+            Rectangle {
+                anchors.centerIn: parent
+                width: 14
+                height: 4
+                radius: 2
+                color: "white"
+            }
         }
     }
 
