@@ -1,6 +1,7 @@
 #include "ConsoleCapture.h"
 #include "CredentialStore.h"
 #include "PreferenceStore.h"
+#include "OutputIndex.h"
 #include "SettingStore.h"
 #include "TestService.h"
 #include "TinyImageInfoController.h"
@@ -115,6 +116,7 @@ private slots:
         m_store->setSavePath(outDir());
         m_controller = std::make_unique<TinyImageInfoController>(
             *m_store, AppEnvironment::fromValues(m_service->hostPort(), TestService::caFile()));
+        m_controller->setOutputIndex(std::make_shared<OutputIndex>(m_dir->filePath(QStringLiteral("outputs.sqlite"))));
         // Retries come quickly here; their timing is not under test.
         TinyServiceClient::Limits limits;
         limits.retryDelaysMs = {20, 20, 20};
@@ -568,6 +570,41 @@ private slots:
         QCOMPARE(changed.count(), 1);
         TinyImageInfoController next(*m_store, AppEnvironment::fromValues(m_service->hostPort(), TestService::caFile()));
         QTRY_COMPARE(next.compressionCount(), qint64(412));
+    }
+
+    // An output of ours picked again is not sent: it ends as skipped, with no request. A
+    // damaged index is replaced and the batch goes on.
+    void alreadyCompressedIsSkipped_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("index in order") << false;
+        QTest::newRow("damaged index") << true;
+    }
+
+    void alreadyCompressedIsSkipped()
+    {
+        QFETCH(bool, damaged);
+        const QString indexPath = m_dir->filePath(QStringLiteral("outputs-%1.sqlite").arg(damaged));
+        if (damaged)
+            writeFile(indexPath, QByteArray("not a database, just bytes ").repeated(100));
+        m_controller->setOutputIndex(std::make_shared<OutputIndex>(indexPath));
+
+        runBatch({picture("a.png")});
+        QVERIFY(statusOf(0).startsWith(QLatin1Char('-')));
+        QCOMPARE(m_console->lines().filter(QStringLiteral("output index damaged")).size(), damaged ? 1 : 0);
+        m_service->clearRequests();
+
+        // The output itself, from elsewhere, and a file with other bytes.
+        QVERIFY(QFile::copy(outDir() + "/a.png", inDir() + "/again.png"));
+        runBatch({inDir() + "/again.png", picture("other.png")});
+
+        const auto again = m_controller->taskList()->at(1);
+        QCOMPARE(again->status, TinyImageInfoStatus::skipped);
+        QCOMPARE(again->statusText, QStringLiteral("Already compressed"));
+        QVERIFY(statusOf(2).startsWith(QLatin1Char('-')));
+        const QList<RecordedRequest> requests = m_service->requests();
+        QCOMPARE(requests.size(), 2); // the other file's upload and download only
+        QVERIFY(!requests.first().body.startsWith(compressed.left(20)));
     }
 
     void checks()

@@ -155,6 +155,13 @@ int TinyImageInfoController::failedTasks() const
     return failed;
 }
 
+OutputIndex &TinyImageInfoController::outputIndex()
+{
+    if (!m_index)
+        m_index = std::make_shared<OutputIndex>();
+    return *m_index;
+}
+
 void TinyImageInfoController::noteCompressionCount(std::optional<qint64> count)
 {
     if (!count || *count == m_compressionCount)
@@ -205,10 +212,20 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
     }
 
     // Named, not temporaries inside the co_await: g++ 12 destroys those twice.
-    const QString path = item->file;
-    QFuture<InputFile::Read> reading = QtConcurrent::run(&InputFile::pool(), &InputFile::read, path,
-                                                         InputFile::DefaultLimit);
-    const InputFile::Read read = co_await reading;
+    struct Picked
+    {
+        InputFile::Read read;
+        QByteArray hash;
+    };
+    const auto readAndHash = [path = item->file] {
+        Picked picked{InputFile::read(path), {}};
+        if (picked.read.error.isNull())
+            picked.hash = OutputIndex::hashOf(picked.read.bytes);
+        return picked;
+    };
+    QFuture<Picked> reading = QtConcurrent::run(&InputFile::pool(), readAndHash);
+    const Picked picked = co_await reading;
+    const InputFile::Read &read = picked.read;
     if (!read.error.isNull()) {
         Console::line(QStringLiteral("compress task error cannot read ") + item->file + QStringLiteral(": ")
                       + read.error);
@@ -221,6 +238,13 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
     }
     if (m_uploadsStoppedReason) {
         fail(item, TinyImageInfoStatus::uploadFail, *m_uploadsStoppedReason);
+        co_return;
+    }
+    // One of our own outputs picked again: compressing it twice would cost a compression.
+    if (outputIndex().contains(picked.hash, read.bytes.size())) {
+        Console::line(QStringLiteral("already compressed ") + item->file);
+        item->updateStatus(TinyImageInfoStatus::skipped);
+        m_taskList->refresh(item.get());
         co_return;
     }
 
@@ -280,6 +304,13 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
         m_savedSize += item->savedKB;
         if (!m_summaryFrame.isActive())
             m_summaryFrame.start();
+        const auto hashOutput = [path = *outputPath] {
+            return std::make_pair(OutputIndex::hashOfFile(path), QFileInfo(path).size());
+        };
+        QFuture<std::pair<std::optional<QByteArray>, qint64>> hashing = QtConcurrent::run(&InputFile::pool(), hashOutput);
+        const auto [hash, size] = co_await hashing;
+        if (hash)
+            outputIndex().add(*hash, size);
     } else {
         fail(item, TinyImageInfoStatus::downloadFail, downloaded.failure.reason());
     }

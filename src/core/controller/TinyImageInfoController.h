@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppEnvironment.h"
+#include "OutputIndex.h"
 #include "OutputPlacement.h"
 #include "TaskListModel.h"
 #include "TinyServiceClient.h"
@@ -48,6 +49,9 @@ public:
     Q_INVOKABLE void refreshWithFileList(const QStringList &files);
     // The same, with the walked folder each file came from (empty for a file given by name).
     Q_INVOKABLE void refreshWithInputs(const QStringList &files, const QStringList &sourceRoots);
+
+    // The index of outputs already written; by default the one in the data folder.
+    void setOutputIndex(std::shared_ptr<OutputIndex> index) { m_index = std::move(index); }
 
     // Placement used instead of the stored one (the terminal program's options); none: the
     // stored output mode, suffix and folder.
@@ -120,6 +124,8 @@ private:
     // Shared by every task started since the last stop(); stop() cancels it and starts anew.
     std::shared_ptr<TransferCancel> m_stopToken = std::make_shared<TransferCancel>();
     qint64 m_compressionCount = -1;
+    std::shared_ptr<OutputIndex> m_index; // opened when first needed
+    OutputIndex &outputIndex();
     TaskListModel *m_taskList;
     int m_taskCount = 0;
     double m_savedSize = 0.0;
