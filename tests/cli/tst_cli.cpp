@@ -47,8 +47,12 @@ QStringList filesUnder(const QString &folder)
 {
     QStringList files;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next();
+    while (it.hasNext()) {
+        const QString file = it.next();
+        // The index of written outputs lives in the data folder; it is not an output.
+        if (!QFileInfo(file).fileName().startsWith(QLatin1String("outputs.sqlite")))
+            files << file;
+    }
     files.sort();
     return files;
 }
