@@ -120,6 +120,24 @@ void drawFolderOpen(QPainter &p)
     p.drawPath(flap);
 }
 
+// 24x24 outline of a closed folder with a plus sign on its front: adds a whole folder.
+void drawFolderAdd(QPainter &p)
+{
+    p.setPen(roundPen(kIconInk, 2));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath folder;
+    folder.moveTo(3, 19);
+    folder.lineTo(3, 5);
+    folder.lineTo(9, 5);
+    folder.lineTo(11, 7);
+    folder.lineTo(21, 7);
+    folder.lineTo(21, 19);
+    folder.closeSubpath();
+    p.drawPath(folder);
+    p.drawLine(QPointF(12, 10), QPointF(12, 16));
+    p.drawLine(QPointF(9, 13), QPointF(15, 13));
+}
+
 // 24x24 gear: eight square-ended teeth around a ring with a round hole.
 void drawSettings(QPainter &p)
 {
@@ -341,6 +359,7 @@ int main(int argc, char *argv[])
     bool ok = save(out, QStringLiteral("error.png"), 30, drawError)
               && save(out, QStringLiteral("success.png"), 30, drawSuccess)
               && save(out, QStringLiteral("icons/folder_open.png"), 24, drawFolderOpen)
+              && save(out, QStringLiteral("icons/folder_add.png"), 24, drawFolderAdd)
               && save(out, QStringLiteral("icons/settings.png"), 24, drawSettings)
               && save(out, QStringLiteral("icons/add.png"), 24, drawAdd);
     // Two digits, so the file names sort in display order.
