@@ -22,3 +22,11 @@ qt_add_resources(quillby_ui quillby_asset_manifest
   PREFIX "/"
   BASE ${CMAKE_CURRENT_BINARY_DIR}
   FILES ${QUILLBY_ASSET_MANIFEST})
+
+# The application icon's PNGs (the same files the package installs), for the window's icon
+# when the installed one is not found: qrc:/appicon/hicolor/<N>x<N>/apps/quillby.png.
+file(GLOB QUILLBY_APP_ICONS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/icons/hicolor/*/apps/quillby.png)
+qt_add_resources(quillby_ui quillby_app_icon
+  PREFIX "/appicon"
+  BASE ${PROJECT_SOURCE_DIR}/packaging/icons
+  FILES ${QUILLBY_APP_ICONS})

@@ -1,42 +1,128 @@
+#include "SettingStore.h"
+#include "SingleInstance.h"
+#include "WindowGeometry.h"
+
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QTimer>
+#include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <QCoro/QCoroQml>
 
+#include <memory>
+
 Q_IMPORT_QML_PLUGIN(QuillbyPlugin)
+
+namespace {
+
+// What the start-up coroutine works on; lives in main() for the whole run.
+struct Startup
+{
+    QStringList paths;
+    SingleInstance instance;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QWindow *window = nullptr;
+    // Handed over by another start before the window existed.
+    QStringList early;
+};
+
+QList<QUrl> toUrls(const QStringList &paths)
+{
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << QUrl::fromLocalFile(path);
+    return urls;
+}
+
+QIcon applicationIcon()
+{
+    QIcon bundled;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        bundled.addFile(QStringLiteral(":/appicon/hicolor/%1x%1/apps/quillby.png").arg(size), QSize(size, size));
+    // The installed icon first, so the window matches the desktop entry and the theme.
+    return QIcon::fromTheme(QStringLiteral("quillby"), bundled);
+}
+
+QCoro::Task<> start(Startup &s)
+{
+    if (co_await s.instance.handOver(s.paths)) {
+        QCoreApplication::exit(0);
+        co_return;
+    }
+    s.instance.listen();
+    QObject::connect(&s.instance, &SingleInstance::pathsReceived, &s.instance, [&s](const QStringList &paths) {
+        if (!s.window) {
+            s.early << paths;
+            return;
+        }
+        QMetaObject::invokeMethod(s.window, "openFiles", Q_ARG(QVariant, QVariant::fromValue(toUrls(paths))));
+    });
+
+    std::optional<QRect> stored;
+    try {
+        stored = co_await SettingStore::instance().getWindowGeometry();
+    } catch (const SettingsError &) {
+        // The window opens at its default place; the store reports the failure elsewhere.
+    }
+
+    s.engine = std::make_unique<QQmlApplicationEngine>();
+    // The static module's qmldir lives in the resources.
+    s.engine->addImportPath(QStringLiteral("qrc:/"));
+    QObject::connect(s.engine.get(), &QQmlApplicationEngine::objectCreationFailed, qApp,
+                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    QVariantMap properties{{QStringLiteral("initialFiles"), QVariant::fromValue(toUrls(s.paths + s.early))}};
+    if (const std::optional<QRect> geometry = stored ? WindowGeometry::usable(*stored, WindowGeometry::screenAreas())
+                                                     : std::nullopt) {
+        properties.insert({{QStringLiteral("x"), geometry->x()},
+                           {QStringLiteral("y"), geometry->y()},
+                           {QStringLiteral("width"), geometry->width()},
+                           {QStringLiteral("height"), geometry->height()}});
+    }
+    s.engine->setInitialProperties(properties);
+    s.engine->load(QUrl(QStringLiteral("qrc:/Quillby/Main.qml")));
+    if (s.engine->rootObjects().isEmpty()) {
+        QCoreApplication::exit(1);
+        co_return;
+    }
+    s.window = qobject_cast<QWindow *>(s.engine->rootObjects().first());
+    if (s.window)
+        new WindowGeometry(s.window, SettingStore::instance(), s.window);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("quillby"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("quillby"));
+    // Ties the window to packaging/quillby.desktop (its icon and name in docks and task lists).
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillby"));
+    QGuiApplication::setWindowIcon(applicationIcon());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shrinks PNG, JPEG and WebP files through the TinyPNG web API."));
     parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("Image files to add at start."),
-                                 QStringLiteral("[FILE...]"));
+    parser.addPositionalArgument(QStringLiteral("paths"),
+                                 QStringLiteral("Image files and folders to add at start (folders are searched "
+                                                "for images). When quillby already runs, they go to its window."),
+                                 QStringLiteral("[FILE|FOLDER...]"));
     parser.process(app);
-    QList<QUrl> initialFiles;
-    for (const QString &file : parser.positionalArguments())
-        initialFiles << QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
     QCoro::Qml::registerTypes();
 
-    QQmlApplicationEngine engine;
-    // The static module's qmldir lives in the resources.
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.setInitialProperties({{QStringLiteral("initialFiles"), QVariant::fromValue(initialFiles)}});
-    engine.load(QUrl(QStringLiteral("qrc:/Quillby/Main.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 1;
+    Startup startup;
+    // Absolute, so a running window reads them from its own working folder.
+    for (const QString &path : parser.positionalArguments())
+        startup.paths << QFileInfo(path).absoluteFilePath();
+    // Started inside the event loop, so an early exit() is not lost.
+    QTimer::singleShot(0, &app, [&startup] { start(startup); });
     return app.exec();
 }

@@ -46,7 +46,9 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString in = dir.filePath("in"), out = dir.filePath("out"), data = dir.filePath("data");
-        QVERIFY(QDir().mkpath(in) && QDir().mkpath(out) && QDir().mkpath(data + "/quillby"));
+        const QString runtime = dir.filePath("run");
+        QVERIFY(QDir().mkpath(in) && QDir().mkpath(out) && QDir().mkpath(data + "/quillby") && QDir().mkpath(runtime));
+        QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         const QByteArray png = encoded(Qt::red, "PNG"), jpeg = encoded(Qt::blue, "JPEG");
         writeFile(in + "/a.png", png);
         writeFile(in + "/b.jpg", jpeg);
@@ -68,6 +70,9 @@ private slots:
         env.insert("QUILLBY_API_HOST", service.hostPort());
         env.insert("QUILLBY_EXTRA_CA_CERTS", TestService::caFile());
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        // Its own window, not one that another test left open.
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        env.insert("QUILLBY_INSTANCE_NAME", "end-to-end");
         app.setProcessEnvironment(env);
         app.setProcessChannelMode(QProcess::MergedChannels);
         QByteArray console;

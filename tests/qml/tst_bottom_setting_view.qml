@@ -41,6 +41,8 @@ Item {
         function storedApiKey() { return stored(() => Settings.getApiKey()) }
         function storedSavePath() { return stored(() => Settings.getSavePath()) }
         function storedParallelTransfers() { return stored(() => Settings.getParallelTransfers()) }
+        function storedOutputMode() { return stored(() => Settings.getOutputMode()) }
+        function storedOutputSuffix() { return stored(() => Settings.getOutputSuffix()) }
 
         function openSheet() {
             sheet.open()
@@ -97,6 +99,11 @@ Item {
             compare(view.parallelTransfersBox.value, 8)
             compare(view.parallelTransfersBox.displayText, "8")
             compare(controller.parallelTransfers, 8)
+            // Outputs go to the output folder; the suffix waits, hidden, at its default.
+            compare(view.outputModeBox.currentValue, "outputFolder")
+            compare(view.outputModeBox.displayText, "Output folder")
+            verify(!view.outputSuffixField.visible)
+            compare(view.outputSuffixField.text, ".min")
             // Opening and filling the sheet writes nothing.
             compare(storedSavePath(), null)
             compare(storedApiKey(), keyBefore)
@@ -105,10 +112,10 @@ Item {
         function test_layout() {
             const view = openSheet()
             compare(view.width, root.width)
-            compare(view.height, 195)
+            compare(view.height, 260)
             compare(view.color, Qt.color("#607d8b"))
             // Sits on the window's bottom edge once slid in.
-            compare(view.mapToItem(root, 0, 0).y, root.height - 195)
+            compare(view.mapToItem(root, 0, 0).y, root.height - 260)
 
             const rows = [
                 { field: view.apiKeyField, label: "       API Key:", hint: "paste your tinyPng api key in here",
@@ -143,21 +150,41 @@ Item {
             compare(view.chooseButton.parent.width, 118)
             compare(view.chooseButton.x, 5)
 
-            // The third row: its spin box under the output path field, its label ending where
-            // "Output Path:" ends, both centred on the row.
-            const spin = view.parallelTransfersBox
-            const spinBox = spin.mapToItem(view, 0, 0, spin.width, spin.height)
+            // The third and fourth rows: a control under the output path field, its label
+            // ending where "Output Path:" ends, both centred on the row.
             const pathField = view.outputPathField.mapToItem(view, 0, 0)
-            fuzzyCompare(spinBox.x, pathField.x, 1)
-            fuzzyCompare(spinBox.y + spinBox.height / 2, 162.5, 1)
-            verify(spinBox.y >= 130 && spinBox.y + spinBox.height <= 195, "the spin box leaves its row")
-            const spinLabel = Array.from(spin.parent.children).find(c => c.text === "Parallel transfers:")
-            verify(spinLabel, "no label for the spin box")
             const pathLabel = view.outputPathField.parent.parent.children[0]
-            const spinLabelBox = spinLabel.mapToItem(view, 0, 0, spinLabel.width, spinLabel.height)
-            fuzzyCompare(spinLabelBox.x + spinLabelBox.width, pathLabel.mapToItem(view, pathLabel.width, 0).x, 1)
-            fuzzyCompare(spinLabelBox.y + spinLabelBox.height / 2, 162.5, 1)
-            verify(spinLabelBox.x >= 0, "the label leaves the sheet")
+            const pathLabelEnd = pathLabel.mapToItem(view, pathLabel.width, 0).x
+            const lowerRows = [
+                { control: view.outputModeBox, label: "Save outputs:", centreY: 162.5 },
+                { control: view.parallelTransfersBox, label: "Parallel transfers:", centreY: 227.5 },
+            ]
+            for (const row of lowerRows) {
+                const box = row.control.mapToItem(view, 0, 0, row.control.width, row.control.height)
+                fuzzyCompare(box.x, pathField.x, 1)
+                fuzzyCompare(box.y + box.height / 2, row.centreY, 1)
+                compare(box.height, 50)
+                verify(box.y >= row.centreY - 32.5 && box.y + box.height <= row.centreY + 32.5, row.label + " leaves its row")
+                let rowItem = row.control
+                while (rowItem.parent !== view.children[0])
+                    rowItem = rowItem.parent
+                const label = Array.from(rowItem.children).find(c => c.text === row.label)
+                verify(label, "no label " + row.label)
+                const labelBox = label.mapToItem(view, 0, 0, label.width, label.height)
+                fuzzyCompare(labelBox.x + labelBox.width, pathLabelEnd, 1)
+                fuzzyCompare(labelBox.y + labelBox.height / 2, row.centreY, 1)
+                verify(labelBox.x >= 0, "the label leaves the sheet")
+            }
+            // The suffix, when shown, follows the mode on its row and ends within the path
+            // field's width.
+            const spin = view.parallelTransfersBox
+            view.outputModeBox.currentIndex = view.outputModeBox.indexOfValue("nextToOriginal")
+            verify(view.outputSuffixField.visible)
+            // The row places it at its next polish.
+            tryVerify(() => view.outputSuffixField.mapToItem(view, 0, 0).x > pathField.x + view.outputModeBox.width)
+            const suffixBox = view.outputSuffixField.mapToItem(view, 0, 0, view.outputSuffixField.width, 50)
+            verify(suffixBox.x + suffixBox.width <= pathField.x + view.outputPathField.width + 1)
+            fuzzyCompare(suffixBox.y + suffixBox.height / 2, 162.5, 1)
             compare(spin.from, 1)
             compare(spin.to, 32)
 
@@ -258,6 +285,86 @@ Item {
             compare(openSheet().parallelTransfersBox.value, data.expected)
         }
 
+        // The mode shown is the stored one; picking another with the mouse stores it, shows
+        // the suffix only beside the originals, and the next sheet shows it.
+        function test_outputMode_data() {
+            return [
+                { tag: "to next to the originals", stored: "outputFolder", pick: 2, expected: "nextToOriginal",
+                  text: "Next to the originals" },
+                { tag: "to keeping sub-folders", stored: "nextToOriginal", pick: 1, expected: "keepSubfolders",
+                  text: "Output folder, keep sub-folders" },
+                { tag: "back to the output folder", stored: "keepSubfolders", pick: 0, expected: "outputFolder",
+                  text: "Output folder" },
+            ]
+        }
+
+        function test_outputMode(data) {
+            Settings.setOutputMode(data.stored)
+            let view = openSheet()
+            const box = view.outputModeBox
+            compare(box.currentValue, data.stored)
+            compare(view.outputSuffixField.visible, data.stored === "nextToOriginal")
+
+            mouseClick(box)
+            tryVerify(() => box.popup.opened, 5000)
+            const choice = box.popup.contentItem.itemAtIndex(data.pick)
+            verify(choice)
+            compare(choice.text, data.text)
+            mouseClick(choice)
+            tryVerify(() => !box.popup.visible, 5000)
+            compare(box.currentValue, data.expected)
+            compare(box.displayText, data.text)
+            compare(storedOutputMode(), data.expected)
+            compare(view.outputSuffixField.visible, data.expected === "nextToOriginal")
+
+            closeSheet()
+            view = openSheet()
+            compare(view.outputModeBox.currentValue, data.expected)
+            compare(view.outputSuffixField.visible, data.expected === "nextToOriginal")
+        }
+
+        // Only the three modes are stored.
+        function test_unknownOutputModeIsNotStored() {
+            Settings.setOutputMode("keepSubfolders")
+            Settings.setOutputMode("sideways")
+            Settings.setOutputMode("")
+            compare(storedOutputMode(), "keepSubfolders")
+        }
+
+        // Every edit of the suffix is stored as typed; a folder separator cannot be typed, so
+        // the output stays beside its original.
+        function test_outputSuffix_data() {
+            return [
+                { tag: "typed", keys: [Qt.Key_Underscore, Qt.Key_S], expected: "_s" },
+                { tag: "slash refused", keys: [Qt.Key_A, Qt.Key_Slash, Qt.Key_B], expected: "ab" },
+                { tag: "backslash refused", keys: [Qt.Key_A, Qt.Key_Backslash], expected: "a" },
+                { tag: "cleared", keys: [], expected: "" },
+            ]
+        }
+
+        function test_outputSuffix(data) {
+            Settings.setOutputMode("nextToOriginal")
+            Settings.setOutputSuffix(".before")
+            let field = openSheet().outputSuffixField
+            verify(field.visible)
+            compare(field.text, ".before")
+            mouseClick(field)
+            field.selectAll()
+            keyClick(Qt.Key_Delete)
+            compare(storedOutputSuffix(), "")
+            for (const key of data.keys)
+                keyClick(key)
+            compare(field.text, data.expected)
+            compare(storedOutputSuffix(), data.expected)
+
+            // Written from elsewhere, a separator is refused as well.
+            Settings.setOutputSuffix("../elsewhere")
+            compare(storedOutputSuffix(), data.expected)
+
+            closeSheet()
+            compare(openSheet().outputSuffixField.text, data.expected)
+        }
+
         // A controller made later starts from the stored count, not its default.
         function test_newControllerReadsStoredCount() {
             Settings.setParallelTransfers(3)
@@ -339,7 +446,7 @@ Item {
             mouseDrag(first, first.width / 2 + 200, 20, 0, 100)
             wait(300)
             verify(sheet.opened)
-            compare(first.mapToItem(root, 0, 0).y, root.height - 195)
+            compare(first.mapToItem(root, 0, 0).y, root.height - 260)
 
             // A press on the dimmed area closes it.
             mouseClick(root, root.width / 2, 100)

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtTest
 import Quillby
 
-// With no key stored (a fresh process), adding files opens the sheet and asks for a key,
-// whether or not an output folder is stored.
+// With no key stored (a fresh process), adding files or folders (picked or dropped) opens the
+// sheet and asks for a key, whether or not an output folder is stored.
 Item {
     id: root
     width: 900
@@ -21,19 +21,32 @@ Item {
         when: windowShown
 
         function test_missingKeyOpensSheet_data() {
-            return [{ tag: "add files button", button: "addFilesButton" },
-                    { tag: "empty state", button: "emptyState" }]
+            const click = name => page => mouseClick(findChild(page, name))
+            const drop = relativePaths => page => {
+                const tree = testDesktop.makeTree(["pics/a.png", "b.png"])
+                verify(testDesktop.dropPaths(page, 450, 300, relativePaths.map(p => tree + "/" + p)))
+            }
+            return [{ tag: "add files button", act: click("addFilesButton") },
+                    { tag: "empty state", act: click("emptyState") },
+                    { tag: "add folder button", act: click("addFolderButton") },
+                    { tag: "dropped folder", act: drop(["pics"]) },
+                    { tag: "dropped files and folder", act: drop(["b.png", "pics"]) }]
         }
 
         function test_missingKeyOpensSheet(data) {
             const page = Qt.createComponent("qrc:/Quillby/MyHomePage.qml").createObject(root, { width: 900, height: 600 })
             toasts.clear()
-            mouseClick(findChild(page, data.button))
+            data.act(page)
             const sheet = findChild(page, "settingSheet")
             tryVerify(() => sheet.opened, 5000)
             tryCompare(toasts, "count", 1, 5000)
             compare(toasts.signalArguments[0][0], "Please enter your TinyPNG Apikey")
             compare(page.controller.taskCount, 0)
+            // No chooser either.
+            compare(findChild(page, "folderDialog"), null)
+            wait(200)
+            compare(page.controller.taskCount, 0)
+            compare(toasts.count, 1)
             sheet.close()
             tryVerify(() => !sheet.visible, 5000)
             page.destroy()

@@ -1,16 +1,111 @@
 #include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
 #include <QCoro/QCoroQml>
 
 #include "CredentialStore.h"
+#include "TestService.h"
 
 Q_IMPORT_QML_PLUGIN(QuillbyPlugin)
+
+// What the desktop around the window does, for the QML tests: files and folders on disk, and
+// drags from another program (a file manager) that carry them.
+class TestDesktop : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TestDesktop(QString root)
+        : m_root(std::move(root))
+    {
+    }
+
+    // A new folder holding the given files (paths relative to it, folders made as needed;
+    // a name ending in "/" makes an empty folder). Returns the folder's path.
+    Q_INVOKABLE QString makeTree(const QStringList &relativePaths)
+    {
+        const QString base = QDir(m_root).filePath(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        for (const QString &relative : relativePaths) {
+            const QString path = QDir(base).filePath(relative);
+            if (relative.endsWith(QLatin1Char('/'))) {
+                QDir().mkpath(path);
+                continue;
+            }
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                return QString();
+        }
+        QDir().mkpath(base);
+        return base;
+    }
+
+    // A drag enters the item's window at (x, y) of the item, carrying the paths as local file
+    // URLs, or the text when no path is given. True when the window accepts it.
+    Q_INVOKABLE bool enter(QQuickItem *item, qreal x, qreal y, const QStringList &paths,
+                           const QString &text = QString())
+    {
+        m_data = std::make_unique<QMimeData>();
+        QList<QUrl> urls;
+        for (const QString &path : paths)
+            urls << QUrl::fromLocalFile(path);
+        if (!urls.isEmpty())
+            m_data->setUrls(urls);
+        if (!text.isEmpty())
+            m_data->setText(text);
+        QDragEnterEvent event(scenePoint(item, x, y), Qt::CopyAction, m_data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(item->window(), &event);
+        return event.isAccepted();
+    }
+
+    Q_INVOKABLE bool move(QQuickItem *item, qreal x, qreal y)
+    {
+        QDragMoveEvent event(scenePoint(item, x, y), Qt::CopyAction, m_data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(item->window(), &event);
+        return event.isAccepted();
+    }
+
+    Q_INVOKABLE bool drop(QQuickItem *item, qreal x, qreal y)
+    {
+        QDropEvent event(QPointF(scenePoint(item, x, y)), Qt::CopyAction, m_data.get(), Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(item->window(), &event);
+        return event.isAccepted();
+    }
+
+    Q_INVOKABLE void leave(QQuickItem *item)
+    {
+        QDragLeaveEvent event;
+        QCoreApplication::sendEvent(item->window(), &event);
+    }
+
+    // Enter, move and drop at one point, as a quick drag from a file manager does.
+    Q_INVOKABLE bool dropPaths(QQuickItem *item, qreal x, qreal y, const QStringList &paths)
+    {
+        enter(item, x, y, paths);
+        move(item, x, y);
+        return drop(item, x, y);
+    }
+
+private:
+    static QPoint scenePoint(QQuickItem *item, qreal x, qreal y)
+    {
+        return item->mapToScene(QPointF(x, y)).toPoint();
+    }
+
+    QString m_root;
+    std::unique_ptr<QMimeData> m_data;
+};
 
 // Gives every QML test the app's module, its style, and a private data home,
 // so settings written by one test file never reach another.
@@ -27,6 +122,20 @@ public:
     }
 
 public slots:
+    // Tasks of real files talk to a local service that takes any key and answers at once,
+    // never to the real one.
+    void applicationAvailable()
+    {
+        m_service = std::make_unique<TestService>();
+        if (!m_service->start())
+            qFatal("the local test service did not start");
+        m_service->useTinyLikeScript(QString(), QByteArray("compressed"));
+        qputenv("QUILLBY_API_HOST", m_service->hostPort().toUtf8());
+        qputenv("QUILLBY_EXTRA_CA_CERTS", TestService::caFile().toUtf8());
+    }
+
+    void cleanupTestCase() { m_service.reset(); }
+
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         // Every test file starts with no stored key, whatever ran before it in this session.
@@ -36,10 +145,13 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("testDataDir"),
                                                   QStringLiteral(QUILLBY_TEST_DATA_DIR));
         engine->rootContext()->setContextProperty(QStringLiteral("testTempDir"), m_home.path());
+        engine->rootContext()->setContextProperty(QStringLiteral("testDesktop"), &m_desktop);
     }
 
 private:
     QTemporaryDir m_home;
+    std::unique_ptr<TestService> m_service;
+    TestDesktop m_desktop{QDir(m_home.path()).filePath(QStringLiteral("desktop"))};
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(quillby, Setup)

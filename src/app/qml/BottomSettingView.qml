@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import Quillby
 
-// The settings sheet's content: the API key, the output folder and the parallel transfers.
+// The settings sheet's content: the API key, the output folder, where outputs go and the
+// parallel transfers.
 // There is no save button: each change goes to the settings store the moment it is made. The
 // fields start empty (the count at its default) and are filled from the store once it answers.
 Rectangle {
@@ -18,6 +19,8 @@ Rectangle {
     property alias getApiKeyButton: getApiKeyButton
     property alias chooseButton: chooseButton
     property alias folderDialog: folderDialog
+    property alias outputModeBox: outputModeBox
+    property alias outputSuffixField: outputSuffixField
     property alias parallelTransfersBox: parallelTransfersBox
     // True once every read from the store has answered.
     property bool filled: false
@@ -26,11 +29,13 @@ Rectangle {
     property bool _apiKeyEdited: false
     property bool _savePathChosen: false
     property bool _parallelTransfersEdited: false
+    property bool _outputModeChosen: false
+    property bool _outputSuffixEdited: false
 
     readonly property int _rowHeight: 65
 
     implicitWidth: 900
-    implicitHeight: 3 * _rowHeight
+    implicitHeight: 4 * _rowHeight
     height: implicitHeight
     color: "#607d8b"
 
@@ -55,12 +60,15 @@ Rectangle {
         topPadding: 0
         bottomPadding: 0
         verticalAlignment: TextInput.AlignVCenter
-        background: Rectangle {
-            color: "transparent"
-            radius: 4
-            border.width: parent.activeFocus ? 2 : 1
-            border.color: parent.activeFocus ? parent.Material.accentColor : Qt.rgba(0, 0, 0, 0.38)
-        }
+        background: Outline { control: parent }
+    }
+
+    component Outline: Rectangle {
+        required property Item control
+        color: "transparent"
+        radius: 4
+        border.width: control.activeFocus ? 2 : 1
+        border.color: control.activeFocus ? control.Material.accentColor : Qt.rgba(0, 0, 0, 0.38)
     }
 
     Column {
@@ -146,6 +154,75 @@ Rectangle {
         }
 
         Item {
+            id: outputModeRow
+            width: parent.width
+            height: view._rowHeight
+
+            // Lined up like the parallel transfers row below.
+            Label {
+                anchors.right: outputModeLine.left
+                anchors.rightMargin: outputPathField.x
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Save outputs:"
+            }
+            Row {
+                id: outputModeLine
+                x: outputPathLine.x + outputPathBox.x + outputPathField.x
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 12
+
+                ComboBox {
+                    id: outputModeBox
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 290
+                    height: 50
+                    topInset: 0
+                    bottomInset: 0
+                    textRole: "text"
+                    valueRole: "mode"
+                    model: [
+                        { mode: "outputFolder", text: "Output folder" },
+                        { mode: "keepSubfolders", text: "Output folder, keep sub-folders" },
+                        { mode: "nextToOriginal", text: "Next to the originals" },
+                    ]
+                    Material.background: "transparent"
+                    Material.elevation: 0
+                    background: Outline { control: outputModeBox }
+                    // activated comes from the user only, never from filling it out of the store.
+                    onActivated: {
+                        view._outputModeChosen = true
+                        Settings.setOutputMode(currentValue)
+                    }
+                }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: outputSuffixField.visible
+                    text: "Suffix:"
+                }
+                TextField {
+                    id: outputSuffixField
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: outputModeBox.currentValue === "nextToOriginal"
+                    width: 130
+                    height: 50
+                    leftPadding: 12
+                    rightPadding: 12
+                    topPadding: 0
+                    bottomPadding: 0
+                    verticalAlignment: TextInput.AlignVCenter
+                    placeholderText: Settings.defaultOutputSuffix
+                    // The output stays beside its original: no folder separators.
+                    validator: RegularExpressionValidator { regularExpression: /[^\/\\]*/ }
+                    background: Outline { control: outputSuffixField }
+                    onTextEdited: {
+                        view._outputSuffixEdited = true
+                        Settings.setOutputSuffix(text)
+                    }
+                }
+            }
+        }
+
+        Item {
             id: parallelTransfersRow
             width: parent.width
             height: view._rowHeight
@@ -171,14 +248,10 @@ Rectangle {
                 height: 50
                 topPadding: 0
                 bottomPadding: 0
-                background: Rectangle {
+                background: Outline {
+                    control: parallelTransfersBox
                     implicitWidth: 150
                     implicitHeight: 50
-                    color: "transparent"
-                    radius: 4
-                    border.width: parallelTransfersBox.activeFocus ? 2 : 1
-                    border.color: parallelTransfersBox.activeFocus ? parallelTransfersBox.Material.accentColor
-                                                                   : Qt.rgba(0, 0, 0, 0.38)
                 }
                 // valueModified comes from the user only, never from filling it out of the store.
                 onValueModified: {
@@ -214,7 +287,15 @@ Rectangle {
                 Settings.getParallelTransfers().then(function (count) {
                     if (!view._parallelTransfersEdited)
                         parallelTransfersBox.value = count
-                    view.filled = true
+                    Settings.getOutputMode().then(function (mode) {
+                        if (!view._outputModeChosen)
+                            outputModeBox.currentIndex = outputModeBox.indexOfValue(mode)
+                        Settings.getOutputSuffix().then(function (suffix) {
+                            if (!view._outputSuffixEdited)
+                                outputSuffixField.text = suffix
+                            view.filled = true
+                        })
+                    })
                 })
             })
         })

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Window
 
 // The application shell: the window, the inner application frame, and the toast layer above both.
 ApplicationWindow {
     id: window
 
-    // Files handed over on the command line, added through the add-files flow once shown.
+    // Files and folders handed over on the command line, added once shown.
     property list<url> initialFiles
 
     title: "quillby"
@@ -17,7 +18,18 @@ ApplicationWindow {
     visible: true
     Material.theme: Material.Light
 
+    // Files and folders that a later start handed over: added like the command line's, and
+    // the window comes to the front.
+    function openFiles(urls) {
+        if (visibility === Window.Minimized || visibility === Window.Hidden)
+            showNormal()
+        raise()
+        requestActivate()
+        app.openFiles(urls)
+    }
+
     MyApp {
+        id: app
         anchors.fill: parent
         initialFiles: window.initialFiles
     }

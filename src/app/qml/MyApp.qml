@@ -9,7 +9,12 @@ Item {
 
     Material.theme: Material.Light
 
+    function openFiles(urls) {
+        home.addPaths(urls)
+    }
+
     MyHomePage {
+        id: home
         anchors.fill: parent
         initialFiles: app.initialFiles
     }

@@ -4,7 +4,8 @@ import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import Quillby
 
-// The home screen: the task list (or the empty state), the summary line and the three buttons.
+// The home screen: the task list (or the empty state), the summary line, the four buttons and
+// the drop target that covers it all.
 Rectangle {
     id: page
 
@@ -20,17 +21,32 @@ Rectangle {
     Component.onCompleted: {
         Settings.initDefaultSavePath()
         if (initialFiles.length > 0)
-            _addFiles(function (done) { done(page.initialFiles) })
+            addPaths(initialFiles)
     }
 
     // The add-files flow: both checks, then the dialog, then the ending filter.
     function _pickFiles() {
-        _addFiles(_openFileDialog)
+        _whenReady(function () { _openDialog(fileDialogComponent) })
     }
 
-    // The same checks and filter for files that come from elsewhere (the command line):
-    // `chooseFiles(done)` calls `done(urls)` with the picked files.
-    function _addFiles(chooseFiles) {
+    // The same checks, then a folder chooser; the folder is searched for images.
+    function _pickFolder() {
+        _whenReady(function () { _openDialog(folderDialogComponent) })
+    }
+
+    // Files and folders from elsewhere (dropped, the command line, another start): the same
+    // checks, then folders are searched for images and files given by name are filtered.
+    function addPaths(urls) {
+        // A copy: a drop's list ends with its event, before the checks answer.
+        const given = []
+        for (let i = 0; i < urls.length; ++i)
+            given.push(urls[i])
+        _whenReady(function () { controller.addInputs(given) })
+    }
+
+    // Runs `next` once a key and an output folder are stored; a missing one opens the sheet
+    // with a toast saying which.
+    function _whenReady(next) {
         controller.checkHaveApiKey().then(function (haveKey) {
             if (haveKey === null)
                 return
@@ -47,15 +63,14 @@ Rectangle {
                     Toaster.toastMessage("Please choose your output path")
                     return
                 }
-                chooseFiles(function (urls) { controller.addPickedFiles(urls) })
+                next()
             })
         })
     }
 
-    function _openFileDialog(done) {
-        // One dialog per flow, so overlapping flows never share one.
-        const dialog = fileDialogComponent.createObject(page, { "done": done })
-        dialog.open()
+    // One dialog per flow, so overlapping flows never share one.
+    function _openDialog(component) {
+        component.createObject(page).open()
     }
 
     function _showSettingBottomSheet() {
@@ -78,15 +93,29 @@ Rectangle {
         id: fileDialogComponent
 
         FileDialog {
-            property var done
-
             fileMode: FileDialog.OpenFiles
             onAccepted: {
-                done(selectedFiles)
+                controller.addPickedFiles(selectedFiles)
                 destroy()
             }
             onRejected: {
                 Toaster.toastMessage("Cancel Pick files")
+                destroy()
+            }
+        }
+    }
+
+    Component {
+        id: folderDialogComponent
+
+        FolderDialog {
+            objectName: "folderDialog"
+            onAccepted: {
+                controller.addInputs([selectedFolder])
+                destroy()
+            }
+            onRejected: {
+                Toaster.toastMessage("Cancel Pick folder")
                 destroy()
             }
         }
@@ -114,6 +143,7 @@ Rectangle {
             delegate: ImageTaskCell {
                 width: ListView.view.width
                 viewModel: model
+                onRetryRequested: controller.retryTask(index)
             }
         }
 
@@ -171,10 +201,67 @@ Rectangle {
                 onClicked: page._showSettingBottomSheet()
             }
             HomeRoundButton {
+                objectName: "addFolderButton"
+                iconSource: "qrc:/images/icons/folder_add.png"
+                toolTip: "Add Folder"
+                onClicked: page._pickFolder()
+            }
+            HomeRoundButton {
                 objectName: "addFilesButton"
                 iconSource: "qrc:/images/icons/add.png"
                 toolTip: "Add Files"
                 onClicked: page._pickFiles()
+            }
+        }
+    }
+
+    // Files and folders dropped anywhere on the window take the same way as the command line's.
+    DropArea {
+        id: dropArea
+        objectName: "dropArea"
+
+        anchors.fill: parent
+        onEntered: function (drag) {
+            drag.accepted = drag.hasUrls
+        }
+        onDropped: function (drop) {
+            if (!drop.hasUrls)
+                return
+            drop.acceptProposedAction()
+            page.addPaths(drop.urls)
+        }
+    }
+
+    Rectangle {
+        id: dropHighlight
+        objectName: "dropHighlight"
+
+        anchors.fill: parent
+        anchors.margins: 10
+        visible: dropArea.containsDrag
+        radius: 12
+        // A lighter blue-grey that covers the page: its texts would show through the hint.
+        color: "#78909C"
+        border.color: "white"
+        border.width: 3
+
+        Column {
+            anchors.centerIn: parent
+            spacing: 8
+
+            Label {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Drop images or folders"
+                color: "white"
+                font.pixelSize: 26
+                font.weight: Font.DemiBold
+            }
+            Label {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Folders are searched for PNG, JPEG and WebP images"
+                color: "white"
+                opacity: 0.85
+                font.pixelSize: 15
             }
         }
     }

@@ -15,7 +15,7 @@ Popup {
     x: 0
     y: parent ? parent.height - height : 0
     width: parent ? parent.width : 0
-    height: 195 // the content's three rows
+    height: 260 // the content's four rows
     padding: 0
     modal: true
     dim: true

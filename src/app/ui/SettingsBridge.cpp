@@ -1,5 +1,6 @@
 #include "SettingsBridge.h"
 
+#include "OutputPlacement.h"
 #include "SettingStore.h"
 #include "TinyImageInfoController.h"
 
@@ -34,6 +35,30 @@ QCoro::Task<QVariant> parallelTransfersOrDefault()
         count.reset();
     }
     co_return QVariant(count.value_or(TinyImageInfoController::DefaultParallelTransfers));
+}
+
+QCoro::Task<QVariant> outputModeOrDefault()
+{
+    std::optional<QString> mode;
+    try {
+        mode = co_await SettingStore::instance().getOutputMode();
+    } catch (const std::exception &) {
+        mode.reset();
+    }
+    if (!mode || !OutputPlacement::modeFromName(*mode))
+        co_return QVariant(OutputPlacement::modeName(OutputPlacement::Mode::OutputFolder));
+    co_return QVariant(*mode);
+}
+
+QCoro::Task<QVariant> outputSuffixOrDefault()
+{
+    std::optional<QString> suffix;
+    try {
+        suffix = co_await SettingStore::instance().getOutputSuffix();
+    } catch (const std::exception &) {
+        suffix.reset();
+    }
+    co_return QVariant(suffix.value_or(QString::fromLatin1(OutputPlacement::DefaultSuffix)));
 }
 
 } // namespace
@@ -91,4 +116,37 @@ QCoro::QmlTask SettingsBridge::getParallelTransfers()
 void SettingsBridge::setParallelTransfers(int count)
 {
     SettingStore::instance().setParallelTransfers(count);
+}
+
+QString SettingsBridge::defaultOutputMode() const
+{
+    return OutputPlacement::modeName(OutputPlacement::Mode::OutputFolder);
+}
+
+QString SettingsBridge::defaultOutputSuffix() const
+{
+    return QString::fromLatin1(OutputPlacement::DefaultSuffix);
+}
+
+QCoro::QmlTask SettingsBridge::getOutputMode()
+{
+    return outputModeOrDefault();
+}
+
+QCoro::QmlTask SettingsBridge::getOutputSuffix()
+{
+    return outputSuffixOrDefault();
+}
+
+void SettingsBridge::setOutputMode(const QString &mode)
+{
+    if (OutputPlacement::modeFromName(mode))
+        SettingStore::instance().setOutputMode(mode);
+}
+
+void SettingsBridge::setOutputSuffix(const QString &suffix)
+{
+    if (suffix.contains(QLatin1Char('/')) || suffix.contains(QLatin1Char('\\')))
+        return;
+    SettingStore::instance().setOutputSuffix(suffix);
 }

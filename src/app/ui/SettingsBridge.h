@@ -16,6 +16,8 @@ class SettingsBridge : public QObject
     Q_PROPERTY(int minParallelTransfers READ minParallelTransfers CONSTANT)
     Q_PROPERTY(int maxParallelTransfers READ maxParallelTransfers CONSTANT)
     Q_PROPERTY(int defaultParallelTransfers READ defaultParallelTransfers CONSTANT)
+    Q_PROPERTY(QString defaultOutputMode READ defaultOutputMode CONSTANT)
+    Q_PROPERTY(QString defaultOutputSuffix READ defaultOutputSuffix CONSTANT)
 public:
     explicit SettingsBridge(QObject *parent = nullptr);
 
@@ -35,4 +37,16 @@ public:
     Q_INVOKABLE QCoro::QmlTask getParallelTransfers();
     // Stores the count (clamped to the range); every controller applies it at once.
     Q_INVOKABLE void setParallelTransfers(int count);
+
+    // Where outputs go: "outputFolder", "nextToOriginal" or "keepSubfolders".
+    QString defaultOutputMode() const;
+    QString defaultOutputSuffix() const;
+    // Resolve to the stored mode / suffix, or to the default when none (or no mode that
+    // exists) is stored or the store cannot answer: never null.
+    Q_INVOKABLE QCoro::QmlTask getOutputMode();
+    Q_INVOKABLE QCoro::QmlTask getOutputSuffix();
+    // A text that names no mode is not stored.
+    Q_INVOKABLE void setOutputMode(const QString &mode);
+    // A suffix with a folder separator is not stored: the output must stay beside its original.
+    Q_INVOKABLE void setOutputSuffix(const QString &suffix);
 };
