@@ -51,5 +51,16 @@ Item {
             tryVerify(() => !sheet.visible, 5000)
             page.destroy()
         }
+
+        // Nothing handed over (a later start without files): no checks, no sheet, no toast.
+        function test_nothingHandedOver() {
+            const page = Qt.createComponent("qrc:/Quillby/MyHomePage.qml").createObject(root, { width: 900, height: 600 })
+            toasts.clear()
+            page.addPaths([])
+            wait(300)
+            verify(!findChild(page, "settingSheet").visible)
+            compare(toasts.count, 0)
+            page.destroy()
+        }
     }
 }

@@ -37,6 +37,9 @@ Rectangle {
     // Files and folders from elsewhere (dropped, the command line, another start): the same
     // checks, then folders are searched for images and files given by name are filtered.
     function addPaths(urls) {
+        // A later start without files only brings the window forward.
+        if (urls.length === 0)
+            return
         // A copy: a drop's list ends with its event, before the checks answer.
         const given = []
         for (let i = 0; i < urls.length; ++i)
