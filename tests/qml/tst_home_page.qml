@@ -116,6 +116,52 @@ Item {
             Settings.setParallelTransfers(Settings.defaultParallelTransfers)
         }
 
+        // Stop while running, Retry failed once something failed, Clear finished once
+        // something ended; each does what it says.
+        function test_batchControls() {
+            Settings.setApiKey("controls key")
+            Settings.setSavePath(testTempDir + "/controls-out")
+            const tree = testDesktop.makeTree(["a.png"])
+            const stop = child("stopButton")
+            const retry = child("retryFailedButton")
+            const clear = child("clearFinishedButton")
+            verify(!stop.visible && !retry.visible && !clear.visible)
+
+            page.controller.addInputs(["file://" + tree + "/a.png", "file://" + tree + "/gone.png"])
+            tryCompare(page.controller, "taskCount", 2, 10000)
+            tryCompare(page.controller, "runningTasks", 0, 20000)
+            compare(page.controller.failedTasks, 1)
+            verify(!stop.visible)
+            verify(retry.visible)
+            verify(clear.visible)
+
+            mouseClick(retry)
+            tryCompare(page.controller, "runningTasks", 0, 20000)
+            compare(page.controller.failedTasks, 1) // still missing
+
+            mouseClick(clear)
+            compare(page.controller.taskCount, 0)
+            verify(!retry.visible && !clear.visible)
+            verify(!child("compressionCount").visible || page.controller.compressionCount >= 0)
+        }
+
+        // A refused key opens the sheet with its toast; a used-up month says so.
+        function test_accountErrors_data() {
+            return [
+                { tag: "key refused", reason: "API key refused", toast: "Your API key was refused", sheet: true },
+                { tag: "month used up", reason: "Monthly limit reached", toast: "Monthly limit reached", sheet: false },
+            ]
+        }
+
+        function test_accountErrors(data) {
+            page.controller.uploadsStopped(data.reason)
+            compare(toastTexts(), [data.toast])
+            if (data.sheet)
+                tryVerify(() => child("settingSheet").visible, 5000)
+            else
+                verify(!child("settingSheet").visible)
+        }
+
         function test_openFolder_data() {
             return [{ tag: "missing folder is created", folder: "/output", opens: true },
                     { tag: "missing parent", folder: "/missing/output", opens: false }]

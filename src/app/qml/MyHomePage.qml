@@ -76,6 +76,19 @@ Rectangle {
         component.createObject(page).open()
     }
 
+    // A refused key or a used-up month stopped the batch: said once, with the way out.
+    Connections {
+        target: controller
+        function onUploadsStopped(reason) {
+            if (reason === "API key refused") {
+                Toaster.toastMessage("Your API key was refused")
+                page._showSettingBottomSheet()
+            } else {
+                Toaster.toastMessage(reason)
+            }
+        }
+    }
+
     function _showSettingBottomSheet() {
         settingSheet.open()
     }
@@ -174,15 +187,60 @@ Rectangle {
         anchors.bottom: parent.bottom
         height: 80
 
-        Label {
-            id: summary
-            objectName: "summary"
-
+        Column {
+            id: summaryColumn
             anchors.left: parent.left
             anchors.leftMargin: 30
             anchors.verticalCenter: parent.verticalCenter
-            color: "white"
-            text: controller.taskCount + " task(s) saved " + controller.savedSize.toFixed(2) + "KB"
+            spacing: 2
+
+            Label {
+                id: summary
+                objectName: "summary"
+                color: "white"
+                text: controller.taskCount + " task(s) saved " + controller.savedSize.toFixed(2) + "KB"
+            }
+            // The month's count as the service last told it; kept from the last run.
+            Label {
+                objectName: "compressionCount"
+                visible: controller.compressionCount >= 0
+                color: "#CCFFFFFF"
+                font.pixelSize: 12
+                text: controller.compressionCount + " compressions this month"
+            }
+        }
+
+        // Batch controls: only the ones that can do something are shown.
+        Row {
+            anchors.left: summaryColumn.right
+            anchors.leftMargin: 15
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 0
+
+            Button {
+                objectName: "stopButton"
+                visible: controller.runningTasks > 0
+                flat: true
+                text: "Stop"
+                Material.foreground: "white"
+                onClicked: controller.stop()
+            }
+            Button {
+                objectName: "retryFailedButton"
+                visible: controller.failedTasks > 0
+                flat: true
+                text: "Retry failed"
+                Material.foreground: "white"
+                onClicked: controller.retryFailed()
+            }
+            Button {
+                objectName: "clearFinishedButton"
+                visible: controller.taskCount > controller.runningTasks
+                flat: true
+                text: "Clear finished"
+                Material.foreground: "white"
+                onClicked: controller.clearFinished()
+            }
         }
 
         Row {

@@ -98,6 +98,7 @@ void TinyImageInfoController::fail(const TaskListModel::Item &item, TinyImageInf
     item->failureReason = reason;
     item->updateStatus(status);
     m_taskList->refresh(item.get());
+    emit failedTasksChanged();
 }
 
 void TinyImageInfoController::cancelTask(const TaskListModel::Item &item, const QString &partialOutput)
@@ -129,6 +130,7 @@ void TinyImageInfoController::retryTask(int row)
     m_uploadsStoppedReason.reset(); // the key may have been fixed meanwhile
     item->resetForRetry();
     m_taskList->refresh(item.get());
+    emit failedTasksChanged();
     beginCompressTask(item);
 }
 
@@ -141,6 +143,7 @@ void TinyImageInfoController::retryFailed()
 void TinyImageInfoController::clearFinished()
 {
     m_taskList->removeEnded();
+    emit failedTasksChanged();
     if (m_taskCount != m_taskList->size()) {
         m_taskCount = m_taskList->size();
         emit taskCountChanged();

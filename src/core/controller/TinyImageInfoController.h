@@ -30,6 +30,8 @@ class TinyImageInfoController : public QObject
     // The month's compressions as the service last told them; -1 while unknown.
     Q_PROPERTY(qint64 compressionCount READ compressionCount NOTIFY compressionCountChanged)
     Q_PROPERTY(int runningTasks READ runningTasks NOTIFY runningTasksChanged)
+    // Rows that failed or were stopped, which "Retry failed" would run again.
+    Q_PROPERTY(int failedTasks READ failedTasks NOTIFY failedTasksChanged)
 
 public:
     // Uses the process-wide settings store and the environment read at start.
@@ -100,6 +102,7 @@ signals:
     void savedSizeChanged();
     void runningTasksChanged();
     void compressionCountChanged();
+    void failedTasksChanged();
     // The key was refused or the month is used up: the waiting tasks were ended.
     void uploadsStopped(const QString &reason);
 
