@@ -214,6 +214,23 @@ Item {
             compare(hintShown(view.apiKeyField), data.apiKey === "")
         }
 
+        // Once typing pauses, the service is asked about the key and the answer shows beside
+        // the field; a further edit clears it until its own check. (The local service takes
+        // an empty upload, which tells nothing of the key.)
+        function test_typedKeyIsChecked() {
+            Settings.setApiKey("")
+            const sheet = openSheet()
+            const status = findChild(sheet, "keyStatus")
+            verify(status)
+            mouseClick(sheet.apiKeyField)
+            keyClick(Qt.Key_K)
+            compare(status.text, "")
+            tryCompare(status, "text", "Could not check the key", 10000)
+            keyClick(Qt.Key_2)
+            compare(status.text, "")
+            tryCompare(status, "text", "Could not check the key", 10000)
+        }
+
         function test_everyKeyEditIsStored() {
             Settings.setApiKey("")
             const field = openSheet().apiKeyField

@@ -98,6 +98,8 @@ Rectangle {
                         onTextEdited: {
                             view._apiKeyEdited = true
                             Settings.setApiKey(text)
+                            keyStatus.text = ""
+                            keyCheckPause.restart()
                         }
                     }
                 }
@@ -107,6 +109,32 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Get your API key"
                     onClicked: HostActions.openUrl(view.developerPage)
+                }
+            }
+
+            // What the service says of the typed key, once typing pauses.
+            Label {
+                id: keyStatus
+                objectName: "keyStatus"
+                anchors.right: parent.right
+                anchors.rightMargin: 10
+                anchors.bottom: parent.bottom
+                font.pixelSize: 11
+                color: text === "Key refused" ? "#FFB71C1C" : "#FF1B3A2B"
+            }
+            Timer {
+                id: keyCheckPause
+                objectName: "keyCheckPause"
+                interval: 800
+                onTriggered: {
+                    const typed = apiKeyField.text
+                    if (typed.length === 0)
+                        return
+                    Settings.checkKey(typed).then(function (words) {
+                        // A later edit has its own check coming.
+                        if (apiKeyField.text === typed)
+                            keyStatus.text = words
+                    })
                 }
             }
         }

@@ -3,6 +3,7 @@
 #include "OutputPlacement.h"
 #include "SettingStore.h"
 #include "TinyImageInfoController.h"
+#include "TinyServiceClient.h"
 
 #include <QVariant>
 
@@ -24,6 +25,26 @@ QCoro::Task<QVariant> readOrNull(Getter getter)
     if (value)
         co_return QVariant(*value);
     co_return QVariant::fromValue(nullptr);
+}
+
+// What the service says of a typed key, in the words the sheet shows.
+QCoro::Task<QVariant> keyCheckText(QString key)
+{
+    const TinyServiceClient client(SettingStore::instance(), AppEnvironment::current());
+    const TinyServiceClient::KeyCheck check = co_await client.checkKey(key);
+    const QString count = check.compressionCount
+        ? QStringLiteral(" (%1 compressions this month)").arg(*check.compressionCount) : QString();
+    switch (check.result) {
+    case TinyServiceClient::KeyCheck::Result::Valid:
+        co_return QVariant(QStringLiteral("Key valid") + count);
+    case TinyServiceClient::KeyCheck::Result::LimitReached:
+        co_return QVariant(QStringLiteral("Key valid, monthly limit reached") + count);
+    case TinyServiceClient::KeyCheck::Result::Refused:
+        co_return QVariant(QStringLiteral("Key refused"));
+    case TinyServiceClient::KeyCheck::Result::Unknown:
+        break;
+    }
+    co_return QVariant(QStringLiteral("Could not check the key"));
 }
 
 QCoro::Task<QVariant> parallelTransfersOrDefault()
@@ -106,6 +127,11 @@ int SettingsBridge::maxParallelTransfers() const
 int SettingsBridge::defaultParallelTransfers() const
 {
     return TinyImageInfoController::DefaultParallelTransfers;
+}
+
+QCoro::QmlTask SettingsBridge::checkKey(const QString &key)
+{
+    return keyCheckText(key);
 }
 
 QCoro::QmlTask SettingsBridge::getParallelTransfers()

@@ -34,6 +34,9 @@ public:
     int defaultParallelTransfers() const;
     // Resolves to the stored count, or to the default when none is stored or the store
     // cannot answer: never null, so a view can show it as it is.
+    // Asks the service about a typed key without spending a compression; gives the words to
+    // show ("Key valid", "Key refused", "Could not check the key", with the month's count).
+    Q_INVOKABLE QCoro::QmlTask checkKey(const QString &key);
     Q_INVOKABLE QCoro::QmlTask getParallelTransfers();
     // Stores the count (clamped to the range); every controller applies it at once.
     Q_INVOKABLE void setParallelTransfers(int count);
