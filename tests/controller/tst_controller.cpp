@@ -607,6 +607,62 @@ private slots:
         QVERIFY(!requests.first().body.startsWith(compressed.left(20)));
     }
 
+    // Each way a task can fail leaves its reason on the row, in plain words.
+    void reasonOnTheRow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // a trailing "*": the start of the reason
+        QTest::newRow("refused connection") << "refused" << "No connection: *";
+        QTest::newRow("output folder cannot be made") << "folder" << "Cannot create the output folder *";
+        QTest::newRow("download cut off") << "cut" << "Download cut off";
+        QTest::newRow("415") << "415" << "Not a supported image";
+        QTest::newRow("5xx after retries") << "500" << "Service error 500 after 4 tries";
+    }
+
+    void reasonOnTheRow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        if (kind == "refused") {
+            // A port nothing listens on.
+            m_tester.reset();
+            m_controller = std::make_unique<TinyImageInfoController>(
+                *m_store, AppEnvironment::fromValues(QStringLiteral("127.0.0.1:1"), TestService::caFile()));
+            TinyServiceClient::Limits limits;
+            limits.retryDelaysMs = {10};
+            m_controller->setServiceLimits(limits);
+        } else if (kind == "folder") {
+            const QString blocker = m_dir->filePath("blocker");
+            writeFile(blocker, "a file");
+            m_store->setSavePath(blocker + "/out");
+        } else if (kind == "cut" || kind == "415") {
+            TestService *service = m_service.get();
+            m_service->setHandler([service, kind](const RecordedRequest &request) {
+                if (kind == "415")
+                    return ScriptedResponse::json(415, R"({"error":"Unsupported media type"})");
+                if (request.method == "POST") {
+                    nlohmann::ordered_json record = {
+                        {"output", {{"size", compressed.size()}, {"type", "image/png"}, {"ratio", 0.5},
+                                    {"url", service->url("/output").toStdString()}}}};
+                    return ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()));
+                }
+                ScriptedResponse cut = ScriptedResponse::make(200, compressed, "image/png");
+                cut.cutAfter = 100;
+                return cut;
+            });
+        }
+
+        runBatch({picture(kind == "500" ? "refuse.png" : "a.png")});
+
+        const QString got = m_controller->taskList()->at(0)->failureReason;
+        if (reason.endsWith('*'))
+            QVERIFY2(got.startsWith(reason.chopped(1)) && got.size() > reason.size() - 1, qPrintable(got));
+        else
+            QCOMPARE(got, reason);
+        if (kind == "cut")
+            QVERIFY(!QFile::exists(outDir() + "/a.png"));
+    }
+
     void checks()
     {
         QVERIFY(QCoro::waitFor(m_controller->checkHaveApiKey()));
