@@ -33,6 +33,17 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// The service's 201 answer for an upload: a record whose output is GET /output on it.
+ScriptedResponse created(const TestService &service, const RecordedRequest &request, bool withInput = true)
+{
+    nlohmann::ordered_json record;
+    if (withInput)
+        record["input"] = {{"size", request.body.size()}, {"type", "image/png"}};
+    record["output"] = {{"size", compressed.size()}, {"type", "image/png"}, {"ratio", 0.5},
+                        {"url", service.url("/output").toStdString()}};
+    return ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()));
+}
+
 } // namespace
 
 // The pipeline end to end against the local HTTPS service: names, statuses, totals.
@@ -341,11 +352,7 @@ private slots:
         TestService *service = m_service.get();
         m_service->setHandler([service](const RecordedRequest &request) {
             if (request.method == "POST") {
-                nlohmann::ordered_json record = {
-                    {"input", {{"size", request.body.size()}, {"type", "image/png"}}},
-                    {"output", {{"size", compressed.size()}, {"type", "image/png"}, {"ratio", 0.5},
-                                {"url", service->url("/output").toStdString()}}}};
-                ScriptedResponse answer = ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()));
+                ScriptedResponse answer = created(*service, request);
                 answer.delayMs = 30; // keeps several uploads in flight together
                 return answer;
             }
@@ -440,11 +447,7 @@ private slots:
         TestService *service = m_service.get();
         m_service->setHandler([service](const RecordedRequest &request) {
             if (request.method == "POST") {
-                nlohmann::ordered_json record = {
-                    {"input", {{"size", request.body.size()}, {"type", "image/png"}}},
-                    {"output", {{"size", compressed.size()}, {"type", "image/png"}, {"ratio", 0.5},
-                                {"url", service->url("/output").toStdString()}}}};
-                ScriptedResponse answer = ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()));
+                ScriptedResponse answer = created(*service, request);
                 answer.delayMs = 150;
                 return answer;
             }
@@ -505,11 +508,7 @@ private slots:
         TestService *service = m_service.get();
         m_service->setHandler([service](const RecordedRequest &request) {
             if (request.method == "POST") {
-                nlohmann::ordered_json record = {
-                    {"input", {{"size", request.body.size()}, {"type", "image/png"}}},
-                    {"output", {{"size", compressed.size()}, {"type", "image/png"}, {"ratio", 0.5},
-                                {"url", service->url("/output").toStdString()}}}};
-                return ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()));
+                return created(*service, request);
             }
             return ScriptedResponse::make(200, compressed, "image/png");
         });
@@ -553,11 +552,7 @@ private slots:
         TestService *service = m_service.get();
         m_service->setHandler([service](const RecordedRequest &request) {
             if (request.method == "POST") {
-                nlohmann::ordered_json record = {
-                    {"output", {{"size", compressed.size()}, {"type", "image/png"}, {"ratio", 0.5},
-                                {"url", service->url("/output").toStdString()}}}};
-                return ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()))
-                    .withHeader("Compression-Count", "412");
+                return created(*service, request, false).withHeader("Compression-Count", "412");
             }
             return ScriptedResponse::make(200, compressed, "image/png");
         });
@@ -641,10 +636,7 @@ private slots:
                 if (kind == "415")
                     return ScriptedResponse::json(415, R"({"error":"Unsupported media type"})");
                 if (request.method == "POST") {
-                    nlohmann::ordered_json record = {
-                        {"output", {{"size", compressed.size()}, {"type", "image/png"}, {"ratio", 0.5},
-                                    {"url", service->url("/output").toStdString()}}}};
-                    return ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()));
+                    return created(*service, request, false);
                 }
                 ScriptedResponse cut = ScriptedResponse::make(200, compressed, "image/png");
                 cut.cutAfter = 100;
