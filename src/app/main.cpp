@@ -51,7 +51,7 @@ QIcon applicationIcon()
 
 QCoro::Task<> start(Startup &s)
 {
-    if (co_await s.instance.handOver(s.paths)) {
+    if ((co_await s.instance.handOver(s.paths)).taken()) {
         QCoreApplication::exit(0);
         co_return;
     }

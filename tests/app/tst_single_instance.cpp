@@ -1,14 +1,20 @@
 #include "CredentialStore.h"
+#include "SingleInstance.h"
 #include "TestService.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
 
 #include <csignal>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <memory>
 
 // The real executable started more than once for one user (offscreen, a private runtime folder
@@ -224,6 +230,58 @@ private slots:
         expectHandedOver(third);
         QTRY_COMPARE_WITH_TIMEOUT(listed(second), (QStringList{path("in/a.png"), path("in/b.jpg")}), 20000);
         QCOMPARE(listed(first), QStringList());
+    }
+
+    // The probe a start makes before opening its window: with no window to talk to it returns
+    // at once (a missing socket, a socket file nobody listens on); it waits only for a window
+    // that took the connection, and then at most its answer time.
+    void probe_data()
+    {
+        QTest::addColumn<QString>("peer");
+        QTest::addColumn<int>("answerMs");
+        QTest::addColumn<int>("outcome");
+        using Outcome = SingleInstance::HandOver::Outcome;
+        QTest::newRow("no socket") << "none" << 60000 << int(Outcome::NoWindow);
+        QTest::newRow("socket file, nobody listens") << "stale" << 60000 << int(Outcome::NoWindow);
+        QTest::newRow("a window that answers") << "answers" << 60000 << int(Outcome::Taken);
+        QTest::newRow("a window that never answers") << "silent" << 300 << int(Outcome::NoAnswer);
+    }
+
+    void probe()
+    {
+        QFETCH(QString, peer);
+        QFETCH(int, answerMs);
+        QFETCH(int, outcome);
+        const QString name = path("run/probe");
+        std::optional<SingleInstance> window;
+        QLocalServer silent;
+        if (peer == "stale") {
+            // What a killed window leaves: the file of a socket that no longer listens.
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            qstrncpy(address.sun_path, QFile::encodeName(name).constData(), sizeof address.sun_path);
+            QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+            ::close(fd);
+            QVERIFY(QFileInfo::exists(name));
+        } else if (peer == "answers") {
+            window.emplace(name);
+            QVERIFY(window->listen());
+        } else if (peer == "silent") {
+            QVERIFY(silent.listen(name));
+        }
+
+        SingleInstance later(name);
+        const auto handOver = later.handOver({QStringLiteral("/a.png")}, std::chrono::milliseconds(answerMs));
+        // Nested loop only here, in the test: the window's side must keep answering meanwhile.
+        const SingleInstance::HandOver result = QCoro::waitFor(handOver);
+        QCOMPARE(int(result.outcome), outcome);
+        if (result.outcome == SingleInstance::HandOver::Outcome::NoAnswer)
+            // Qt's coarse timers may end a little early.
+            QVERIFY2(result.waited >= std::chrono::milliseconds(answerMs * 9 / 10), qPrintable(QString::number(result.waited.count())));
+        else // never its time limit: the probe knew at once
+            QVERIFY2(result.waited < std::chrono::milliseconds(answerMs) / 10,
+                     qPrintable(QString::number(result.waited.count())));
     }
 
     // Another instance name is another window: test runs and users never meet.

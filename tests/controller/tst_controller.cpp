@@ -58,6 +58,7 @@ class TestController : public QObject
     std::unique_ptr<QAbstractItemModelTester> m_tester;
     int m_serial = 0;
     std::optional<ConsoleCapture> m_console;
+    const QByteArray m_savedDataHome = qgetenv("XDG_DATA_HOME");
 
     QString inDir() const { return m_dir->filePath(QStringLiteral("in")); }
     QString outDir() const { return m_dir->filePath(QStringLiteral("out")); }
@@ -103,9 +104,38 @@ class TestController : public QObject
         QTRY_COMPARE_WITH_TIMEOUT(m_controller->runningTasks(), 0, 20000);
     }
 
+    // The Trash of a data folder of the test's own; restored in cleanup().
+    QString setUpTrash()
+    {
+        const QString data = m_dir->filePath(QStringLiteral("data"));
+        QDir().mkpath(data);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+        return data + QStringLiteral("/Trash");
+    }
+
     QString statusOf(int row) const
     {
         return m_controller->taskList()->at(row)->statusText;
+    }
+
+    // Files in the output folder that are not outputs: temporary files left behind.
+    QStringList leftovers(const QString &folder) const
+    {
+        return QDir(folder).entryList({QStringLiteral(".quillby-*")}, QDir::Files | QDir::Hidden);
+    }
+
+    // Downloads that send half their body, then stall long enough for an end to land.
+    void slowDownloads()
+    {
+        TestService *service = m_service.get();
+        m_service->setHandler([service](const RecordedRequest &request) {
+            if (request.method == "POST")
+                return created(*service, request);
+            ScriptedResponse body = ScriptedResponse::make(200, compressed, "image/png");
+            body.pieceSize = compressed.size() / 2;
+            body.pieceIntervalMs = 2000;
+            return body;
+        });
     }
 
 private slots:
@@ -139,6 +169,7 @@ private slots:
 
     void cleanup()
     {
+        qputenv("XDG_DATA_HOME", m_savedDataHome);
         m_console.reset();
         m_tester.reset();
         m_controller.reset();
@@ -227,8 +258,7 @@ private slots:
         QCOMPARE(statusOf(1), QStringLiteral("uploadFail"));
         QCOMPARE(statusOf(2), QStringLiteral("success")); // no input part: nothing to count
         QCOMPARE(statusOf(3), QStringLiteral("downloadFail"));
-        QVERIFY(QFileInfo(outDir() + "/gone.png").exists()); // created before the download, left in place
-        QCOMPARE(QFileInfo(outDir() + "/gone.png").size(), 0);
+        QVERIFY(!QFileInfo::exists(outDir() + "/gone.png")); // no name is taken before the output is whole
 
         const auto saved = [&](int row) {
             const qint64 input = QFileInfo(m_controller->taskList()->at(row)->file).size();
@@ -239,7 +269,8 @@ private slots:
         const double ratio = double(compressed.size()) / double(QFileInfo(m_controller->taskList()->at(0)->file).size());
         QCOMPARE(statusOf(0), QStringLiteral("-") + QString::number(saved(0), 'f', 2) + "K("
                                   + QString::number((1.0 - ratio) * 100.0, 'f', 1) + "%)");
-        QVERIFY(m_console->lines().contains(QStringLiteral("false save File: '") + outDir() + "/gone.png'"));
+        QCOMPARE(m_console->lines().filter(QStringLiteral("false save File: '") + outDir() + "/.quillby-").size(), 1);
+        QCOMPARE(QDir(outDir()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.png", "b.png", "noinput.png"}));
     }
 
     void emptyApiKey()
@@ -277,15 +308,6 @@ private slots:
         runBatch({picture("a.png")});
         QCOMPARE(readFile(folder + "/a.png"), compressed);
         QVERIFY(m_console->lines().contains(QStringLiteral("no directory try create")));
-    }
-
-    // A name clash is retried; any other refusal must end the search instead of looping.
-    void createFileInsideAFileFails()
-    {
-        const QString notAFolder = m_dir->filePath("plain-file");
-        writeFile(notAFolder, "x");
-        const std::optional<QString> created = QCoro::waitFor(m_controller->createFile(notAFolder, "a.png"));
-        QVERIFY(!created);
     }
 
     // Paths that cannot be read as an image end their own task with the reason, without
@@ -491,6 +513,210 @@ private slots:
         for (int row = 0; row < files.size(); ++row)
             QVERIFY2(statusOf(row).startsWith(QLatin1Char('-')), qPrintable(statusOf(row)));
         QCOMPARE(m_controller->taskCount(), files.size());
+    }
+
+    // However a batch ends mid-download, only whole outputs are under output names and no
+    // temporary file stays.
+    void endMidDownload_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("stop") << "stop";
+        QTest::newRow("controller destroyed") << "destroyed";
+    }
+
+    void endMidDownload()
+    {
+        QFETCH(QString, how);
+        slowDownloads();
+        QStringList files;
+        for (int i = 0; i < 4; ++i)
+            files << picture(QStringLiteral("e%1.png").arg(i));
+        m_controller->refreshWithFileList(files);
+        // Every download has its first half on disk.
+        const auto halfWritten = [&] {
+            const QStringList parts = leftovers(outDir());
+            return parts.size() == files.size() && std::all_of(parts.begin(), parts.end(), [&](const QString &part) {
+                       return QFileInfo(outDir() + "/" + part).size() > 0;
+                   });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(halfWritten(), 20000);
+
+        if (how == "stop") {
+            m_controller->stop();
+            QTRY_COMPARE_WITH_TIMEOUT(m_controller->runningTasks(), 0, 20000);
+            for (int row = 0; row < files.size(); ++row)
+                QCOMPARE(m_controller->taskList()->at(row)->status, TinyImageInfoStatus::cancelled);
+        } else {
+            m_tester.reset();
+            m_controller.reset(); // drains its pipelines: nothing resumes on a freed controller
+        }
+        QCOMPARE(leftovers(outDir()), QStringList());
+        QCOMPARE(QDir(outDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A name taken while the download runs: the output goes to the next free name and the
+    // other file stays as it is.
+    void nameTakenDuringTheDownload()
+    {
+        const QString mine = outDir() + "/photo.png";
+        TestService *service = m_service.get();
+        m_service->setHandler([service, mine](const RecordedRequest &request) {
+            if (request.method == "POST")
+                return created(*service, request);
+            writeFile(mine, "saved by someone else meanwhile");
+            return ScriptedResponse::make(200, compressed, "image/png");
+        });
+        runBatch({picture("photo.png")});
+        QCOMPARE(readFile(mine), QByteArray("saved by someone else meanwhile"));
+        QCOMPARE(readFile(outDir() + "/photo_1.png"), compressed);
+        QCOMPARE(m_controller->taskList()->at(0)->outputPath, outDir() + "/photo_1.png");
+        QCOMPARE(leftovers(outDir()), QStringList());
+    }
+
+    // Adding the same files again finishes the job: only what has no intact output yet is
+    // sent; an output the user deleted or changed is made again; forced, nothing is skipped.
+    void resume()
+    {
+        QStringList files;
+        for (int i = 0; i < 4; ++i)
+            files << picture(QStringLiteral("r%1.png").arg(i));
+        runBatch(files.mid(0, 2));
+        QCOMPARE(QDir(outDir()).entryList(QDir::Files), (QStringList{"r0.png", "r1.png"}));
+        m_service->clearRequests();
+
+        runBatch(files);
+        const auto uploads = [&] {
+            QStringList sent;
+            for (const RecordedRequest &request : m_service->requests()) {
+                if (request.method == "POST")
+                    sent << QString::fromUtf8(request.body.mid(8, 6)); // "picture:<name>"
+            }
+            sent.sort();
+            return sent;
+        };
+        QCOMPARE(uploads(), (QStringList{"r2.png", "r3.png"}));
+        for (int row : {2, 3}) {
+            const auto item = m_controller->taskList()->at(row);
+            QCOMPARE(item->status, TinyImageInfoStatus::skipped);
+            QCOMPARE(item->statusText, QStringLiteral("Already compressed"));
+            QCOMPARE(item->outputPath, outDir() + QStringLiteral("/r%1.png").arg(row - 2));
+        }
+        // No second copies.
+        QCOMPARE(QDir(outDir()).entryList(QDir::Files), (QStringList{"r0.png", "r1.png", "r2.png", "r3.png"}));
+
+        // One output deleted, one changed: both are made again.
+        QVERIFY(QFile::remove(outDir() + "/r0.png"));
+        writeFile(outDir() + "/r1.png", "edited by the user");
+        m_service->clearRequests();
+        runBatch(files.mid(0, 3));
+        QCOMPARE(uploads(), (QStringList{"r0.png", "r1.png"}));
+        QCOMPARE(readFile(outDir() + "/r0.png"), compressed);
+        QCOMPARE(readFile(outDir() + "/r1.png"), QByteArray("edited by the user"));
+        QCOMPARE(readFile(outDir() + "/r1_1.png"), compressed);
+
+        // Options that shape the output are part of what is remembered.
+        OutputPlacement beside;
+        beside.mode = OutputPlacement::Mode::NextToOriginal;
+        m_controller->setPlacementOverride(beside);
+        m_service->clearRequests();
+        runBatch({files.at(2)});
+        QCOMPARE(uploads(), QStringList{"r2.png"});
+        QCOMPARE(readFile(inDir() + "/r2.min.png"), compressed);
+        m_controller->setPlacementOverride(std::nullopt);
+
+        // "Compress again" on a skipped row, and a controller that never skips.
+        m_service->clearRequests();
+        runBatch({files.at(3)});
+        const int skippedRow = m_controller->taskList()->size() - 1;
+        QCOMPARE(m_controller->taskList()->at(skippedRow)->status, TinyImageInfoStatus::skipped);
+        m_controller->compressAgain(skippedRow);
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->runningTasks(), 0, 20000);
+        QCOMPARE(m_controller->taskList()->at(skippedRow)->status, TinyImageInfoStatus::success);
+        QCOMPARE(m_controller->taskList()->at(skippedRow)->outputPath, outDir() + "/r3_1.png");
+        m_controller->setAlwaysCompress(true);
+        runBatch({files.at(3)});
+        QCOMPARE(uploads(), (QStringList{"r3.png", "r3.png"}));
+        QCOMPARE(leftovers(outDir()), QStringList());
+    }
+
+    // The original gives way to its output: the original is in the Trash (restorable from any
+    // file manager), the output under its name with its mode and time. Running it again costs
+    // nothing.
+    void replaceOriginals()
+    {
+        const QString trash = setUpTrash();
+        const QString file = picture("photo.png");
+        const QByteArray original = readFile(file);
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+        const QDateTime mtime = QDateTime::currentDateTime().addDays(-3);
+        {
+            QFile touch(file);
+            QVERIFY(touch.open(QIODevice::ReadWrite));
+            QVERIFY(touch.setFileTime(mtime, QFileDevice::FileModificationTime));
+        }
+        const QFile::Permissions permissions = QFileInfo(file).permissions();
+        OutputPlacement replace;
+        replace.mode = OutputPlacement::Mode::ReplaceOriginals;
+        m_controller->setPlacementOverride(replace);
+
+        runBatch({file});
+
+        QCOMPARE(m_controller->taskList()->at(0)->status, TinyImageInfoStatus::success);
+        QCOMPARE(m_controller->taskList()->at(0)->outputPath, file);
+        QCOMPARE(readFile(file), compressed);
+        QCOMPARE(QFileInfo(file).permissions(), permissions);
+        QCOMPARE(QFileInfo(file).lastModified().toSecsSinceEpoch(), mtime.toSecsSinceEpoch());
+        QCOMPARE(readFile(trash + "/files/photo.png"), original);
+        const QByteArray info = readFile(trash + "/info/photo.png.trashinfo");
+        QVERIFY2(info.contains("Path=" + QUrl::toPercentEncoding(file, "/")), info.constData());
+        QCOMPARE(leftovers(inDir()), QStringList());
+
+        m_service->clearRequests();
+        runBatch({file});
+        QCOMPARE(m_controller->taskList()->at(1)->status, TinyImageInfoStatus::skipped);
+        QCOMPARE(m_service->requests().size(), 0);
+    }
+
+    // A failure at any step of the swap leaves the original where it was; never is it lost
+    // with no output beside it.
+    void replaceFailsSafely_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("no usable Trash") << "no-trash";
+        QTest::newRow("after the output is synced") << "synced";
+        QTest::newRow("after the original is in the Trash") << "trashed";
+    }
+
+    void replaceFailsSafely()
+    {
+        QFETCH(QString, failure);
+        const QString trash = setUpTrash();
+        if (failure == "no-trash") {
+            // The data folder is a file: no Trash can be made there.
+            writeFile(m_dir->filePath("data-is-a-file"), "x");
+            qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath("data-is-a-file")));
+        } else {
+            const auto step = failure == "synced" ? TinyImageInfoController::ReplaceStep::OutputSynced
+                                                  : TinyImageInfoController::ReplaceStep::OriginalTrashed;
+            m_controller->setReplaceFaultForTesting([step](TinyImageInfoController::ReplaceStep at) { return at == step; });
+        }
+        const QString file = picture("photo.png");
+        const QByteArray original = readFile(file);
+        OutputPlacement replace;
+        replace.mode = OutputPlacement::Mode::ReplaceOriginals;
+        m_controller->setPlacementOverride(replace);
+
+        runBatch({file});
+
+        const auto item = m_controller->taskList()->at(0);
+        QCOMPARE(item->status, TinyImageInfoStatus::downloadFail);
+        QVERIFY(!item->failureReason.isEmpty());
+        if (failure == "no-trash")
+            QVERIFY2(item->failureReason.startsWith("Cannot move the original to the Trash"), qPrintable(item->failureReason));
+        QCOMPARE(readFile(file), original);
+        QCOMPARE(QDir(inDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.png"});
+        QVERIFY(!QFileInfo::exists(trash + "/files/photo.png"));
+        QVERIFY(!QFileInfo::exists(trash + "/info/photo.png.trashinfo"));
     }
 
     // A failed row runs again in place: the count of rows stays, the saving counts once.

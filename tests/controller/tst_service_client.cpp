@@ -942,7 +942,7 @@ private slots:
         QVERIFY(progress.calls.isEmpty());
     }
 
-    // A write that fails midway (file size limit): false, and the file keeps what was written.
+    // A write that fails midway (file size limit): false, and nothing partial is left.
     void downloadWriteFails()
     {
         const QByteArray body = patternBytes(512 * 1024);
@@ -962,9 +962,7 @@ private slots:
         std::signal(SIGXFSZ, previousSignal);
 
         QVERIFY(!result);
-        const QByteArray kept = readAll(path);
-        QCOMPARE(kept.size(), qsizetype(limit));
-        QVERIFY(body.startsWith(kept));
+        QVERIFY(!QFileInfo::exists(path));
         QVERIFY(!progress.calls.isEmpty());
         QVERIFY(progress.calls.last().first <= qint64(limit));
     }

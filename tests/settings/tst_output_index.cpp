@@ -199,6 +199,79 @@ private slots:
         QCOMPARE(console.lines().size(), 1);
     }
 
+    // What an original became, per options; the latest record wins.
+    void remembers_originals()
+    {
+        const OutputIndex::Output first{QStringLiteral("/out/a.png"), HashB, 50};
+        const OutputIndex::Output second{QStringLiteral("/out/a_1.png"), HashB, 50};
+        const QString flat = QStringLiteral(R"({"mode":"outputFolder"})");
+        {
+            OutputIndex index(path());
+            QCOMPARE(index.findOriginal(HashA, 100, flat), std::nullopt);
+            index.recordOriginal(HashA, 100, flat, first);
+        }
+        OutputIndex index(path());
+        const std::optional<OutputIndex::Output> found = index.findOriginal(HashA, 100, flat);
+        QVERIFY(found);
+        QCOMPARE(found->path, first.path);
+        QCOMPARE(found->sha256, HashB);
+        QCOMPARE(found->size, qint64(50));
+        QCOMPARE(index.findOriginal(HashA, 100, QStringLiteral(R"({"mode":"nextToOriginal"})")), std::nullopt);
+        QCOMPARE(index.findOriginal(HashA, 101, flat), std::nullopt);
+        QCOMPARE(index.findOriginal(HashB, 100, flat), std::nullopt);
+        index.recordOriginal(HashA, 100, flat, second);
+        QCOMPARE(index.findOriginal(HashA, 100, flat)->path, second.path);
+        // An original is not an output.
+        QVERIFY(!index.contains(HashA, 100));
+    }
+
+    // A file from the version that knew outputs only is brought up to date in place: its
+    // outputs stay known, originals can be recorded, nothing is set aside.
+    void migrates_the_outputs_only_layout()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(path()).absolutePath()));
+        QCOMPARE(sqlOn(path(), {QStringLiteral("PRAGMA journal_mode=WAL"),
+                                QStringLiteral("CREATE TABLE outputs (sha256 BLOB NOT NULL, size INTEGER NOT NULL, "
+                                               "PRIMARY KEY (sha256, size)) WITHOUT ROWID"),
+                                QStringLiteral("INSERT INTO outputs VALUES (X'%1', 77)").arg(QString::fromLatin1(HashA.toHex()))}),
+                 QStringLiteral("wal"));
+        ConsoleCapture console;
+        {
+            OutputIndex index(path());
+            QVERIFY(index.isAvailable());
+            QVERIFY(index.contains(HashA, 77));
+            index.recordOriginal(HashB, 9, QStringLiteral("{}"), {QStringLiteral("/o/b.png"), HashA, 77});
+            QCOMPARE(index.findOriginal(HashB, 9, QStringLiteral("{}"))->path, QStringLiteral("/o/b.png"));
+        }
+        QCOMPARE(console.lines(), QStringList{QStringLiteral("output index brought up to layout 2")});
+        QVERIFY(!QFileInfo::exists(path() + QStringLiteral(".damaged")));
+        QCOMPARE(sqlOn(path(), {QStringLiteral("PRAGMA user_version")}), QStringLiteral("2"));
+        // Once only.
+        OutputIndex again(path());
+        QVERIFY(again.contains(HashA, 77));
+        QCOMPARE(console.lines().size(), 1);
+    }
+
+    // An index written by a newer version is left alone, not read and not replaced.
+    void leaves_a_newer_layout_alone()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(path()).absolutePath()));
+        QCOMPARE(sqlOn(path(), {QStringLiteral("CREATE TABLE future (x)"), QStringLiteral("PRAGMA user_version = 9")}),
+                 QString());
+        const QByteArray before = readFile(path());
+        ConsoleCapture console;
+        {
+            OutputIndex index(path());
+            QVERIFY(!index.isAvailable());
+            index.add(HashA, 5);
+            QVERIFY(!index.contains(HashA, 5));
+        }
+        QCOMPARE(readFile(path()), before);
+        QVERIFY(!QFileInfo::exists(path() + QStringLiteral(".damaged")));
+        QCOMPARE(console.lines().size(), 1);
+        QVERIFY2(console.lines().first().contains(QStringLiteral("newer version")), qPrintable(console.lines().first()));
+    }
+
     void unwritable_location()
     {
         // A folder cannot be made under a regular file, whoever runs the test.

@@ -68,22 +68,35 @@ QString SingleInstance::defaultServerName()
     return runtime.isEmpty() ? name : QDir(runtime).filePath(name);
 }
 
-QCoro::Task<bool> SingleInstance::handOver(QStringList paths, std::chrono::milliseconds answerTime)
+QCoro::Task<SingleInstance::HandOver> SingleInstance::handOver(QStringList paths, std::chrono::milliseconds answerTime)
 {
     QElapsedTimer clock;
     clock.start();
+    HandOver result;
+    const auto done = [&](HandOver::Outcome outcome) {
+        result.outcome = outcome;
+        result.waited = std::chrono::milliseconds(clock.elapsed());
+        return result;
+    };
     QLocalSocket socket;
-    if (!co_await qCoro(socket).connectToServer(m_serverName, QIODevice::ReadWrite, remaining(clock, answerTime)))
-        co_return false;
+    socket.connectToServer(m_serverName, QIODevice::ReadWrite);
+    // A missing socket file or a refused connection fails inside connectToServer(); only a
+    // listener with a full backlog leaves the socket connecting.
+    if (socket.state() == QLocalSocket::UnconnectedState)
+        co_return done(HandOver::Outcome::NoWindow);
+    if (socket.state() != QLocalSocket::ConnectedState
+        && !co_await qCoro(socket).waitForConnected(remaining(clock, answerTime)))
+        co_return done(socket.state() == QLocalSocket::UnconnectedState ? HandOver::Outcome::NoWindow
+                                                                         : HandOver::Outcome::NoAnswer);
     socket.write(encode(paths));
     while (socket.bytesAvailable() < 1) {
         if (clock.elapsed() >= answerTime.count())
-            co_return false;
+            co_return done(HandOver::Outcome::NoAnswer);
         // False also when the window closes the connection without answering.
         if (!co_await qCoro(socket).waitForReadyRead(remaining(clock, answerTime)))
-            co_return false;
+            co_return done(HandOver::Outcome::NoAnswer);
     }
-    co_return socket.read(1) == QByteArray(1, Taken);
+    co_return done(socket.read(1) == QByteArray(1, Taken) ? HandOver::Outcome::Taken : HandOver::Outcome::NoAnswer);
 }
 
 bool SingleInstance::listen()

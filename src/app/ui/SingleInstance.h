@@ -28,9 +28,21 @@ public:
     static QString defaultServerName();
     QString serverName() const { return m_serverName; }
 
-    // Hands the paths to the window listening on the socket. True once that window confirmed
-    // it took them; false when none listens or it does not answer within answerTime.
-    QCoro::Task<bool> handOver(QStringList paths, std::chrono::milliseconds answerTime = DefaultAnswerTime);
+    struct HandOver
+    {
+        enum class Outcome {
+            Taken,    // the running window confirmed it took the paths
+            NoWindow, // no socket, or nobody listens on it: known at once, no waiting
+            NoAnswer, // a window took the connection but did not answer within answerTime
+        };
+        Outcome outcome = Outcome::NoWindow;
+        std::chrono::milliseconds waited{0}; // on the probe's own clock
+        bool taken() const { return outcome == Outcome::Taken; }
+    };
+
+    // Hands the paths to the window listening on the socket. Waits only for a window that is
+    // there: a missing socket or a refused connection returns at once.
+    QCoro::Task<HandOver> handOver(QStringList paths, std::chrono::milliseconds answerTime = DefaultAnswerTime);
 
     // Takes the socket, removing one that no live window answers on. False when it cannot.
     bool listen();

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <nlohmann/json.hpp>
+
 QString OutputPlacement::modeName(Mode mode)
 {
     switch (mode) {
@@ -14,13 +16,15 @@ QString OutputPlacement::modeName(Mode mode)
         return QStringLiteral("nextToOriginal");
     case Mode::KeepSubfolders:
         return QStringLiteral("keepSubfolders");
+    case Mode::ReplaceOriginals:
+        return QStringLiteral("replaceOriginals");
     }
     return {};
 }
 
 std::optional<OutputPlacement::Mode> OutputPlacement::modeFromName(const QString &name)
 {
-    for (const Mode mode : {Mode::OutputFolder, Mode::NextToOriginal, Mode::KeepSubfolders}) {
+    for (const Mode mode : {Mode::OutputFolder, Mode::NextToOriginal, Mode::KeepSubfolders, Mode::ReplaceOriginals}) {
         if (modeName(mode) == name)
             return mode;
     }
@@ -32,6 +36,7 @@ QString OutputPlacement::targetFolder(const QString &outputFolder, const QString
     const QString fileFolder = QFileInfo(file).absolutePath();
     switch (mode) {
     case Mode::NextToOriginal:
+    case Mode::ReplaceOriginals:
         return fileFolder;
     case Mode::KeepSubfolders: {
         if (sourceRoot.isEmpty())
@@ -58,4 +63,11 @@ QString OutputPlacement::targetName(const QString &fileName) const
     if (dot <= 0)
         return fileName + suffix;
     return fileName.left(dot) + suffix + fileName.mid(dot);
+}
+
+QString OutputPlacement::optionsKey() const
+{
+    nlohmann::ordered_json key;
+    key["mode"] = modeName(mode).toStdString();
+    return QString::fromStdString(key.dump());
 }

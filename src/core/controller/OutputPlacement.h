@@ -12,6 +12,7 @@ struct OutputPlacement
         OutputFolder,   // the output folder, flat
         NextToOriginal, // beside the picked file, with the suffix before the extension
         KeepSubfolders, // the output folder, keeping a walked folder's sub-folders
+        ReplaceOriginals, // the original's name and place; the original goes to the Trash
     };
 
     static constexpr const char *DefaultSuffix = ".min";
@@ -31,4 +32,9 @@ struct OutputPlacement
     QString targetFolder(const QString &outputFolder, const QString &file, const QString &sourceRoot) const;
     // The first candidate name: "photo.png" beside the original becomes "photo<suffix>.png".
     QString targetName(const QString &fileName) const;
+    // Whether the output goes into the original's own folder (no output folder needed).
+    bool besideOriginal() const { return mode == Mode::NextToOriginal || mode == Mode::ReplaceOriginals; }
+    // What of the placement shapes an output, as one canonical text: an original compressed
+    // again with the same text would give the same output.
+    QString optionsKey() const;
 };

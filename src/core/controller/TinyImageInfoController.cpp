@@ -5,8 +5,11 @@
 #include "InputFile.h"
 #include "PathProviderUtil.h"
 #include "SettingStore.h"
+#include "Trash.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QtConcurrent>
@@ -15,17 +18,13 @@
 
 namespace {
 
-QString candidatePath(const QString &folderPath, const QString &fileName, int counter, bool keepStem)
+// Waits for at most this long when the controller goes away mid-batch.
+constexpr int DrainLimitMs = 4000;
+
+template<typename Work>
+auto inFilePool(Work work)
 {
-    const QString separator = PathProviderUtil::platformDirectoryLine();
-    if (counter == 0)
-        return folderPath + separator + fileName;
-    const qsizetype firstDot = keepStem ? fileName.lastIndexOf(QLatin1Char('.')) : fileName.indexOf(QLatin1Char('.'));
-    const qsizetype lastDot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString base = firstDot < 0 ? fileName : fileName.left(firstDot);
-    const QString extension = lastDot < 0 ? fileName : fileName.mid(lastDot + 1);
-    return folderPath + separator + base + QLatin1Char('_') + QString::number(counter) + QLatin1Char('.')
-        + extension;
+    return QtConcurrent::run(&InputFile::pool(), std::move(work));
 }
 
 } // namespace
@@ -49,7 +48,21 @@ TinyImageInfoController::TinyImageInfoController(SettingStore &settings, const A
     loadCompressionCount();
 }
 
-TinyImageInfoController::~TinyImageInfoController() = default;
+TinyImageInfoController::~TinyImageInfoController()
+{
+    if (m_running == 0)
+        return;
+    m_destroying = true;
+    stop();
+    // The pipelines resume from posted events; let them reach their ends here rather than
+    // later on freed memory. Nothing waits on a network: every transfer was just aborted.
+    QElapsedTimer clock;
+    clock.start();
+    while (m_running > 0 && clock.elapsed() < DrainLimitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+    if (m_running > 0)
+        Console::line(QStringLiteral("controller gone with %1 pipelines still running").arg(m_running));
+}
 
 void TinyImageInfoController::refreshWithFileList(const QStringList &files)
 {
@@ -98,16 +111,22 @@ void TinyImageInfoController::fail(const TaskListModel::Item &item, TinyImageInf
     item->failureReason = reason;
     item->updateStatus(status);
     m_taskList->refresh(item.get());
-    emit failedTasksChanged();
+    if (!m_destroying)
+        emit failedTasksChanged();
 }
 
-void TinyImageInfoController::cancelTask(const TaskListModel::Item &item, const QString &partialOutput)
+void TinyImageInfoController::cancelTask(const TaskListModel::Item &item)
 {
-    // Made by this task and not finished: never a file anyone else wrote.
-    if (!partialOutput.isEmpty())
-        QFile::remove(partialOutput);
     item->outputPath.clear();
     fail(item, TinyImageInfoStatus::cancelled, QStringLiteral("Stopped"));
+}
+
+void TinyImageInfoController::skip(const TaskListModel::Item &item, const QString &existingOutput)
+{
+    Console::line(QStringLiteral("already compressed ") + item->file);
+    item->outputPath = existingOutput;
+    item->updateStatus(TinyImageInfoStatus::skipped);
+    m_taskList->refresh(item.get());
 }
 
 void TinyImageInfoController::stop()
@@ -131,6 +150,20 @@ void TinyImageInfoController::retryTask(int row)
     item->resetForRetry();
     m_taskList->refresh(item.get());
     emit failedTasksChanged();
+    beginCompressTask(item);
+}
+
+void TinyImageInfoController::compressAgain(int row)
+{
+    if (row < 0 || row >= m_taskList->size())
+        return;
+    const TaskListModel::Item item = m_taskList->at(row);
+    if (item->status != TinyImageInfoStatus::skipped)
+        return;
+    m_uploadsStoppedReason.reset();
+    item->resetForRetry();
+    item->force = true;
+    m_taskList->refresh(item.get());
     beginCompressTask(item);
 }
 
@@ -226,7 +259,7 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
             picked.hash = OutputIndex::hashOf(picked.read.bytes);
         return picked;
     };
-    QFuture<Picked> reading = QtConcurrent::run(&InputFile::pool(), readAndHash);
+    QFuture<Picked> reading = inFilePool(readAndHash);
     const Picked picked = co_await reading;
     const InputFile::Read &read = picked.read;
     if (!read.error.isNull()) {
@@ -243,12 +276,27 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
         fail(item, TinyImageInfoStatus::uploadFail, *m_uploadsStoppedReason);
         co_return;
     }
-    // One of our own outputs picked again: compressing it twice would cost a compression.
-    if (outputIndex().contains(picked.hash, read.bytes.size())) {
-        Console::line(QStringLiteral("already compressed ") + item->file);
-        item->updateStatus(TinyImageInfoStatus::skipped);
-        m_taskList->refresh(item.get());
-        co_return;
+    const qint64 originalSize = read.bytes.size();
+    if (!m_alwaysCompress && !item->force) {
+        // One of our own outputs picked again: compressing it twice would cost a compression.
+        if (outputIndex().contains(picked.hash, originalSize)) {
+            skip(item, QString());
+            co_return;
+        }
+        // Compressed before with the same options, and its output is still as it was written.
+        const OutputPlacement before = co_await placement();
+        if (const std::optional<OutputIndex::Output> previous =
+                outputIndex().findOriginal(picked.hash, originalSize, before.optionsKey())) {
+            const bool intact = co_await outputIntact(*previous);
+            if (intact) {
+                skip(item, previous->path);
+                co_return;
+            }
+        }
+        if (cancel->isCancelled()) {
+            cancelTask(item);
+            co_return;
+        }
     }
 
     TaskListModel *taskList = m_taskList;
@@ -276,14 +324,20 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
     m_taskList->refresh(item.get());
 
     // Prepared after the upload, so a folder chosen meanwhile is used for this file.
-    const std::optional<QString> outputPath = co_await prepareOutput(item);
-    if (!outputPath)
+    const std::optional<Target> target = co_await prepareOutput(item);
+    if (!target)
         co_return;
-    if (cancel->isCancelled()) {
-        cancelTask(item, *outputPath);
+    QString why;
+    // Shared: the publishing steps hand it on; whatever ends without claiming it removes it.
+    const std::shared_ptr<OutputFile::Temporary> temporary = co_await temporaryIn(target->folder, &why);
+    if (!temporary) {
+        fail(item, TinyImageInfoStatus::downloadFail, QStringLiteral("Cannot write to %1: %2").arg(target->folder, why));
         co_return;
     }
-    item->outputPath = *outputPath;
+    if (cancel->isCancelled()) {
+        cancelTask(item);
+        co_return;
+    }
 
     // Named, not a temporary inside the co_await: g++ 12 destroys a lambda temporary there twice.
     const TinyServiceClient::ProgressCallback onProgress = [item, taskList](qint64 received, qint64 total) {
@@ -295,30 +349,158 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
         taskList->refresh(item.get());
     };
     const TinyServiceClient::DownloadResult downloaded =
-        co_await m_client.download(*item->imageInfo, *outputPath, onProgress, onDownloadRetry, cancel);
+        co_await m_client.download(*item->imageInfo, temporary->path(), onProgress, onDownloadRetry, cancel);
     if (downloaded.failure.kind == ServiceFailure::Kind::Cancelled) {
-        cancelTask(item, *outputPath);
+        temporary->discard();
+        cancelTask(item);
         co_return;
     }
-    const bool saved = downloaded.saved;
-    if (saved) {
-        item->updateStatus(TinyImageInfoStatus::success);
-        m_taskList->refresh(item.get());
-        m_savedSize += item->savedKB;
-        if (!m_summaryFrame.isActive())
-            m_summaryFrame.start();
-        const auto hashOutput = [path = *outputPath] {
-            return std::make_pair(OutputIndex::hashOfFile(path), QFileInfo(path).size());
-        };
-        QFuture<std::pair<std::optional<QByteArray>, qint64>> hashing = QtConcurrent::run(&InputFile::pool(), hashOutput);
-        const auto [hash, size] = co_await hashing;
-        if (hash)
-            outputIndex().add(*hash, size);
-    } else {
+    if (!downloaded.saved) {
+        temporary->discard();
         fail(item, TinyImageInfoStatus::downloadFail, downloaded.failure.reason());
+        Console::line(QStringLiteral("false save File: '") + temporary->path() + QLatin1Char('\''));
+        co_return;
     }
-    Console::line((saved ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(" save File: '")
-                  + *outputPath + QLatin1Char('\''));
+    // The network part is over; a whole, paid-for output is kept even if Stop comes now.
+    slot.release();
+
+    const OutputIndex::Output output{QString(), downloaded.sha256, downloaded.size};
+    const std::optional<QString> finalPath =
+        co_await publish(item, *target, temporary, picked.hash, originalSize, output);
+    if (!finalPath)
+        co_return;
+    item->outputPath = *finalPath;
+    item->updateStatus(TinyImageInfoStatus::success);
+    m_taskList->refresh(item.get());
+    m_savedSize += item->savedKB;
+    if (!m_summaryFrame.isActive())
+        m_summaryFrame.start();
+    Console::line(QStringLiteral("true save File: '") + *finalPath + QLatin1Char('\''));
+}
+
+QCoro::Task<std::shared_ptr<OutputFile::Temporary>> TinyImageInfoController::temporaryIn(QString folder, QString *error)
+{
+    const bool sweep = !m_sweptFolders.contains(folder);
+    m_sweptFolders.insert(folder);
+    struct Made
+    {
+        std::shared_ptr<OutputFile::Temporary> temporary;
+        QString error;
+        int swept = 0;
+    };
+    const auto make = [folder, sweep] {
+        Made made;
+        if (sweep)
+            made.swept = OutputFile::sweep(folder);
+        made.temporary = OutputFile::createTemporary(folder, &made.error);
+        return made;
+    };
+    QFuture<Made> making = inFilePool(make);
+    Made made = co_await making;
+    if (made.swept > 0)
+        Console::line(QStringLiteral("removed %1 unfinished outputs left in %2").arg(made.swept).arg(folder));
+    *error = made.error;
+    co_return std::move(made.temporary);
+}
+
+QCoro::Task<bool> TinyImageInfoController::outputIntact(OutputIndex::Output output)
+{
+    const auto check = [output] {
+        // The size first: most changed or replaced files differ there, and it costs no read.
+        if (QFileInfo(output.path).size() != output.size || !QFileInfo(output.path).isFile())
+            return false;
+        return OutputIndex::hashOfFile(output.path) == std::optional<QByteArray>(output.sha256);
+    };
+    QFuture<bool> checking = inFilePool(check);
+    co_return co_await checking;
+}
+
+QCoro::Task<std::optional<QString>> TinyImageInfoController::publish(TaskListModel::Item item, Target target,
+                                                                    std::shared_ptr<OutputFile::Temporary> temporary,
+                                                                    QByteArray originalHash, qint64 originalSize,
+                                                                    OutputIndex::Output output)
+{
+    const bool replacing = target.placement.mode == OutputPlacement::Mode::ReplaceOriginals;
+    const std::function<bool(ReplaceStep)> fault = m_replaceFault;
+    struct Prepared
+    {
+        QString error;
+        Trash::Moved trashed; // where the original went
+    };
+    // Off the UI thread: the sync waits for the disk, the Trash may copy nothing but writes
+    // its info file.
+    const auto prepare = [temporary, original = item->file, replacing, fault] {
+        Prepared prepared;
+        if (!temporary->sync(&prepared.error))
+            return prepared;
+        if (!replacing)
+            return prepared;
+        // The output takes the original's place, so it keeps what the original had.
+        if (!temporary->copyModeAndTimes(original, &prepared.error) || !temporary->sync(&prepared.error))
+            return prepared;
+        if (fault && fault(ReplaceStep::OutputSynced)) {
+            prepared.error = QStringLiteral("injected failure");
+            return prepared;
+        }
+        prepared.trashed = Trash::moveToTrash(original);
+        if (!prepared.trashed.done)
+            prepared.error = QStringLiteral("Cannot move the original to the Trash: ") + prepared.trashed.error;
+        return prepared;
+    };
+    QFuture<Prepared> preparing = inFilePool(prepare);
+    const Prepared prepared = co_await preparing;
+    if (!prepared.error.isEmpty()) {
+        temporary->discard();
+        fail(item, TinyImageInfoStatus::downloadFail,
+             replacing ? prepared.error : QStringLiteral("Cannot write to %1: %2").arg(target.folder, prepared.error));
+        co_return std::nullopt;
+    }
+
+    // The original is recorded before its output has a name: a run killed in between finds
+    // no output there on the next start and compresses again, never making a twin.
+    const QString options = target.placement.optionsKey();
+    std::optional<QString> finalPath;
+    QString why = replacing && fault && fault(ReplaceStep::OriginalTrashed) ? QStringLiteral("injected failure")
+                                                                            : QString();
+    for (int counter = 0; why.isEmpty() && !finalPath; ++counter) {
+        const QString candidate = OutputFile::candidate(target.folder, target.name, counter, target.keepStem);
+        // Anything at the path, a folder included, makes the name taken.
+        const bool exists = QFileInfo::exists(candidate);
+        Console::line(QStringLiteral("try create path ") + candidate + QStringLiteral(" isExist ")
+                      + (exists ? QStringLiteral("true") : QStringLiteral("false")));
+        if (exists)
+            continue;
+        output.path = candidate;
+        outputIndex().recordOriginal(originalHash, originalSize, options, output);
+        switch (OutputFile::claim(*temporary, candidate, &why)) {
+        case OutputFile::Claim::Done:
+            finalPath = candidate;
+            break;
+        case OutputFile::Claim::Taken: // taken since it was looked at
+        case OutputFile::Claim::Failed:
+            break;
+        }
+    }
+    if (!finalPath) {
+        if (prepared.trashed.done) {
+            // Never neither: the original comes back from the Trash to where it was.
+            QString restoreError;
+            if (Trash::restore(prepared.trashed, item->file, &restoreError))
+                Console::line(QStringLiteral("original restored from the Trash: ") + item->file);
+            else
+                Console::line(QStringLiteral("original left in the Trash at %1: %2")
+                                  .arg(prepared.trashed.inTrash, restoreError));
+        }
+        temporary->discard();
+        fail(item, TinyImageInfoStatus::downloadFail, QStringLiteral("Cannot write to %1: %2").arg(target.folder, why));
+        co_return std::nullopt;
+    }
+    outputIndex().add(output.sha256, output.size);
+
+    const auto syncFolder = [folder = target.folder] { OutputFile::syncFolder(folder); };
+    QFuture<void> syncing = inFilePool(syncFolder);
+    co_await syncing;
+    co_return finalPath;
 }
 
 QCoro::Task<OutputPlacement> TinyImageInfoController::placement()
@@ -333,11 +515,11 @@ QCoro::Task<OutputPlacement> TinyImageInfoController::placement()
     co_return stored;
 }
 
-QCoro::Task<std::optional<QString>> TinyImageInfoController::prepareOutput(TaskListModel::Item item)
+QCoro::Task<std::optional<TinyImageInfoController::Target>> TinyImageInfoController::prepareOutput(TaskListModel::Item item)
 {
     const OutputPlacement where = co_await placement();
     QString outputFolder;
-    if (where.mode != OutputPlacement::Mode::NextToOriginal) {
+    if (!where.besideOriginal()) {
         // Not a ?: around the co_await: g++ 12 destroys the copy it makes there twice.
         std::optional<QString> savePath = where.folder;
         if (!savePath)
@@ -354,18 +536,17 @@ QCoro::Task<std::optional<QString>> TinyImageInfoController::prepareOutput(TaskL
         }
         outputFolder = *folder;
     }
-    const QString target = where.targetFolder(outputFolder, item->file, item->sourceRoot);
+    Target target;
+    target.placement = where;
+    target.folder = where.targetFolder(outputFolder, item->file, item->sourceRoot);
     // A kept sub-folder may be several levels deep; the output folder itself exists by now.
-    if (target != outputFolder && !QFileInfo(target).isDir() && !QDir().mkpath(target)) {
-        fail(item, TinyImageInfoStatus::downloadFail, QStringLiteral("Cannot create the folder %1").arg(target));
+    if (target.folder != outputFolder && !QFileInfo(target.folder).isDir() && !QDir().mkpath(target.folder)) {
+        fail(item, TinyImageInfoStatus::downloadFail, QStringLiteral("Cannot create the folder %1").arg(target.folder));
         co_return std::nullopt;
     }
-    const bool besideOriginal = where.mode == OutputPlacement::Mode::NextToOriginal;
-    const std::optional<QString> outputPath =
-        co_await createFile(target, where.targetName(FileExtention::fileName(item->file)), besideOriginal);
-    if (!outputPath)
-        fail(item, TinyImageInfoStatus::downloadFail, QStringLiteral("Cannot write to %1").arg(target));
-    co_return outputPath;
+    target.name = where.targetName(FileExtention::fileName(item->file));
+    target.keepStem = where.besideOriginal();
+    co_return target;
 }
 
 QCoro::Task<std::optional<QString>> TinyImageInfoController::createDirectory(QString path)
@@ -379,28 +560,6 @@ QCoro::Task<std::optional<QString>> TinyImageInfoController::createDirectory(QSt
     co_return path;
 }
 
-QCoro::Task<std::optional<QString>> TinyImageInfoController::createFile(QString folderPath, QString fileName,
-                                                                        bool keepStem)
-{
-    for (int counter = 0;; ++counter) {
-        const QString candidate = candidatePath(folderPath, fileName, counter, keepStem);
-        // Anything at the path, a folder included, makes the name taken.
-        const bool exists = QFileInfo::exists(candidate);
-        Console::line(QStringLiteral("try create path ") + candidate + QStringLiteral(" isExist ")
-                      + (exists ? QStringLiteral("true") : QStringLiteral("false")));
-        if (exists)
-            continue;
-        // Exclusive creation: whoever wins a race to the same name, nothing is overwritten.
-        QFile file(candidate);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            file.close();
-            co_return candidate;
-        }
-        if (!QFileInfo::exists(candidate))
-            co_return std::nullopt; // not a name clash: an unwritable folder would loop forever
-    }
-}
-
 QCoro::Task<bool> TinyImageInfoController::checkHaveApiKey()
 {
     co_return (co_await m_settings.getApiKey()).has_value();
@@ -411,19 +570,9 @@ QCoro::Task<bool> TinyImageInfoController::checkHaveSavePath()
     co_return (co_await m_settings.getSavePath()).has_value();
 }
 
-QCoro::Task<std::optional<TinyImageInfo>> TinyImageInfoController::uploadOriginImage(QByteArray bytes)
-{
-    co_return co_await m_client.uploadOriginImage(std::move(bytes));
-}
-
-QCoro::Task<bool> TinyImageInfoController::downloadOutputImage(TinyImageInfo info, QString filePath,
-                                                               TinyServiceClient::ProgressCallback onProgress)
-{
-    co_return co_await m_client.downloadOutputImage(std::move(info), std::move(filePath), std::move(onProgress));
-}
-
 void TinyImageInfoController::setRunning(int running)
 {
     m_running = running;
-    emit runningTasksChanged();
+    if (!m_destroying)
+        emit runningTasksChanged();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppEnvironment.h"
+#include "OutputFile.h"
 #include "OutputIndex.h"
 #include "OutputPlacement.h"
 #include "TaskListModel.h"
@@ -9,11 +10,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QTimer>
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 class SettingStore;
@@ -38,6 +41,8 @@ public:
     explicit TinyImageInfoController(QObject *parent = nullptr);
     TinyImageInfoController(SettingStore &settings, const AppEnvironment &environment,
                             QObject *parent = nullptr);
+    // Stops the batch and waits (a few seconds at most) for its pipelines to end, so none
+    // resumes on a controller that is gone.
     ~TinyImageInfoController() override;
 
     // Tasks in their network stages at once when nothing else is said.
@@ -64,6 +69,10 @@ public:
     Q_INVOKABLE void stop();
     // Runs a failed or cancelled task again in its own row.
     Q_INVOKABLE void retryTask(int row);
+    // Runs a skipped task again without skipping it.
+    Q_INVOKABLE void compressAgain(int row);
+    // Never skip a file because it was compressed before (the terminal's --force).
+    void setAlwaysCompress(bool always) { m_alwaysCompress = always; }
     Q_INVOKABLE void retryFailed();
     // Drops the rows of tasks that have ended; taskCount follows the rows.
     Q_INVOKABLE void clearFinished();
@@ -81,18 +90,15 @@ public:
 
     // The folder at path, created (last component only) when missing; none on failure.
     QCoro::Task<std::optional<QString>> createDirectory(QString path);
-    // A new empty file in the folder under the first free name; none on failure. Counters go
-    // after the first "." of the name, or after its last one with keepStem ("a.min_1.png").
-    QCoro::Task<std::optional<QString>> createFile(QString folderPath, QString fileName, bool keepStem = false);
+
+    // Steps of replacing an original, where tests make the swap fail.
+    enum class ReplaceStep { OutputSynced, OriginalTrashed };
+    void setReplaceFaultForTesting(std::function<bool(ReplaceStep)> fails) { m_replaceFault = std::move(fails); }
 
     // Whether a key / an output folder is stored (the empty text counts).
     // Throws SettingsError when the store cannot be read.
     QCoro::Task<bool> checkHaveApiKey();
     QCoro::Task<bool> checkHaveSavePath();
-
-    QCoro::Task<std::optional<TinyImageInfo>> uploadOriginImage(QByteArray bytes);
-    QCoro::Task<bool> downloadOutputImage(TinyImageInfo info, QString filePath,
-                                          TinyServiceClient::ProgressCallback onProgress);
 
     // Pipelines still running; lets tests and the benchmark know when a batch has ended.
     int runningTasks() const { return m_running; }
@@ -107,13 +113,33 @@ signals:
     void uploadsStopped(const QString &reason);
 
 private:
+    // Where one output goes: its folder, the first name to try and how counters are added.
+    struct Target
+    {
+        QString folder;
+        QString name;
+        bool keepStem = false;
+        OutputPlacement placement;
+    };
+
     QCoro::Task<> runPipeline(TaskListModel::Item item, std::shared_ptr<TransferCancel> cancel);
-    void cancelTask(const TaskListModel::Item &item, const QString &partialOutput = {});
+    void cancelTask(const TaskListModel::Item &item);
+    void skip(const TaskListModel::Item &item, const QString &existingOutput);
     void noteCompressionCount(std::optional<qint64> count);
     QCoro::Task<> loadCompressionCount();
     QCoro::Task<OutputPlacement> placement();
-    // The created output file for the item, or none with the reason set on the item.
-    QCoro::Task<std::optional<QString>> prepareOutput(TaskListModel::Item item);
+    // Where the item's output goes, its folder made; none with the reason set on the item.
+    QCoro::Task<std::optional<Target>> prepareOutput(TaskListModel::Item item);
+    // A locked temporary file in the folder, after clearing what killed runs left there.
+    QCoro::Task<std::shared_ptr<OutputFile::Temporary>> temporaryIn(QString folder, QString *error);
+    // Whether the output recorded for an original is still there as it was written.
+    QCoro::Task<bool> outputIntact(OutputIndex::Output output);
+    // Gives the downloaded output its final name (after trashing the original it replaces);
+    // the final path, or none with the item failed.
+    QCoro::Task<std::optional<QString>> publish(TaskListModel::Item item, Target target,
+                                                std::shared_ptr<OutputFile::Temporary> temporary,
+                                                QByteArray originalHash, qint64 originalSize,
+                                                OutputIndex::Output output);
     void setRunning(int running);
     void fail(const TaskListModel::Item &item, TinyImageInfoStatus status, const QString &reason);
     void stopUploads(const ServiceFailure &failure);
@@ -129,6 +155,10 @@ private:
     qint64 m_compressionCount = -1;
     std::shared_ptr<OutputIndex> m_index; // opened when first needed
     OutputIndex &outputIndex();
+    bool m_alwaysCompress = false;
+    bool m_destroying = false;
+    QSet<QString> m_sweptFolders; // cleared of killed runs' temporary files once per process
+    std::function<bool(ReplaceStep)> m_replaceFault;
     TaskListModel *m_taskList;
     int m_taskCount = 0;
     double m_savedSize = 0.0;

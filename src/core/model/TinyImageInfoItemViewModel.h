@@ -36,6 +36,9 @@ public:
     double savedKB = 0.0;
     // Why the task failed, in plain words; empty while it runs or when it succeeded.
     QString failureReason;
-    // The output file the pipeline created for this task; empty until then.
+    // The output under its final name (for a skipped task, the output made before); empty
+    // until there is one.
     QString outputPath;
+    // Compress even when it was compressed before ("Compress again").
+    bool force = false;
 };

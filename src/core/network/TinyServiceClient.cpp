@@ -321,6 +321,8 @@ QCoro::Task<TinyServiceClient::DownloadResult> TinyServiceClient::download(TinyI
 
     if (result.completed() && result.status == 200) {
         outcome.saved = true;
+        outcome.sha256 = result.sha256;
+        outcome.size = result.written;
         co_return outcome;
     }
     if (result.completed()) {
@@ -337,7 +339,8 @@ QCoro::Task<TinyServiceClient::DownloadResult> TinyServiceClient::download(TinyI
     if (result.outcome == TransferResult::Outcome::WriteFailed) {
         const QString folder = QFileInfo(filePath).absolutePath();
         outcome.failure.detail = QStringLiteral("Cannot write to %1: %2").arg(folder, result.error);
-        co_return outcome; // the file keeps what was written
+        QFile::remove(filePath);
+        co_return outcome;
     }
     if (result.outcome == TransferResult::Outcome::Failed && result.fileOpened)
         outcome.failure.kind = ServiceFailure::Kind::CutOff;

@@ -45,6 +45,8 @@ public:
     {
         bool saved = false; // status 200, whole body in the file
         ServiceFailure failure;
+        QByteArray sha256; // of the saved bytes
+        qint64 size = 0;
     };
 
     // What the service says of a key, asked without spending a compression.
@@ -66,8 +68,8 @@ public:
     // non-empty key. Throws SettingsError only when the settings store cannot be read.
     QCoro::Task<UploadResult> upload(QByteArray bytes, RetryCallback onRetry = {},
                                      std::shared_ptr<TransferCancel> cancel = {}) const;
-    // GET the record's output url into filePath (on the network thread). A receiving failure
-    // leaves no file; a failed write keeps what was written.
+    // GET the record's output url into filePath (on the network thread). A failure leaves no
+    // file there.
     QCoro::Task<DownloadResult> download(TinyImageInfo info, QString filePath, ProgressCallback onProgress,
                                          RetryCallback onRetry = {},
                                          std::shared_ptr<TransferCancel> cancel = {}) const;

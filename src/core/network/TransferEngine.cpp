@@ -3,6 +3,7 @@
 #include "BodyDecoder.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -89,6 +90,7 @@ struct TransferEngine::Transfer : std::enable_shared_from_this<Transfer>
     int status = 0;
     QList<std::pair<QByteArray, QByteArray>> headers;
     std::unique_ptr<QFile> file;
+    QCryptographicHash fileHash{QCryptographicHash::Sha256};
     bool tooLarge = false;
     bool writeFailed = false;
     bool refusedEncoding = false;
@@ -395,6 +397,7 @@ bool TransferEngine::Worker::openDownloadFile(Transfer &transfer)
         return false;
     }
     transfer.file = std::move(file);
+    transfer.fileHash.reset();
     transfer.result.fileOpened = true;
     return true;
 }
@@ -446,6 +449,7 @@ bool TransferEngine::Transfer::keep(const QByteArray &slice)
         return false;
     }
     result.written += slice.size();
+    fileHash.addData(slice);
     progressReceived.store(result.written);
     if (onProgress)
         worker->postProgress(shared_from_this());
@@ -520,6 +524,8 @@ void TransferEngine::Worker::finish(CURL *easy, CURLcode code, bool cancelled)
         result.outcome = TransferResult::Outcome::WriteFailed;
         result.error = transfer->writeError;
     }
+    if (result.outcome == TransferResult::Outcome::Completed && transfer->file)
+        result.sha256 = transfer->fileHash.result();
     transfer->file.reset();
 
     curl_easy_cleanup(easy);

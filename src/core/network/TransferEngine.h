@@ -67,6 +67,7 @@ struct TransferResult
     QByteArray body;         // memory mode, or the start of a failed status's body
     bool fileOpened = false; // download mode: the file was emptied for a 2xx body
     qint64 written = 0;      // download mode: bytes written to the file
+    QByteArray sha256;       // download mode: of the bytes written, once completed
 
     bool completed() const { return outcome == Outcome::Completed; }
     // The value of a header of the last answer (case-insensitive name); null when absent.

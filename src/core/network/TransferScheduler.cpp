@@ -87,6 +87,12 @@ TransferScheduler::Slot::Slot(TransferScheduler &scheduler, bool held)
 
 TransferScheduler::Slot::~Slot()
 {
+    release();
+}
+
+void TransferScheduler::Slot::release()
+{
     if (m_held)
         m_scheduler.release();
+    m_held = false;
 }

@@ -40,6 +40,8 @@ public:
         Slot(const Slot &) = delete;
         Slot &operator=(const Slot &) = delete;
         bool held() const { return m_held; }
+        // Gives the slot back before going out of scope.
+        void release();
 
     private:
         TransferScheduler &m_scheduler;

@@ -62,7 +62,7 @@ void OutputIndex::start(std::optional<QString> filePath)
     QString why;
     if (tryOpen(&why))
         m_ready = true;
-    else if (!QFileInfo::exists(m_filePath))
+    else if (m_tooNew || !QFileInfo::exists(m_filePath))
         Console::line(QStringLiteral("output index unavailable: %1").arg(why));
     else
         rebuild(why);
@@ -89,29 +89,62 @@ bool OutputIndex::tryOpen(QString *why)
     QSqlQuery query(db);
     // SQLite opens any file lazily: the first statement is what finds out it is no database.
     // Nothing is written before the layout is known, so a file moved aside keeps its bytes.
-    QStringList layout;
-    if (query.exec(QStringLiteral("PRAGMA table_info(outputs)"))) {
-        while (query.next())
-            layout << QStringLiteral("%1 %2 %3").arg(query.value(1).toString(),
-                                                     query.value(2).toString().toUpper(),
-                                                     query.value(5).toString());
-        // A table of that name from something else would answer wrongly or fail later.
-        if (!layout.isEmpty()
-            && layout != QStringList{QStringLiteral("sha256 BLOB 1"), QStringLiteral("size INTEGER 2")})
-            *why = QStringLiteral("unexpected table layout (%1)").arg(layout.join(QStringLiteral(", ")));
-        else if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))
-                 || !query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS outputs ("
-                                               "sha256 BLOB NOT NULL, size INTEGER NOT NULL, "
-                                               "PRIMARY KEY (sha256, size)) WITHOUT ROWID")))
-            *why = errorOf(query);
-    } else {
+    if (!upgrade(query, why) && why->isEmpty())
         *why = errorOf(query);
-    }
     query = QSqlQuery();
     if (!why->isEmpty()) {
         db.close();
         return false;
     }
+    return true;
+}
+
+// Brings the file's layout up to SchemaVersion. Version 1 had the outputs table alone (and
+// user_version 0); its rows are kept.
+bool OutputIndex::upgrade(QSqlQuery &query, QString *why)
+{
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return false;
+    const int version = query.value(0).toInt();
+    if (version > SchemaVersion) {
+        // A newer quillby's index: read nothing from it rather than misread or replace it.
+        m_tooNew = true;
+        *why = QStringLiteral("written by a newer version (layout %1)").arg(version);
+        return false;
+    }
+    if (!query.exec(QStringLiteral("PRAGMA table_info(outputs)")))
+        return false;
+    QStringList layout;
+    while (query.next())
+        layout << QStringLiteral("%1 %2 %3").arg(query.value(1).toString(), query.value(2).toString().toUpper(),
+                                                 query.value(5).toString());
+    // A table of that name from something else would answer wrongly or fail later.
+    if (!layout.isEmpty() && layout != QStringList{QStringLiteral("sha256 BLOB 1"), QStringLiteral("size INTEGER 2")}) {
+        *why = QStringLiteral("unexpected table layout (%1)").arg(layout.join(QStringLiteral(", ")));
+        return false;
+    }
+    if (version == SchemaVersion)
+        return true;
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    const bool done = query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS outputs ("
+                                                "sha256 BLOB NOT NULL, size INTEGER NOT NULL, "
+                                                "PRIMARY KEY (sha256, size)) WITHOUT ROWID"))
+        && query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS originals ("
+                                     "sha256 BLOB NOT NULL, size INTEGER NOT NULL, options TEXT NOT NULL, "
+                                     "output_path TEXT NOT NULL, output_sha256 BLOB NOT NULL, "
+                                     "output_size INTEGER NOT NULL, "
+                                     "PRIMARY KEY (sha256, size, options)) WITHOUT ROWID"))
+        && query.exec(QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion));
+    if (!done) {
+        *why = errorOf(query);
+        query.exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    if (!query.exec(QStringLiteral("COMMIT")))
+        return false;
+    if (version > 0 || !layout.isEmpty())
+        Console::line(QStringLiteral("output index brought up to layout %1").arg(SchemaVersion));
     return true;
 }
 
@@ -192,6 +225,40 @@ void OutputIndex::add(const QByteArray &sha256, qint64 size)
             return false;
         query.addBindValue(sha256);
         query.addBindValue(size);
+        return query.exec();
+    });
+}
+
+std::optional<OutputIndex::Output> OutputIndex::findOriginal(const QByteArray &sha256, qint64 size,
+                                                             const QString &options)
+{
+    std::optional<Output> found;
+    run([&](QSqlQuery &query) {
+        if (!query.prepare(QStringLiteral("SELECT output_path, output_sha256, output_size FROM originals "
+                                          "WHERE sha256 = ? AND size = ? AND options = ?")))
+            return false;
+        query.addBindValue(sha256);
+        query.addBindValue(size);
+        query.addBindValue(options);
+        if (!query.exec())
+            return false;
+        if (query.next())
+            found = Output{query.value(0).toString(), query.value(1).toByteArray(), query.value(2).toLongLong()};
+        return query.isActive();
+    });
+    return found;
+}
+
+void OutputIndex::recordOriginal(const QByteArray &sha256, qint64 size, const QString &options, const Output &output)
+{
+    run([&](QSqlQuery &query) {
+        if (!query.prepare(QStringLiteral("INSERT OR REPLACE INTO originals "
+                                          "(sha256, size, options, output_path, output_sha256, output_size) "
+                                          "VALUES (?, ?, ?, ?, ?, ?)")))
+            return false;
+        for (const QVariant &value : {QVariant(sha256), QVariant(size), QVariant(options), QVariant(output.path),
+                                      QVariant(output.sha256), QVariant(output.size)})
+            query.addBindValue(value);
         return query.exec();
     });
 }

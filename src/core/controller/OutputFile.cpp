@@ -1,0 +1,210 @@
+#include "OutputFile.h"
+
+#include "PathProviderUtil.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QLatin1String TemporaryPrefix(".quillby-");
+const QLatin1String TemporarySuffix(".part");
+// A temporary file is locked right after it is made; one that is this fresh may be in that
+// moment, so a sweep leaves it.
+constexpr time_t SweepAfterSeconds = 2;
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+int openRetrying(const char *path, int flags, mode_t mode = 0)
+{
+    int fd;
+    do {
+        fd = ::open(path, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+} // namespace
+
+bool OutputFile::isTemporaryName(const QString &fileName)
+{
+    return fileName.startsWith(TemporaryPrefix) && fileName.endsWith(TemporarySuffix)
+        && fileName.size() > TemporaryPrefix.size() + TemporarySuffix.size();
+}
+
+OutputFile::Temporary::Temporary(QString path, int lockFd)
+    : m_path(std::move(path))
+    , m_lockFd(lockFd)
+{
+}
+
+OutputFile::Temporary::~Temporary()
+{
+    discard();
+}
+
+QString OutputFile::Temporary::folder() const
+{
+    return QFileInfo(m_path).absolutePath();
+}
+
+void OutputFile::Temporary::discard()
+{
+    if (!m_claimed && !m_path.isEmpty())
+        ::unlink(native(m_path).constData());
+    m_claimed = true;
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
+    m_lockFd = -1;
+}
+
+bool OutputFile::Temporary::sync(QString *error) const
+{
+    // The lock's descriptor is the same file: syncing it flushes what the download wrote.
+    if (::fsync(m_lockFd) != 0) {
+        *error = errnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+bool OutputFile::Temporary::copyModeAndTimes(const QString &from, QString *error) const
+{
+    struct stat original {};
+    if (::stat(native(from).constData(), &original) != 0) {
+        *error = errnoText(errno);
+        return false;
+    }
+    const timespec times[2] = {original.st_atim, original.st_mtim};
+    if (::fchmod(m_lockFd, original.st_mode & 07777) != 0 || ::futimens(m_lockFd, times) != 0) {
+        *error = errnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<OutputFile::Temporary> OutputFile::createTemporary(const QString &folder, QString *error)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QString name = TemporaryPrefix
+            + QString::number(QRandomGenerator::global()->generate64(), 36) + TemporarySuffix;
+        const QString path = QDir(folder).filePath(name);
+        const int fd = openRetrying(native(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            *error = errnoText(errno);
+            return nullptr;
+        }
+        // Held until the file is claimed or removed; a killed process lets go of it.
+        if (::flock(fd, LOCK_EX) != 0) {
+            *error = errnoText(errno);
+            ::close(fd);
+            ::unlink(native(path).constData());
+            return nullptr;
+        }
+        return std::unique_ptr<Temporary>(new Temporary(path, fd));
+    }
+    *error = QStringLiteral("no free temporary name");
+    return nullptr;
+}
+
+int OutputFile::renameNoReplace(const QString &from, const QString &to)
+{
+    const QByteArray source = native(from);
+    const QByteArray target = native(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+    // A file system without no-replace renames: a hard link refuses a taken name too.
+    if (::link(source.constData(), target.constData()) != 0)
+        return errno;
+    ::unlink(source.constData());
+    return 0;
+}
+
+OutputFile::Claim OutputFile::claim(Temporary &temporary, const QString &path, QString *error)
+{
+    const int failure = renameNoReplace(temporary.path(), path);
+    if (failure == 0) {
+        temporary.m_claimed = true;
+        return Claim::Done;
+    }
+    if (failure == EEXIST)
+        return Claim::Taken;
+    *error = errnoText(failure);
+    return Claim::Failed;
+}
+
+void OutputFile::syncFolder(const QString &folder)
+{
+    const int fd = openRetrying(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+int OutputFile::sweep(const QString &folder)
+{
+    const int dirFd = openRetrying(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;
+    DIR *dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return 0;
+    }
+    int removed = 0;
+    const time_t now = ::time(nullptr);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!isTemporaryName(QFile::decodeName(entry->d_name)))
+            continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        // Only regular files of ours that nobody holds.
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && now - info.st_mtime >= SweepAfterSeconds
+            && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            if (::unlinkat(dirFd, entry->d_name, 0) == 0)
+                ++removed;
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+QString OutputFile::candidate(const QString &folder, const QString &fileName, int counter, bool keepStem)
+{
+    const QString separator = PathProviderUtil::platformDirectoryLine();
+    if (counter == 0)
+        return folder + separator + fileName;
+    const qsizetype firstDot = keepStem ? fileName.lastIndexOf(QLatin1Char('.')) : fileName.indexOf(QLatin1Char('.'));
+    const qsizetype lastDot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QString base = firstDot < 0 ? fileName : fileName.left(firstDot);
+    const QString extension = lastDot < 0 ? fileName : fileName.mid(lastDot + 1);
+    return folder + separator + base + QLatin1Char('_') + QString::number(counter) + QLatin1Char('.') + extension;
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Writing an output so that it appears whole or not at all: the bytes go to a hidden
+// temporary file in the output's own folder, which is synced and then given its final name
+// without ever replacing a file. A temporary file is locked while its process lives, so a
+// later run can tell the ones a killed process left behind from the ones being written.
+// Everything here blocks; call it from InputFile::pool(), except claim(), which is one
+// rename and runs where the output index is.
+class OutputFile
+{
+public:
+    // ".quillby-<random>.part": hidden, and ours by its name alone.
+    static bool isTemporaryName(const QString &fileName);
+
+    // A temporary file, removed when this goes away unless it was given a final name.
+    class Temporary
+    {
+    public:
+        ~Temporary();
+        Temporary(const Temporary &) = delete;
+        Temporary &operator=(const Temporary &) = delete;
+
+        QString path() const { return m_path; }
+        QString folder() const;
+        // Flushes the file's bytes to the disk.
+        bool sync(QString *error) const;
+        // The file's mode bits and times become those of another file (an original it replaces).
+        bool copyModeAndTimes(const QString &from, QString *error) const;
+        // Removes it now (a failed or stopped task).
+        void discard();
+
+    private:
+        friend class OutputFile;
+        Temporary(QString path, int lockFd);
+        QString m_path;
+        int m_lockFd = -1;
+        bool m_claimed = false;
+    };
+
+    // A new, empty, locked temporary file in folder; none with *error set when it cannot be made.
+    static std::unique_ptr<Temporary> createTemporary(const QString &folder, QString *error);
+
+    enum class Claim {
+        Done,   // the temporary file is now the output under that name
+        Taken,  // something is at that name: try the next one
+        Failed, // the folder refuses: *error says why
+    };
+    // Gives the temporary file the name path unless anything is there already; never replaces.
+    static Claim claim(Temporary &temporary, const QString &path, QString *error);
+
+    // rename(2) that never replaces: 0, or the errno (EEXIST when something is at to).
+    static int renameNoReplace(const QString &from, const QString &to);
+
+    // Makes the folder's entries (a new name) durable.
+    static void syncFolder(const QString &folder);
+
+    // Removes the temporary files in folder that no live process holds and that have not
+    // changed for a while; returns how many.
+    static int sweep(const QString &folder);
+
+    // The candidate names of an output, in the order they are tried: "photo.png", then
+    // "photo_1.png", ... with the counter after the first "." of the name, or after its last
+    // one with keepStem ("a.min_1.png"). A name without a dot gives "README_1.README".
+    static QString candidate(const QString &folder, const QString &fileName, int counter, bool keepStem);
+};

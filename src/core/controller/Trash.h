@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// The freedesktop Trash (trash-spec 1.0): a file moved there can be put back from any file
+// manager. A file goes to the Trash of its own file system only (the home Trash, or
+// $topdir/.Trash/$uid, or $topdir/.Trash-$uid), always by a rename, never by a copy; when no
+// such Trash can be used the file stays where it is. Blocking.
+class Trash
+{
+public:
+    struct Moved
+    {
+        bool done = false;
+        QString inTrash;   // <trash>/files/<name>
+        QString infoFile;  // <trash>/info/<name>.trashinfo
+        QString error;     // why it stayed where it was
+    };
+
+    static Moved moveToTrash(const QString &path);
+    // Puts a file moved by moveToTrash back at its old path (never over a file) and drops its
+    // info file.
+    static bool restore(const Moved &moved, const QString &originalPath, QString *error);
+};

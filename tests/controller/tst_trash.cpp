@@ -1,0 +1,119 @@
+#include "Trash.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+// Originals that a mode replaces go to the user's Trash, where any file manager finds them.
+class TestTrash : public QObject
+{
+    Q_OBJECT
+
+    std::optional<QTemporaryDir> m_dir;
+    const QByteArray m_savedDataHome = qgetenv("XDG_DATA_HOME");
+
+    QString at(const QString &relative) const { return m_dir->filePath(relative); }
+
+private slots:
+    void init()
+    {
+        m_dir.emplace();
+        QVERIFY(m_dir->isValid());
+        // The home Trash lives in the data folder; the files are on its file system.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(at("data")));
+    }
+
+    void cleanup() { qputenv("XDG_DATA_HOME", m_savedDataHome); }
+
+    // Each file gets its own entry, with an info file that names where it came from, even
+    // when names repeat; each can be put back.
+    void moveAndRestore_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("one") << QStringList{"in/photo.png"} << QStringList{"photo.png"};
+        QTest::newRow("same name twice") << QStringList{"in/photo.png", "in/sub/photo.png"}
+                                         << QStringList{"photo.png", "photo.2.png"};
+        QTest::newRow("spaces and percent") << QStringList{"in/my 100% photo.png"} << QStringList{"my 100% photo.png"};
+    }
+
+    void moveAndRestore()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, entries);
+        QList<Trash::Moved> moves;
+        for (const QString &file : files) {
+            writeFile(at(file), file.toUtf8());
+            const Trash::Moved moved = Trash::moveToTrash(at(file));
+            QVERIFY2(moved.done, qPrintable(moved.error));
+            QVERIFY(!QFileInfo::exists(at(file)));
+            moves << moved;
+        }
+        for (int i = 0; i < files.size(); ++i) {
+            const QString trash = at("data/Trash");
+            QCOMPARE(moves[i].inTrash, trash + "/files/" + entries[i]);
+            QCOMPARE(readFile(moves[i].inTrash), files[i].toUtf8());
+            const QByteArray info = readFile(trash + "/info/" + entries[i] + ".trashinfo");
+            QVERIFY2(info.startsWith("[Trash Info]\nPath=" + QUrl::toPercentEncoding(at(files[i]), "/") + "\nDeletionDate="),
+                     info.constData());
+        }
+        for (int i = 0; i < files.size(); ++i) {
+            QString error;
+            QVERIFY2(Trash::restore(moves[i], at(files[i]), &error), qPrintable(error));
+            QCOMPARE(readFile(at(files[i])), files[i].toUtf8());
+            QVERIFY(!QFileInfo::exists(moves[i].infoFile));
+        }
+    }
+
+    // No Trash can be made: the file stays where it is, and nothing lands anywhere else.
+    void noUsableTrash()
+    {
+        writeFile(at("data"), "a file where the data folder should be");
+        writeFile(at("in/photo.png"), "original");
+        const QString before = QDir::currentPath();
+        QDir::setCurrent(at("in"));
+        const Trash::Moved moved = Trash::moveToTrash(at("in/photo.png"));
+        QDir::setCurrent(before);
+        QVERIFY(!moved.done);
+        QVERIFY(!moved.error.isEmpty());
+        QCOMPARE(readFile(at("in/photo.png")), QByteArray("original"));
+        QCOMPARE(QDir(at("in")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"photo.png"});
+    }
+
+    // Restoring never replaces a file that took the name meanwhile.
+    void restoreNeverReplaces()
+    {
+        writeFile(at("in/photo.png"), "original");
+        const Trash::Moved moved = Trash::moveToTrash(at("in/photo.png"));
+        QVERIFY(moved.done);
+        writeFile(at("in/photo.png"), "new file");
+        QString error;
+        QVERIFY(!Trash::restore(moved, at("in/photo.png"), &error));
+        QCOMPARE(readFile(at("in/photo.png")), QByteArray("new file"));
+        QCOMPARE(readFile(moved.inTrash), QByteArray("original"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTrash)
+#include "tst_trash.moc"
