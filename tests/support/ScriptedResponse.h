@@ -30,6 +30,7 @@ struct ScriptedResponse
     qint64 cutAfter = -1;   // close the connection after this many (encoded) body bytes
     qint64 pieceSize = 0;   // bytes per write; 0: as fast as the socket drains, 64 KiB pieces
     int pieceIntervalMs = 0; // > 0: one piece per interval (a slow server)
+    bool firstPieceAtOnce = false; // with an interval: the first piece goes with the head
     bool closeAfter = false; // close the connection once the answer is written
     int delayMs = 0;         // > 0: wait this long before acting (a slow service)
     Action action = Action::Answer;

@@ -61,11 +61,16 @@ ServiceConnection::ServiceConnection(QSslSocket *socket, TestService *service)
 {
     m_socket->setParent(this);
     m_idle->setSingleShot(true);
+    // A coarse timer may fire 5% early; a paced answer's pauses are promised minimums.
+    m_pace->setTimerType(Qt::PreciseTimer);
     connect(m_idle, &QTimer::timeout, this, [this] {
         if (m_state == State::Head || m_state == State::Body || m_state == State::Draining)
             closeGracefully();
     });
-    connect(m_pace, &QTimer::timeout, this, &ServiceConnection::pump);
+    connect(m_pace, &QTimer::timeout, this, [this] {
+        m_pieceDue = true;
+        pump();
+    });
     connect(m_socket, &QIODevice::readyRead, this, &ServiceConnection::onReadyRead);
     connect(m_socket, &QSslSocket::encryptedBytesWritten, this, &ServiceConnection::pump);
     connect(m_socket, &QAbstractSocket::disconnected, this, &ServiceConnection::closed);
@@ -215,7 +220,7 @@ void ServiceConnection::dispatch()
         resetConnection();
         return;
     }
-    act(m_service->answer(m_request), false);
+    act(m_service->answer(m_request, m_inFlight), false);
 }
 
 void ServiceConnection::act(const ScriptedResponse &response, bool close)
@@ -234,6 +239,7 @@ void ServiceConnection::act(const ScriptedResponse &response, bool close)
 
 void ServiceConnection::perform(const ScriptedResponse &response, bool close)
 {
+    m_inFlight.reset();
     switch (response.action) {
     case ScriptedResponse::Action::Answer:
         startAnswer(response, close);
@@ -292,10 +298,10 @@ void ServiceConnection::startAnswer(const ScriptedResponse &response, bool close
     head += "\r\n";
     m_socket->write(head);
 
+    m_pieceDue = m_intervalMs <= 0 || response.firstPieceAtOnce;
     if (m_intervalMs > 0) {
         m_pace->setInterval(m_intervalMs);
         m_pace->start();
-        return; // the first piece goes after one interval
     }
     pump();
 }
@@ -305,8 +311,7 @@ void ServiceConnection::pump()
     if (m_state != State::Answering)
         return;
     const bool paced = m_intervalMs > 0;
-    const bool tick = paced && sender() == m_pace;
-    if (paced && !tick && m_offset < m_limit)
+    if (paced && !m_pieceDue && m_offset < m_limit)
         return; // paced pieces go out on the timer only
 
     while (m_offset < m_limit
@@ -319,8 +324,10 @@ void ServiceConnection::pump()
         if (m_chunked && sent == piece)
             m_socket->write("\r\n");
         m_offset += sent;
-        if (paced)
+        if (paced) {
+            m_pieceDue = false;
             break;
+        }
     }
     if (m_offset < m_limit)
         return;
@@ -403,6 +410,7 @@ void ServiceConnection::closed()
         return;
     m_closed = true;
     m_state = State::Closing;
+    m_inFlight.reset();
     m_idle->stop();
     m_pace->stop();
     if (m_service) {

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
 class QSslSocket;
 class QTimer;
 class TestService;
@@ -73,4 +75,8 @@ private:
     bool m_closeAfter = false;
     qint64 m_pieceSize = 0;
     int m_intervalMs = 0;
+    bool m_pieceDue = false; // paced: the next piece may go as soon as the socket takes it
+    // Held from dispatch until the answer starts or the connection ends, so the service
+    // knows which uploads are still in flight.
+    std::shared_ptr<void> m_inFlight;
 };

@@ -1,5 +1,6 @@
 #include "TestService.h"
 
+#include "OutputOptions.h"
 #include "ServiceConnection.h"
 
 #include <QFile>
@@ -61,10 +62,64 @@ protected:
     }
 };
 
+// {"error": ..., "message": ...}, as the API words its refusals.
+ScriptedResponse refusal(int status, const char *error, const QString &message)
+{
+    const nlohmann::ordered_json body = {{"error", error}, {"message", message.toStdString()}};
+    return ScriptedResponse::json(status, QByteArray::fromStdString(body.dump()));
+}
+
+// Basic auth for "api:<apiKey>", any non-empty key when apiKey is empty.
+bool authorizes(const RecordedRequest &request, const QString &apiKey)
+{
+    const QByteArray auth = request.header("Authorization");
+    const QByteArray decoded = auth.startsWith("Basic ")
+        ? QByteArray::fromBase64(auth.mid(6)) : QByteArray();
+    return decoded.startsWith("api:") && decoded.size() > 4
+        && (apiKey.isEmpty() || decoded.mid(4) == apiKey.toUtf8());
+}
+
+ScriptedResponse unauthorized()
+{
+    return ScriptedResponse::json(
+        401, R"({"error":"Unauthorized","message":"Credentials are invalid."})");
+}
+
+} // namespace
+
+struct ShrinkGate
+{
+    int limit = 0; // 0: none
+    int inFlight = 0;
+    int peak = 0;
+    int rejected = 0;
+};
+
+namespace {
+
+// One accepted upload until its answer starts or its connection ends.
+class InFlightShrink
+{
+public:
+    explicit InFlightShrink(std::shared_ptr<ShrinkGate> gate)
+        : m_gate(std::move(gate))
+    {
+        ++m_gate->inFlight;
+        m_gate->peak = qMax(m_gate->peak, m_gate->inFlight);
+    }
+    ~InFlightShrink() { --m_gate->inFlight; }
+    InFlightShrink(const InFlightShrink &) = delete;
+    InFlightShrink &operator=(const InFlightShrink &) = delete;
+
+private:
+    std::shared_ptr<ShrinkGate> m_gate;
+};
+
 } // namespace
 
 TestService::TestService(QObject *parent)
     : QObject(parent)
+    , m_gate(std::make_shared<ShrinkGate>())
 {
     m_handler = [](const RecordedRequest &) { return ScriptedResponse::make(404, "no script\n"); };
 }
@@ -157,15 +212,10 @@ void TestService::useTinyLikeScript(const QString &apiKey, const QByteArray &out
 {
     auto served = std::make_shared<int>(0);
     auto shrink = [this, apiKey, outputBytes, outputType, served](const RecordedRequest &request) {
-        const QByteArray auth = request.header("Authorization");
-        const QByteArray decoded = auth.startsWith("Basic ")
-            ? QByteArray::fromBase64(auth.mid(6)) : QByteArray();
-        const bool authorized = decoded.startsWith("api:") && decoded.size() > 4
-            && (apiKey.isEmpty() || decoded.mid(4) == apiKey.toUtf8());
-        if (!authorized)
-            return ScriptedResponse::json(
-                401, R"({"error":"Unauthorized","message":"Credentials are invalid."})");
+        if (!authorizes(request, apiKey))
+            return unauthorized();
         const int id = ++*served;
+        ++m_compressionCount;
         nlohmann::ordered_json record = {
             {"input", {{"size", request.body.size()}, {"type", outputType.toStdString()}}},
             {"output",
@@ -174,19 +224,96 @@ void TestService::useTinyLikeScript(const QString &apiKey, const QByteArray &out
               {"ratio", request.bodySize > 0 ? double(outputBytes.size()) / double(request.bodySize)
                                               : 1.0},
               {"url", url(QStringLiteral("/output/%1").arg(id)).toStdString()}}}};
-        return ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()))
-            .withHeader("Location", url(QStringLiteral("/output/%1").arg(id)).toUtf8());
+        ScriptedResponse response =
+            ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()))
+                .withHeader("Location", url(QStringLiteral("/output/%1").arg(id)).toUtf8());
+        if (m_uploadsReportCount)
+            response.withHeader("Compression-Count", QByteArray::number(m_compressionCount));
+        return response;
     };
-    setHandler([outputBytes, outputType, shrink, shrinkDelayMs](const RecordedRequest &request) {
-        if (request.method == "POST" && request.path() == QLatin1String("/shrink")) {
+    auto options = [this, apiKey, outputBytes, outputType, served](const RecordedRequest &request,
+                                                                    const QString &id) {
+        if (!authorizes(request, apiKey))
+            return unauthorized();
+        bool numeric = false;
+        const int n = id.toInt(&numeric);
+        if (!numeric || n < 1 || n > *served)
+            return refusal(404, "NotFound", QStringLiteral("no output %1").arg(id));
+        QString why;
+        const std::optional<OutputOptions> asked = OutputOptions::parse(request.body, &why);
+        if (!asked)
+            return refusal(400, "BadRequest", why);
+
+        QByteArray type = outputType;
+        QByteArray bytes = outputBytes;
+        if (!asked->types.isEmpty()) {
+            // The smallest of the types asked; a tie goes to the first.
+            type.clear();
+            for (const QByteArray &candidate : asked->types) {
+                const QByteArray candidateBytes = m_outputsByType.value(candidate, outputBytes);
+                if (type.isEmpty() || candidateBytes.size() < bytes.size()) {
+                    type = candidate;
+                    bytes = candidateBytes;
+                }
+            }
+        }
+        m_compressionCount += asked->compressions();
+        const QSize size = asked->resultSize(m_sourceImageSize);
+        ScriptedResponse response = ScriptedResponse::make(200, bytes, type)
+            .withHeader("Image-Width", QByteArray::number(size.width()))
+            .withHeader("Image-Height", QByteArray::number(size.height()))
+            .withHeader("Compression-Count", QByteArray::number(m_compressionCount));
+        paceDownload(response);
+        return response;
+    };
+    setHandler([this, outputBytes, outputType, shrink, options,
+                shrinkDelayMs](const RecordedRequest &request) {
+        const QString path = request.path();
+        if (request.method == "POST" && path == QLatin1String("/shrink")) {
             ScriptedResponse response = shrink(request);
             response.delayMs = shrinkDelayMs;
             return response;
         }
-        if (request.method == "GET" && request.path().startsWith(QLatin1String("/output/")))
-            return ScriptedResponse::make(200, outputBytes, outputType);
+        static const QLatin1String output("/output/");
+        if (request.method == "GET" && path.startsWith(output)) {
+            ScriptedResponse response = ScriptedResponse::make(200, outputBytes, outputType);
+            paceDownload(response);
+            return response;
+        }
+        if (request.method == "POST" && path.startsWith(output))
+            return options(request, path.mid(output.size()));
         return ScriptedResponse::make(404, "not found\n");
     });
+}
+
+void TestService::paceDownload(ScriptedResponse &response) const
+{
+    if (m_downloadHalfDelayMs <= 0 || response.body.isEmpty())
+        return;
+    response.pieceSize = (response.body.size() + 1) / 2;
+    response.pieceIntervalMs = m_downloadHalfDelayMs;
+    response.firstPieceAtOnce = true;
+}
+
+void TestService::setMaxConcurrentShrinks(int n)
+{
+    m_gate->limit = qMax(0, n);
+}
+
+int TestService::peakConcurrentShrinks() const
+{
+    return m_gate->peak;
+}
+
+int TestService::rejectedShrinks() const
+{
+    return m_gate->rejected;
+}
+
+void TestService::resetShrinkCounts()
+{
+    m_gate->peak = m_gate->inFlight;
+    m_gate->rejected = 0;
 }
 
 void TestService::record(const RecordedRequest &request)
@@ -205,7 +332,7 @@ std::optional<ScriptedResponse> TestService::answerHead(const RecordedRequest &h
     return m_headHandler(head);
 }
 
-ScriptedResponse TestService::answer(const RecordedRequest &request)
+ScriptedResponse TestService::answer(const RecordedRequest &request, std::shared_ptr<void> &inFlight)
 {
     record(request);
 
@@ -220,6 +347,14 @@ ScriptedResponse TestService::answer(const RecordedRequest &request)
             ? QStringLiteral("/_redirect/%1/%2/%3").arg(left - 1).arg(status).arg(rest)
             : '/' + rest;
         return ScriptedResponse::redirect(url(next).toUtf8(), status);
+    }
+    if (request.method == "POST" && request.path() == QLatin1String("/shrink")) {
+        if (m_gate->limit > 0 && m_gate->inFlight >= m_gate->limit) {
+            ++m_gate->rejected;
+            return refusal(503, "ServiceUnavailable",
+                           QStringLiteral("Too many uploads at once; try again shortly."));
+        }
+        inFlight = std::make_shared<InFlightShrink>(m_gate);
     }
     return m_handler(request);
 }

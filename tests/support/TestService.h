@@ -4,8 +4,10 @@
 #include "ScriptedResponse.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 
@@ -16,6 +18,7 @@
 class QSslServer;
 class QSslSocket;
 class ServiceConnection;
+struct ShrinkGate;
 
 // A real HTTPS/1.1 server on 127.0.0.1 for the network tests. Certificates come from a test
 // root (caFile()); the untrusted mode presents one that no client trusts. Each request is
@@ -61,11 +64,47 @@ public:
     // request is recorded with the body bytes received so far. None by default.
     void setHeadHandler(HeadHandler handler);
     // TinyPNG-like script: POST /shrink with Basic auth for "api:<apiKey>" (any non-empty key
-    // when apiKey is empty) gives 201 and a record whose output url is GET /output/<n> on this
-    // service, which answers 200 with outputBytes as outputType. Other requests: 401 or 404.
-    // Each POST /shrink is answered after shrinkDelayMs (a service that takes its time).
+    // when apiKey is empty) gives 201 and a record whose output url is /output/<n> on this
+    // service; a GET of it (no key needed) answers 200 with outputBytes as outputType. Each
+    // POST /shrink is answered after shrinkDelayMs (a service that takes its time).
+    // A POST of a JSON object to the output url, with the upload's authorization, is an
+    // options request: {"resize": {"method", "width", "height"}}, {"convert": {"type"}} (with
+    // {"transform": {"background"}} when image/jpeg is the only type), {"preserve": [...]}.
+    // It answers 200 with the image (the smallest of the types asked, see
+    // setOutputBytesByType) and Image-Width, Image-Height and Compression-Count; 400 with
+    // {"error", "message"} for a body it does not take, 401, or 404 for an unknown output.
+    // Other requests: 404.
     void useTinyLikeScript(const QString &apiKey, const QByteArray &outputBytes,
                            const QByteArray &outputType = "image/png", int shrinkDelayMs = 0);
+    // What an options request's convert serves per type ("image/webp" -> bytes); a type not
+    // here gets the script's outputBytes.
+    void setOutputBytesByType(const QMap<QByteArray, QByteArray> &bytes) { m_outputsByType = bytes; }
+    // The size every upload is taken to have: the Image-Width/Height of an options answer
+    // without resize, and what resizing works from. Default 800x600.
+    void setSourceImageSize(QSize size) { m_sourceImageSize = size; }
+    // The month's compression count of the script: each accepted upload adds 1, each options
+    // request 1 for resize and 1 for convert. Starts at 0. Options answers always carry it as
+    // Compression-Count; upload answers only once a start value is set here, because a client
+    // that sees it stores it, and tests that count the files their client writes expect none.
+    void setCompressionCount(qint64 count)
+    {
+        m_compressionCount = count;
+        m_uploadsReportCount = true;
+    }
+    qint64 compressionCount() const { return m_compressionCount; }
+    // The script's downloads (GET and options answers) send the first half of the body at
+    // once and the rest after ms; 0: all at once.
+    void setDownloadHalfDelayMs(int ms) { m_downloadHalfDelayMs = ms; }
+
+    // Whatever the handler: while n POST /shrink requests are in flight (received, not yet
+    // answered, e.g. within their delay), more are recorded and answered 503 at once, without
+    // the handler. 0: no limit.
+    void setMaxConcurrentShrinks(int n);
+    // The most POST /shrink in flight at once (503s not counted), and how many got 503.
+    int peakConcurrentShrinks() const;
+    int rejectedShrinks() const;
+    // The peak restarts from those in flight now, the 503 count from zero.
+    void resetShrinkCounts();
 
     QList<RecordedRequest> requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
@@ -88,7 +127,8 @@ signals:
 
 private:
     friend class ServiceConnection;
-    ScriptedResponse answer(const RecordedRequest &request);
+    ScriptedResponse answer(const RecordedRequest &request, std::shared_ptr<void> &inFlight);
+    void paceDownload(ScriptedResponse &response) const;
     std::optional<ScriptedResponse> answerHead(const RecordedRequest &head);
     void record(const RecordedRequest &request);
     void acceptPending();
@@ -107,4 +147,10 @@ private:
     QSet<QObject *> m_open; // sockets, used only as keys
     int m_peak = 0;
     int m_accepted = 0;
+    std::shared_ptr<ShrinkGate> m_gate; // shared with the requests in flight, which may outlive us
+    QMap<QByteArray, QByteArray> m_outputsByType;
+    QSize m_sourceImageSize{800, 600};
+    qint64 m_compressionCount = 0;
+    bool m_uploadsReportCount = false;
+    int m_downloadHalfDelayMs = 0;
 };

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <optional>
 
@@ -177,6 +179,43 @@ ScriptedResponse withFraming(ScriptedResponse response, ScriptedResponse::Framin
     return response;
 }
 
+// The request header line for the key; none for an empty key.
+QByteArray basicAuth(const QByteArray &key)
+{
+    return key.isEmpty() ? QByteArray()
+                         : "Authorization: Basic " + ("api:" + key).toBase64() + "\r\n";
+}
+
+QByteArray upload(const QByteArray &key = "key")
+{
+    return request("POST", "/shrink", "input", basicAuth(key));
+}
+
+// The options script's images: PNG is the record's output, the others come per type.
+const QByteArray PngOutput = "png:0123456789";
+const QMap<QByteArray, QByteArray> OutputsByType = {
+    {"image/jpeg", "jpeg:0123"},
+    {"image/webp", "webp:0123"}, // as small as JPEG
+    {"image/avif", "avif:0"},
+};
+constexpr qint64 CountAtStart = 100;
+
+// A service with the script for options requests, and a client that has uploaded once.
+void startWithUpload(TestService &service, Client &client)
+{
+    QVERIFY(service.start());
+    service.useTinyLikeScript(QStringLiteral("key"), PngOutput, "image/png");
+    service.setOutputBytesByType(OutputsByType);
+    service.setSourceImageSize(QSize(800, 600));
+    service.setCompressionCount(CountAtStart);
+    QVERIFY(client.open(service.port()));
+    client.socket.write(upload());
+    QVERIFY(client.waitResponses(1));
+    QCOMPARE(client.responses.first().status, 201);
+    QCOMPARE(client.responses.first().header("Compression-Count"),
+             QByteArray::number(CountAtStart + 1));
+}
+
 } // namespace
 
 class TestServiceTest : public QObject
@@ -198,6 +237,15 @@ private slots:
     void headHandlerActsMidBody_data();
     void headHandlerActsMidBody();
     void delaysShrinkAnswers();
+    void optionsRequestServesImage_data();
+    void optionsRequestServesImage();
+    void optionsRequestRefused_data();
+    void optionsRequestRefused();
+    void plainDownloadNeedsNoKeyAndCostsNothing();
+    void limitsConcurrentShrinks_data();
+    void limitsConcurrentShrinks();
+    void splitsDownloads_data();
+    void splitsDownloads();
     void programServes_data();
     void programServes();
     void programRejectsArguments_data();
@@ -573,6 +621,8 @@ void TestServiceTest::delaysShrinkAnswers()
     QVERIFY(client.waitResponses(1));
     QVERIFY(elapsed.elapsed() >= 400);
     QCOMPARE(client.responses.first().status, 201);
+    // No count was set, so none is reported: clients that keep it would write it somewhere.
+    QVERIFY(client.responses.first().header("Compression-Count").isNull());
 
     client.socket.write(request("GET", "/output/1"));
     QVERIFY(client.waitResponses(2));
@@ -580,20 +630,322 @@ void TestServiceTest::delaysShrinkAnswers()
     QCOMPARE(service.acceptedConnections(), 1);
 }
 
+void TestServiceTest::optionsRequestServesImage_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("compressions");
+
+    // The source is 800x600.
+    QTest::newRow("scale by width")
+        << QByteArray(R"({"resize":{"method":"scale","width":400}})") << QByteArray("image/png")
+        << QSize(400, 300) << 1;
+    QTest::newRow("scale by height")
+        << QByteArray(R"({"resize":{"method":"scale","height":150}})") << QByteArray("image/png")
+        << QSize(200, 150) << 1;
+    QTest::newRow("scale never enlarges")
+        << QByteArray(R"({"resize":{"method":"scale","width":1600}})") << QByteArray("image/png")
+        << QSize(800, 600) << 1;
+    QTest::newRow("fit")
+        << QByteArray(R"({"resize":{"method":"fit","width":200,"height":200}})")
+        << QByteArray("image/png") << QSize(200, 150) << 1;
+    QTest::newRow("cover")
+        << QByteArray(R"({"resize":{"method":"cover","width":300,"height":100}})")
+        << QByteArray("image/png") << QSize(300, 100) << 1;
+    QTest::newRow("thumb wider than the source")
+        << QByteArray(R"({"resize":{"method":"thumb","width":1600,"height":100}})")
+        << QByteArray("image/png") << QSize(800, 50) << 1;
+    QTest::newRow("convert to one type")
+        << QByteArray(R"({"convert":{"type":"image/webp"}})") << QByteArray("image/webp")
+        << QSize(800, 600) << 1;
+    QTest::newRow("convert to the record's own type")
+        << QByteArray(R"({"convert":{"type":["image/png"]}})") << QByteArray("image/png")
+        << QSize(800, 600) << 1;
+    QTest::newRow("convert, smallest of a list")
+        << QByteArray(R"({"convert":{"type":["image/webp","image/avif"]}})")
+        << QByteArray("image/avif") << QSize(800, 600) << 1;
+    QTest::newRow("convert, a tie goes to the first listed")
+        << QByteArray(R"({"convert":{"type":["image/webp","image/jpeg"]}})")
+        << QByteArray("image/webp") << QSize(800, 600) << 1;
+    QTest::newRow("convert to any type: PNG, JPEG or WebP")
+        << QByteArray(R"({"convert":{"type":"*/*"}})") << QByteArray("image/jpeg")
+        << QSize(800, 600) << 1;
+    QTest::newRow("convert to JPEG with a background")
+        << QByteArray(R"({"convert":{"type":"image/jpeg"},"transform":{"background":"#ffffff"}})")
+        << QByteArray("image/jpeg") << QSize(800, 600) << 1;
+    QTest::newRow("preserve is free")
+        << QByteArray(R"({"preserve":["copyright","creation","location"]})")
+        << QByteArray("image/png") << QSize(800, 600) << 0;
+    QTest::newRow("resize, convert and preserve")
+        << QByteArray(R"({"resize":{"method":"fit","width":400,"height":400},)"
+                      R"("convert":{"type":["image/avif","image/webp"]},"preserve":["location"]})")
+        << QByteArray("image/avif") << QSize(400, 300) << 2;
+}
+
+void TestServiceTest::optionsRequestServesImage()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, type);
+    QFETCH(QSize, size);
+    QFETCH(int, compressions);
+
+    TestService service;
+    Client client;
+    startWithUpload(service, client);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QByteArray headers = basicAuth("key") + "Content-Type: application/json\r\n";
+    client.socket.write(request("POST", "/output/1", body, headers));
+    QVERIFY(client.waitResponses(2));
+
+    const Response &answer = client.responses[1];
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.header("Content-Type"), type);
+    QCOMPARE(answer.body, OutputsByType.value(type, PngOutput));
+    QCOMPARE(answer.header("Image-Width"), QByteArray::number(size.width()));
+    QCOMPARE(answer.header("Image-Height"), QByteArray::number(size.height()));
+    const qint64 count = CountAtStart + 1 + compressions;
+    QCOMPARE(answer.header("Compression-Count"), QByteArray::number(count));
+    QCOMPARE(service.compressionCount(), count);
+
+    const RecordedRequest recorded = service.requests().last();
+    QCOMPARE(recorded.method, QByteArray("POST"));
+    QCOMPARE(recorded.target, QByteArray("/output/1"));
+    QCOMPARE(recorded.body, body);
+    QCOMPARE(recorded.header("Authorization"), "Basic " + QByteArray("api:key").toBase64());
+    QCOMPARE(recorded.header("Content-Type"), QByteArray("application/json"));
+}
+
+void TestServiceTest::optionsRequestRefused_data()
+{
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("messageHas"); // the message says what is wrong
+
+    const QByteArray scale = R"({"resize":{"method":"scale","width":400}})";
+    auto bad = [](const char *name, const QByteArray &body, const char *messageHas) {
+        QTest::newRow(name) << QByteArray("/output/1") << QByteArray("key") << body << 400
+                            << QString::fromLatin1(messageHas);
+    };
+    bad("scale with both sizes", R"({"resize":{"method":"scale","width":10,"height":10}})",
+        "both");
+    bad("fit with one size", R"({"resize":{"method":"fit","width":10}})", "a width and a height");
+    bad("unknown method", R"({"resize":{"method":"stretch","width":10,"height":10}})",
+        "stretch");
+    bad("size zero", R"({"resize":{"method":"scale","width":0}})", "width");
+    bad("size not an integer", R"({"resize":{"method":"scale","height":10.5}})", "height");
+    bad("unknown key in resize", R"({"resize":{"method":"scale","width":10,"crop":true}})",
+        "crop");
+    bad("JPEG without a background", R"({"convert":{"type":"image/jpeg"}})", "background");
+    bad("unknown type", R"({"convert":{"type":["image/webp","image/gif"]}})", "image/gif");
+    bad("unknown thing to preserve", R"({"preserve":["colour"]})", "colour");
+    bad("unknown option", R"({"rotate":90})", "rotate");
+    bad("not an object", R"([{"resize":{"method":"scale","width":10}}])", "object");
+    bad("not JSON", "resize please", "JSON");
+
+    QTest::newRow("no key") << QByteArray("/output/1") << QByteArray() << scale << 401
+                            << QString("Credentials");
+    QTest::newRow("another key") << QByteArray("/output/1") << QByteArray("other") << scale << 401
+                                 << QString("Credentials");
+    QTest::newRow("output never handed out")
+        << QByteArray("/output/2") << QByteArray("key") << scale << 404 << QString("2");
+    QTest::newRow("not an output")
+        << QByteArray("/output/x") << QByteArray("key") << scale << 404 << QString("x");
+}
+
+void TestServiceTest::optionsRequestRefused()
+{
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, messageHas);
+
+    TestService service;
+    Client client;
+    startWithUpload(service, client);
+    if (QTest::currentTestFailed())
+        return;
+
+    client.socket.write(request("POST", target, body, basicAuth(key)));
+    QVERIFY(client.waitResponses(2));
+
+    const Response &answer = client.responses[1];
+    QCOMPARE(answer.status, status);
+    QCOMPARE(answer.header("Content-Type"), QByteArray("application/json"));
+    const auto error = nlohmann::ordered_json::parse(answer.body.toStdString(), nullptr, false);
+    QVERIFY2(error.is_object() && error["error"].is_string() && error["message"].is_string(),
+             answer.body.constData());
+    QVERIFY(!error["error"].get<std::string>().empty());
+    const QString message = QString::fromStdString(error["message"].get<std::string>());
+    QVERIFY2(message.contains(messageHas), qPrintable(message));
+    QVERIFY(answer.header("Compression-Count").isNull());
+    QCOMPARE(service.compressionCount(), CountAtStart + 1);
+    QCOMPARE(service.requests().last().body, body);
+}
+
+void TestServiceTest::plainDownloadNeedsNoKeyAndCostsNothing()
+{
+    TestService service;
+    Client client;
+    startWithUpload(service, client);
+    if (QTest::currentTestFailed())
+        return;
+
+    client.socket.write(request("GET", "/output/1"));
+    QVERIFY(client.waitResponses(2));
+
+    const Response &answer = client.responses[1];
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.header("Content-Type"), QByteArray("image/png"));
+    QCOMPARE(answer.body, PngOutput);
+    QVERIFY(answer.header("Compression-Count").isNull());
+    QVERIFY(answer.header("Image-Width").isNull());
+    QCOMPARE(service.compressionCount(), CountAtStart + 1);
+}
+
+void TestServiceTest::limitsConcurrentShrinks_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("rejected");
+    QTest::addColumn<int>("peak");
+
+    QTest::newRow("two at once") << 2 << 3 << 2;
+    QTest::newRow("no limit") << 0 << 0 << 5;
+}
+
+void TestServiceTest::limitsConcurrentShrinks()
+{
+    QFETCH(int, limit);
+    QFETCH(int, rejected);
+    QFETCH(int, peak);
+
+    TestService service;
+    QVERIFY(service.start());
+    // Long enough that all five are in before the first is answered.
+    service.useTinyLikeScript(QStringLiteral("key"), "output", "image/png", 1500);
+    service.setMaxConcurrentShrinks(limit);
+
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 5; ++i) {
+        clients.push_back(std::make_unique<Client>());
+        QVERIFY(clients.back()->open(service.port()));
+    }
+    for (const auto &client : clients)
+        client->socket.write(upload());
+    QList<int> statuses;
+    for (const auto &client : clients) {
+        QVERIFY(client->waitResponses(1));
+        const Response &answer = client->responses.first();
+        statuses.append(answer.status);
+        if (answer.status == 503) {
+            const auto error = nlohmann::ordered_json::parse(answer.body.toStdString(), nullptr, false);
+            QVERIFY2(error.is_object() && error["error"].is_string() && error["message"].is_string(),
+                     answer.body.constData());
+        }
+    }
+    QCOMPARE(int(statuses.count(503)), rejected);
+    QCOMPARE(int(statuses.count(201)), 5 - rejected);
+    QCOMPARE(service.rejectedShrinks(), rejected);
+    QCOMPARE(service.peakConcurrentShrinks(), peak);
+    QCOMPARE(service.requests().size(), 5);
+    QCOMPARE(service.compressionCount(), qint64(5 - rejected));
+
+    // Once those are answered, there is room again.
+    service.resetShrinkCounts();
+    QCOMPARE(service.rejectedShrinks(), 0);
+    QCOMPARE(service.peakConcurrentShrinks(), 0);
+    Client &again = *clients.front();
+    again.socket.write(upload());
+    QVERIFY(again.waitResponses(2));
+    QCOMPARE(again.responses[1].status, 201);
+    QCOMPARE(service.peakConcurrentShrinks(), 1);
+    QCOMPARE(service.rejectedShrinks(), 0);
+}
+
+void TestServiceTest::splitsDownloads_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("body");
+
+    QTest::newRow("plain download") << QByteArray("GET") << QByteArray();
+    QTest::newRow("options answer") << QByteArray("POST")
+                                    << QByteArray(R"({"preserve":["copyright"]})");
+}
+
+void TestServiceTest::splitsDownloads()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, body);
+
+    constexpr int HalfDelayMs = 1000;
+    const QByteArray output = patternBytes(1001, 5);
+    TestService service;
+    QVERIFY(service.start());
+    service.useTinyLikeScript(QStringLiteral("key"), output);
+    service.setDownloadHalfDelayMs(HalfDelayMs);
+
+    Client client;
+    QVERIFY(client.open(service.port()));
+    client.socket.write(upload());
+    QVERIFY(client.waitResponses(1));
+    QCOMPARE(client.responses.first().status, 201);
+    QVERIFY(client.received.isEmpty());
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    client.socket.write(request(method, "/output/1", body, basicAuth("key")));
+    auto bodyBytes = [&] {
+        const qsizetype head = client.received.indexOf("\r\n\r\n");
+        return head < 0 ? qsizetype(-1) : client.received.size() - head - 4;
+    };
+    QVERIFY(QTest::qWaitFor([&] { return bodyBytes() >= 501 || client.closed(); }, Generous));
+    // The first half alone, then nothing more until the delay is over.
+    QCOMPARE(bodyBytes(), qsizetype(501));
+
+    QVERIFY(client.waitResponses(2));
+    QVERIFY(elapsed.elapsed() >= HalfDelayMs);
+    QCOMPARE(client.responses[1].status, 200);
+    QCOMPARE(client.responses[1].body, output);
+    QVERIFY(!client.closed());
+}
+
 void TestServiceTest::programServes_data()
 {
     QTest::addColumn<QStringList>("arguments"); // "LOG" stands for a log file
     QTest::addColumn<int>("delayMs");
+    QTest::addColumn<int>("uploads"); // sent at once
+    QTest::addColumn<int>("rejected");
+    QTest::addColumn<QByteArray>("count"); // Compression-Count of the first upload accepted
+    QTest::addColumn<int>("downloadDelayMs");
 
-    QTest::newRow("log") << QStringList{"LOG"} << 0;
+    QTest::newRow("log") << QStringList{"LOG"} << 0 << 1 << 0 << QByteArray("1") << 0;
     QTest::newRow("no log, delayed shrink")
-        << QStringList{"--no-log", "--shrink-delay-ms", "300"} << 300;
+        << QStringList{"--no-log", "--shrink-delay-ms", "300"} << 300 << 1 << 0
+        << QByteArray("1") << 0;
+    QTest::newRow("count from a start value")
+        << QStringList{"--no-log", "--compression-count", "41"} << 0 << 1 << 0
+        << QByteArray("42") << 0;
+    QTest::newRow("one upload at a time")
+        << QStringList{"--no-log", "--shrink-delay-ms", "1500", "--max-concurrent-shrinks", "1"}
+        << 1500 << 3 << 2 << QByteArray("1") << 0;
+    QTest::newRow("split downloads")
+        << QStringList{"--no-log", "--download-half-delay-ms", "500"} << 0 << 1 << 0
+        << QByteArray("1") << 500;
 }
 
 void TestServiceTest::programServes()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, delayMs);
+    QFETCH(int, uploads);
+    QFETCH(int, rejected);
+    QFETCH(QByteArray, count);
+    QFETCH(int, downloadDelayMs);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -610,15 +962,37 @@ void TestServiceTest::programServes()
     const quint16 port = quint16(out.split('\n').first().mid(5).toUInt());
     QVERIFY2(port > 0, out.constData());
 
-    Client client;
-    QVERIFY(client.open(port));
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < uploads; ++i) {
+        clients.push_back(std::make_unique<Client>());
+        QVERIFY(clients.back()->open(port));
+    }
     QElapsedTimer elapsed;
     elapsed.start();
-    client.socket.write(request("POST", "/shrink", "input",
-                                "Authorization: Basic " + QByteArray("api:k").toBase64() + "\r\n"));
-    QVERIFY(client.waitResponses(1));
+    for (const auto &client : clients)
+        client->socket.write(upload("k"));
+    QList<Response> answers;
+    for (const auto &client : clients) {
+        QVERIFY(client->waitResponses(1));
+        answers.append(client->responses.first());
+    }
     QVERIFY(elapsed.elapsed() >= delayMs);
-    QCOMPARE(client.responses.first().status, 201);
+    const auto accepted = std::find_if(answers.cbegin(), answers.cend(),
+                                       [](const Response &answer) { return answer.status == 201; });
+    QVERIFY(accepted != answers.cend());
+    QCOMPARE(accepted->header("Compression-Count"), count);
+    QCOMPARE(int(std::count_if(answers.cbegin(), answers.cend(),
+                               [](const Response &answer) { return answer.status == 503; })),
+             rejected);
+
+    Client downloader;
+    QVERIFY(downloader.open(port));
+    elapsed.restart();
+    downloader.socket.write(request("GET", "/output/1"));
+    QVERIFY(downloader.waitResponses(1));
+    QVERIFY(elapsed.elapsed() >= downloadDelayMs);
+    QCOMPARE(downloader.responses.first().status, 200);
+    QVERIFY(downloader.responses.first().body.startsWith("\x89PNG\r\n"));
     program.kill();
     QVERIFY(program.waitForFinished(Generous));
 
@@ -639,6 +1013,12 @@ void TestServiceTest::programRejectsArguments_data()
     QTest::newRow("log and --no-log") << QStringList{"--no-log", "LOG"};
     QTest::newRow("delay not a number") << QStringList{"--no-log", "--shrink-delay-ms", "soon"};
     QTest::newRow("negative delay") << QStringList{"--no-log", "--shrink-delay-ms", "-5"};
+    QTest::newRow("limit not a number")
+        << QStringList{"--no-log", "--max-concurrent-shrinks", "many"};
+    QTest::newRow("negative download delay")
+        << QStringList{"--no-log", "--download-half-delay-ms", "-1"};
+    QTest::newRow("count not a whole number")
+        << QStringList{"--no-log", "--compression-count", "1e3"};
 }
 
 void TestServiceTest::programRejectsArguments()
