@@ -24,8 +24,9 @@ qt_add_resources(quillby_ui quillby_asset_manifest
   FILES ${QUILLBY_ASSET_MANIFEST})
 
 # The application icon's PNGs (the same files the package installs), for the window's icon
-# when the installed one is not found: qrc:/appicon/hicolor/<N>x<N>/apps/quillby.png.
-file(GLOB QUILLBY_APP_ICONS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/icons/hicolor/*/apps/quillby.png)
+# when the installed one is not found: qrc:/appicon/hicolor/<N>x<N>/apps/io.github.quillby.Quillby.png.
+file(GLOB QUILLBY_APP_ICONS CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/packaging/icons/hicolor/*/apps/io.github.quillby.Quillby.png)
 qt_add_resources(quillby_ui quillby_app_icon
   PREFIX "/appicon"
   BASE ${PROJECT_SOURCE_DIR}/packaging/icons

@@ -1,4 +1,5 @@
 #include "SettingStore.h"
+#include "SignalPipe.h"
 #include "SingleInstance.h"
 #include "WindowGeometry.h"
 
@@ -15,11 +16,48 @@
 
 #include <QCoro/QCoroQml>
 
+#include <csignal>
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 Q_IMPORT_QML_PLUGIN(QuillbyPlugin)
 
 namespace {
+
+// The name of the desktop entry, the icon and the AppStream component.
+const QString applicationId = QStringLiteral("io.github.quillby.Quillby");
+
+// --help and --version answered before QGuiApplication exists, so they work without a display.
+// Anything else (including a bad option, which may be one of Qt's own) is left to the full parse.
+std::optional<int> answerWithoutDisplay(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Shrinks PNG, JPEG and WebP files through the TinyPNG web API."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Displays version information."));
+    parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("paths"),
+                                 QStringLiteral("Image files and folders to add at start (folders are searched "
+                                                "for images). When quillby already runs, they go to its window."),
+                                 QStringLiteral("[FILE|FOLDER...]"));
+    parser.parse(arguments);
+    if (parser.isSet(help)) {
+        QString text = parser.helpText();
+        // The program by its name, not by the path it was started from.
+        text.replace(0, text.indexOf(QLatin1Char('\n')), QStringLiteral("Usage: quillby [options] [FILE|FOLDER...]"));
+        fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        printf("quillby %s\n", QUILLBY_VERSION);
+        return 0;
+    }
+    return std::nullopt;
+}
 
 // What the start-up coroutine works on; lives in main() for the whole run.
 struct Startup
@@ -44,9 +82,10 @@ QIcon applicationIcon()
 {
     QIcon bundled;
     for (int size : {16, 32, 48, 64, 128, 256})
-        bundled.addFile(QStringLiteral(":/appicon/hicolor/%1x%1/apps/quillby.png").arg(size), QSize(size, size));
+        bundled.addFile(QStringLiteral(":/appicon/hicolor/%1x%1/apps/%2.png").arg(size).arg(applicationId),
+                        QSize(size, size));
     // The installed icon first, so the window matches the desktop entry and the theme.
-    return QIcon::fromTheme(QStringLiteral("quillby"), bundled);
+    return QIcon::fromTheme(applicationId, bundled);
 }
 
 QCoro::Task<> start(Startup &s)
@@ -99,11 +138,14 @@ QCoro::Task<> start(Startup &s)
 
 int main(int argc, char *argv[])
 {
+    if (const std::optional<int> answered = answerWithoutDisplay(argc, argv))
+        return *answered;
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("quillby"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("quillby"));
-    // Ties the window to packaging/quillby.desktop (its icon and name in docks and task lists).
-    QGuiApplication::setDesktopFileName(QStringLiteral("quillby"));
+    // Ties the window to packaging/io.github.quillby.Quillby.desktop (its icon and name in docks
+    // and task lists).
+    QGuiApplication::setDesktopFileName(applicationId);
     QGuiApplication::setWindowIcon(applicationIcon());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QQuickStyle::setStyle(QStringLiteral("Material"));
@@ -119,6 +161,15 @@ int main(int argc, char *argv[])
     QCoro::Qml::registerTypes();
 
     Startup startup;
+    // Logout, shutdown, Ctrl-C in a terminal: the same as closing the window, so a running
+    // batch stops cleanly and leaves only whole outputs.
+    SignalPipe endSignals({SIGTERM, SIGINT, SIGHUP});
+    QObject::connect(&endSignals, &SignalPipe::received, &app, [&startup] {
+        if (startup.window)
+            QMetaObject::invokeMethod(startup.window, "shutDown");
+        else
+            QCoreApplication::exit(0);
+    });
     // Absolute, so a running window reads them from its own working folder.
     for (const QString &path : parser.positionalArguments())
         startup.paths << QFileInfo(path).absoluteFilePath();

@@ -5,12 +5,14 @@
 
 #include <QFileInfo>
 
+
 namespace {
 
-std::optional<qint64> sizeOnDisk(const QString &file)
+QString stoppedWords(ServiceFailure::Kind kind)
 {
-    const QFileInfo info(file);
-    return info.isFile() ? std::optional<qint64>(info.size()) : std::nullopt;
+    ServiceFailure failure;
+    failure.kind = kind;
+    return failure.reason();
 }
 
 } // namespace
@@ -21,16 +23,13 @@ CliBatch::CliBatch(CliOptions options, CliReporter::Style style, QObject *parent
     , m_controller(m_settings, AppEnvironment::current())
     , m_reporter(style, stdout, stderr)
 {
-    connect(m_controller.taskList(), &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
-                rowsChanged(topLeft.row(), bottomRight.row());
-            });
-    connect(&m_controller, &TinyImageInfoController::runningTasksChanged, this, &CliBatch::batchProgressed);
-    connect(&m_controller, &TinyImageInfoController::uploadsStopped, this, [this](const QString &reason) {
-        if (m_stoppedReason)
+    connect(&m_controller, &TinyImageInfoController::taskFinished, &m_reporter, &CliReporter::fileDone);
+    connect(&m_controller, &TinyImageInfoController::batchFinished, this, &CliBatch::batchEnded);
+    connect(&m_controller, &TinyImageInfoController::uploadsStopped, this, [this](ServiceFailure::Kind kind) {
+        if (m_stoppedBy)
             return;
-        m_stoppedReason = reason;
-        m_reporter.error(QStringLiteral("uploads stopped: ") + reason);
+        m_stoppedBy = kind;
+        m_reporter.error(QStringLiteral("uploads stopped: ") + stoppedWords(kind));
     });
 }
 
@@ -71,26 +70,23 @@ QCoro::Task<> CliBatch::begin()
             co_return;
         }
 
-        OutputPlacement stored;
-        const std::optional<QString> storedMode = co_await m_settings.getOutputMode();
-        stored.mode = OutputPlacement::modeFromName(storedMode.value_or(QString()))
-                          .value_or(OutputPlacement::Mode::OutputFolder);
-        const std::optional<QString> storedSuffix = co_await m_settings.getOutputSuffix();
-        if (storedSuffix)
-            stored.suffix = *storedSuffix;
-        if (m_options.suffix) {
+        const OutputPlacement stored = co_await OutputPlacement::stored(m_settings);
+        if (m_options.replace) {
+            placement = stored;
+            placement->mode = OutputPlacement::Mode::ReplaceOriginals;
+        } else if (m_options.suffix) {
             placement = stored;
             placement->mode = OutputPlacement::Mode::NextToOriginal;
             placement->suffix = *m_options.suffix;
         } else if (m_options.outputFolder) {
             // The folder replaces the stored one; kept sub-folders stay kept under it.
             placement = stored;
-            if (placement->mode == OutputPlacement::Mode::NextToOriginal)
+            if (placement->besideOriginal())
                 placement->mode = OutputPlacement::Mode::OutputFolder;
             placement->folder = *m_options.outputFolder;
         }
         const OutputPlacement effective = placement.value_or(stored);
-        if (effective.mode != OutputPlacement::Mode::NextToOriginal && !effective.folder) {
+        if (!effective.besideOriginal() && !effective.folder) {
             const std::optional<QString> savePath = co_await m_settings.getSavePath();
             if (!savePath || savePath->isEmpty()) {
                 m_reporter.error(QStringLiteral("no output folder: give --output DIR or choose one in quillby"));
@@ -135,35 +131,34 @@ QCoro::Task<> CliBatch::begin()
 
     m_controller.setParallelTransfers(jobs);
     m_controller.setPlacementOverride(placement);
+    m_controller.setAlwaysCompress(m_options.force);
     m_reporter.begin(int(invalid.size() + files.size()));
     for (const QString &file : invalid) {
-        FileOutcome outcome;
-        outcome.file = file;
+        TaskOutcome outcome;
+        outcome.input = file;
         outcome.status = TinyImageInfoStatus::uploadFail;
-        outcome.inputSize = sizeOnDisk(file);
+        outcome.localFailure = TaskOutcome::LocalFailure::NotAnImage;
+        if (const QFileInfo info(file); info.isFile())
+            outcome.inputSize = info.size();
         outcome.reason = QStringLiteral("invalid image file");
         m_reporter.fileDone(outcome);
     }
-
-    m_reported.assign(size_t(files.size()), false);
-    if (!files.isEmpty())
-        m_controller.refreshWithInputs(files, roots);
-    m_started = true;
-    batchProgressed();
+    if (files.isEmpty()) {
+        batchEnded();
+        co_return;
+    }
+    m_controller.refreshWithInputs(files, roots);
 }
 
-void CliBatch::batchProgressed()
+void CliBatch::batchEnded()
 {
-    if (!m_started || m_ended || m_controller.runningTasks() > 0)
+    if (m_ended)
         return;
-    m_controller.taskList()->flush();
-    for (int row = 0; row < m_controller.taskList()->size(); ++row)
-        reportRow(row);
-    m_reporter.finish(m_stoppedReason, m_interruptedBy.has_value());
-
+    m_reporter.finish(m_stoppedBy ? std::optional<QString>(stoppedWords(*m_stoppedBy)) : std::nullopt,
+                      m_interruptedBy.has_value());
     if (m_interruptedBy)
         end(128 + *m_interruptedBy);
-    else if (m_stoppedReason)
+    else if (m_stoppedBy)
         end(UploadsStopped);
     else
         end(m_reporter.unsuccessful() > 0 ? SomeFailed : AllDone);
@@ -182,48 +177,5 @@ void CliBatch::interrupt(int signalNumber)
     if (m_interruptedBy)
         return;
     m_interruptedBy = signalNumber;
-    if (m_started)
-        m_controller.stop();
-}
-
-void CliBatch::rowsChanged(int first, int last)
-{
-    for (int row = first; row <= last; ++row)
-        reportRow(row);
-}
-
-void CliBatch::reportRow(int row)
-{
-    if (row < 0 || size_t(row) >= m_reported.size() || m_reported[size_t(row)])
-        return;
-    const TaskListModel::Item &item = m_controller.taskList()->at(row);
-    if (!hasEnded(item->status))
-        return;
-    m_reported[size_t(row)] = true;
-
-    FileOutcome outcome;
-    outcome.file = item->file;
-    outcome.status = item->status;
-    if (item->imageInfo && item->imageInfo->input)
-        outcome.inputSize = item->imageInfo->input->size;
-    else
-        outcome.inputSize = sizeOnDisk(item->file);
-    switch (outcome.kind()) {
-    case FileOutcome::Kind::Succeeded:
-        if (item->imageInfo && item->imageInfo->output)
-            outcome.outputSize = item->imageInfo->output->size;
-        outcome.output = item->outputPath;
-        break;
-    case FileOutcome::Kind::Skipped:
-        outcome.output = item->outputPath;
-        outcome.reason = item->failureReason;
-        break;
-    case FileOutcome::Kind::Failed:
-        outcome.reason = item->failureReason;
-        break;
-    case FileOutcome::Kind::Cancelled:
-        outcome.reason = item->failureReason;
-        break;
-    }
-    m_reporter.fileDone(outcome);
+    m_controller.stop();
 }

@@ -10,10 +10,9 @@
 #include <QCoro/QCoroTask>
 
 #include <optional>
-#include <vector>
 
 // One run of quillby-cli: checks the paths, the key and where outputs go, then hands the
-// files to the app's own pipeline and reports each file as it ends.
+// files to the app's own pipeline and reports each file as the controller says it ended.
 class CliBatch : public QObject
 {
     Q_OBJECT
@@ -30,7 +29,8 @@ public:
 
     // Starts the run; finished() tells how it ended.
     void start();
-    // Ctrl-C or SIGTERM: transfers are aborted, partial outputs removed, then the run ends.
+    // Ctrl-C, SIGTERM or SIGHUP: transfers are aborted, partial outputs removed, then the run
+    // ends.
     void interrupt(int signalNumber);
 
 signals:
@@ -39,19 +39,14 @@ signals:
 
 private:
     QCoro::Task<> begin();
-    // Once every task has ended: the files not told yet, the summary, then finished().
-    void batchProgressed();
+    void batchEnded();
     void end(int exitCode);
-    void rowsChanged(int first, int last);
-    void reportRow(int row);
 
     CliOptions m_options;
     SettingStore m_settings;
     TinyImageInfoController m_controller;
     CliReporter m_reporter;
-    std::vector<bool> m_reported; // one per task row
-    std::optional<QString> m_stoppedReason;
+    std::optional<ServiceFailure::Kind> m_stoppedBy;
     std::optional<int> m_interruptedBy;
-    bool m_started = false; // the tasks were handed to the controller
     bool m_ended = false;
 };

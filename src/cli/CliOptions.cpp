@@ -17,6 +17,10 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
     const QCommandLineOption suffix(QStringLiteral("suffix"),
                                     QStringLiteral("Write next to each original with this suffix instead."),
                                     QStringLiteral("SUFFIX"));
+    const QCommandLineOption replace(QStringLiteral("replace"),
+                                     QStringLiteral("Replace the originals; they go to the Trash."));
+    const QCommandLineOption force(QStringLiteral("force"),
+                                   QStringLiteral("Compress every file, even one compressed before."));
     const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")},
                                   QStringLiteral("Parallel transfers, 1 to 32 (default: the stored setting)."),
                                   QStringLiteral("N"));
@@ -28,7 +32,7 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
                                      QStringLiteral("Also the developer console lines, on stderr."));
     const QCommandLineOption help(QStringLiteral("help"), QStringLiteral("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
-    for (const QCommandLineOption &option : {output, suffix, jobs, json, quiet, verbose, help, version})
+    for (const QCommandLineOption &option : {output, suffix, replace, jobs, force, json, quiet, verbose, help, version})
         parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("Image files or folders."),
                                  QStringLiteral("PATH..."));
@@ -72,8 +76,12 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
         if (options.suffix->contains(QLatin1Char('/')))
             return usageError(QStringLiteral("--suffix cannot contain \"/\""));
     }
+    options.replace = parser.isSet(replace);
+    options.force = parser.isSet(force);
     if (options.outputFolder && options.suffix)
         return usageError(QStringLiteral("--output and --suffix cannot be used together"));
+    if (options.replace && (options.outputFolder || options.suffix))
+        return usageError(QStringLiteral("--replace cannot be used with --%1").arg(options.outputFolder ? "output" : "suffix"));
     if (parser.isSet(jobs)) {
         bool ok = false;
         const int count = parser.value(jobs).toInt(&ok);

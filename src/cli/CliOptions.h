@@ -14,6 +14,8 @@ struct CliOptions
     std::optional<QString> outputFolder; // -o
     std::optional<QString> suffix;       // --suffix
     std::optional<int> jobs;             // -j
+    bool replace = false;                // --replace
+    bool force = false;                  // --force
     bool json = false;
     bool quiet = false;
     bool verbose = false;

@@ -33,25 +33,20 @@ std::string utf8(const QString &text)
     return text.toStdString();
 }
 
-} // namespace
+enum class Kind { Succeeded, Skipped, Failed, Cancelled };
 
-FileOutcome::Kind FileOutcome::kind() const
+Kind kindOf(const TaskOutcome &outcome)
 {
-    switch (status) {
-    case TinyImageInfoStatus::success:
+    if (outcome.succeeded())
         return Kind::Succeeded;
-    case TinyImageInfoStatus::skipped:
+    if (outcome.skipped())
         return Kind::Skipped;
-    case TinyImageInfoStatus::cancelled:
+    if (outcome.cancelled())
         return Kind::Cancelled;
-    case TinyImageInfoStatus::uploading:
-    case TinyImageInfoStatus::downloading:
-    case TinyImageInfoStatus::uploadFail:
-    case TinyImageInfoStatus::downloadFail:
-        break;
-    }
     return Kind::Failed;
 }
+
+} // namespace
 
 CliReporter::CliReporter(Style style, FILE *out, FILE *err, QObject *parent)
     : QObject(parent)
@@ -86,24 +81,24 @@ void CliReporter::begin(int total)
     }
 }
 
-void CliReporter::fileDone(const FileOutcome &outcome)
+void CliReporter::fileDone(const TaskOutcome &outcome)
 {
     ++m_done;
-    switch (outcome.kind()) {
-    case FileOutcome::Kind::Succeeded:
+    switch (kindOf(outcome)) {
+    case Kind::Succeeded:
         ++m_succeeded;
         if (outcome.inputSize && outcome.outputSize) {
             m_inputBytes += *outcome.inputSize;
             m_savedBytes += *outcome.inputSize - *outcome.outputSize;
         }
         break;
-    case FileOutcome::Kind::Skipped:
+    case Kind::Skipped:
         ++m_skipped;
         break;
-    case FileOutcome::Kind::Failed:
+    case Kind::Failed:
         ++m_failed;
         break;
-    case FileOutcome::Kind::Cancelled:
+    case Kind::Cancelled:
         ++m_cancelled;
         break;
     }
@@ -113,7 +108,7 @@ void CliReporter::fileDone(const FileOutcome &outcome)
         fputc('\n', m_out);
         fflush(m_out);
     }
-    const bool failed = outcome.kind() == FileOutcome::Kind::Failed;
+    const bool failed = kindOf(outcome) == Kind::Failed;
     if (m_style.quiet && !failed)
         return;
     QString line = describe(outcome);
@@ -179,11 +174,11 @@ QString CliReporter::formatBytes(qint64 bytes)
     return QStringLiteral("%1 %2").arg(value, 0, 'f', 1).arg(QLatin1String(units[unit]));
 }
 
-QString CliReporter::describe(const FileOutcome &outcome)
+QString CliReporter::describe(const TaskOutcome &outcome)
 {
-    switch (outcome.kind()) {
-    case FileOutcome::Kind::Succeeded: {
-        QString line = outcome.file;
+    switch (kindOf(outcome)) {
+    case Kind::Succeeded: {
+        QString line = outcome.input;
         if (outcome.inputSize && outcome.outputSize) {
             const qint64 saved = *outcome.inputSize - *outcome.outputSize;
             const double percent = *outcome.inputSize > 0 ? double(saved) * 100.0 / double(*outcome.inputSize) : 0.0;
@@ -195,30 +190,30 @@ QString CliReporter::describe(const FileOutcome &outcome)
             line += QStringLiteral(" -> ") + outcome.output;
         return line;
     }
-    case FileOutcome::Kind::Skipped:
-        return outcome.file + QStringLiteral(": skipped")
-            + (outcome.reason.isEmpty() ? QString() : QStringLiteral(": ") + outcome.reason);
-    case FileOutcome::Kind::Cancelled:
-        return outcome.file + QStringLiteral(": cancelled");
-    case FileOutcome::Kind::Failed:
+    case Kind::Skipped:
+        return outcome.input + QStringLiteral(": already compressed")
+            + (outcome.output.isEmpty() ? QString() : QStringLiteral(" -> ") + outcome.output);
+    case Kind::Cancelled:
+        return outcome.input + QStringLiteral(": cancelled");
+    case Kind::Failed:
         break;
     }
     const QString stage = outcome.status == TinyImageInfoStatus::downloadFail ? QStringLiteral("download failed")
                                                                            : QStringLiteral("upload failed");
-    return outcome.file + QStringLiteral(": ") + stage
+    return outcome.input + QStringLiteral(": ") + stage
         + (outcome.reason.isEmpty() ? QString() : QStringLiteral(": ") + outcome.reason);
 }
 
-QByteArray CliReporter::toJsonLine(const FileOutcome &outcome)
+QByteArray CliReporter::toJsonLine(const TaskOutcome &outcome)
 {
     nlohmann::ordered_json line = {
-        {"file", utf8(outcome.file)},
+        {"file", utf8(outcome.input)},
         {"output", outcome.output.isEmpty() ? nlohmann::ordered_json() : nlohmann::ordered_json(utf8(outcome.output))},
         {"status", utf8(statusName(outcome.status))},
         {"inputSize", outcome.inputSize ? nlohmann::ordered_json(*outcome.inputSize) : nlohmann::ordered_json()},
         {"outputSize", outcome.outputSize ? nlohmann::ordered_json(*outcome.outputSize) : nlohmann::ordered_json()},
     };
-    if (outcome.kind() != FileOutcome::Kind::Succeeded)
+    if (kindOf(outcome) != Kind::Succeeded)
         line["reason"] = utf8(outcome.reason);
     // A name that is not valid UTF-8 must not end the run: its bad bytes become U+FFFD.
     return QByteArray::fromStdString(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TinyImageInfoStatus.h"
+#include "TaskOutcome.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -9,21 +9,6 @@
 
 #include <cstdio>
 #include <optional>
-
-// How one file ended, as the terminal and the JSON lines tell it.
-struct FileOutcome
-{
-    enum class Kind { Succeeded, Skipped, Failed, Cancelled };
-
-    QString file;
-    TinyImageInfoStatus status = TinyImageInfoStatus::uploadFail;
-    QString output; // the output file, when there is one to show
-    std::optional<qint64> inputSize;
-    std::optional<qint64> outputSize;
-    QString reason; // why it failed, was skipped or cancelled
-
-    Kind kind() const;
-};
 
 // Everything quillby-cli writes while a batch runs. On a terminal (stderr) a progress bar,
 // redrawn at most 10 times a second, with each finished file's line printed above it; on
@@ -49,7 +34,7 @@ public:
     static bool isTerminal(FILE *stream);
 
     void begin(int total);
-    void fileDone(const FileOutcome &outcome);
+    void fileDone(const TaskOutcome &outcome);
     // A line for the user on stderr, whatever the style ("quillby-cli: " goes first).
     void error(const QString &text);
     // A developer console line on stderr, kept clear of the bar.
@@ -64,9 +49,9 @@ public:
     // "812 B", "12.3 KB", "4.0 MB" (1024 based).
     static QString formatBytes(qint64 bytes);
     // The line for one finished file.
-    static QString describe(const FileOutcome &outcome);
+    static QString describe(const TaskOutcome &outcome);
     // The outcome as one JSON object, no line break.
-    static QByteArray toJsonLine(const FileOutcome &outcome);
+    static QByteArray toJsonLine(const TaskOutcome &outcome);
 
 private:
     void writeErr(const QString &line);

@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
     style.terminal = CliReporter::isTerminal(stderr);
     CliBatch batch(parsed.options, style);
 
-    SignalPipe signalPipe({SIGINT, SIGTERM});
+    SignalPipe signalPipe({SIGINT, SIGTERM, SIGHUP});
     QObject::connect(&signalPipe, &SignalPipe::received, &batch, &CliBatch::interrupt);
 
     // Queued: exit() must find the event loop running, even when the run ends at once.

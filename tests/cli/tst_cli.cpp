@@ -563,6 +563,17 @@ private slots:
         QVERIFY(!QFileInfo::exists(outDir()));
     }
 
+    // The terminal program needs no display: nothing of Qt's GUI is linked in.
+    void linksNoGui()
+    {
+        QProcess ldd;
+        ldd.start(QStringLiteral("ldd"), {QStringLiteral(QUILLBY_CLI_PATH)});
+        QVERIFY(ldd.waitForFinished());
+        const QByteArray libraries = ldd.readAllStandardOutput();
+        QVERIFY2(libraries.contains("libQt6Core"), libraries.constData());
+        QVERIFY2(!libraries.contains("libQt6Gui"), libraries.constData());
+    }
+
     void helpAndVersion_data()
     {
         QTest::addColumn<QString>("option");

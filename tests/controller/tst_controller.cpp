@@ -115,7 +115,7 @@ class TestController : public QObject
 
     QString statusOf(int row) const
     {
-        return m_controller->taskList()->at(row)->statusText;
+        return statusName(m_controller->taskList()->at(row)->status);
     }
 
     // Files in the output folder that are not outputs: temporary files left behind.
@@ -208,7 +208,7 @@ private slots:
         runBatch(files);
 
         for (int row = 0; row < picked.size(); ++row)
-            QVERIFY2(statusOf(row).startsWith(QLatin1Char('-')), qPrintable(statusOf(row)));
+            QCOMPARE(statusOf(row), QStringLiteral("success"));
         for (const QString &name : expected)
             QCOMPARE(readFile(outDir() + QLatin1Char('/') + name), compressed);
         for (const QString &name : existing) {
@@ -267,8 +267,7 @@ private slots:
         QCOMPARE(m_controller->savedSize(), saved(0) + saved(4));
         QCOMPARE(m_controller->taskList()->at(0)->savedKB, saved(0));
         const double ratio = double(compressed.size()) / double(QFileInfo(m_controller->taskList()->at(0)->file).size());
-        QCOMPARE(statusOf(0), QStringLiteral("-") + QString::number(saved(0), 'f', 2) + "K("
-                                  + QString::number((1.0 - ratio) * 100.0, 'f', 1) + "%)");
+        QCOMPARE(m_controller->taskList()->at(0)->savedPercent(), std::optional<double>((1.0 - ratio) * 100.0));
         QCOMPARE(m_console->lines().filter(QStringLiteral("false save File: '") + outDir() + "/.quillby-").size(), 1);
         QCOMPARE(QDir(outDir()).entryList(QDir::Files | QDir::Hidden), (QStringList{"a.png", "b.png", "noinput.png"}));
     }
@@ -358,7 +357,7 @@ private slots:
         const auto bad = m_controller->taskList()->at(0);
         QCOMPARE(bad->status, TinyImageInfoStatus::uploadFail);
         QCOMPARE(bad->failureReason, reason);
-        QVERIFY(statusOf(1).startsWith(QLatin1Char('-')));
+        QCOMPARE(statusOf(1), QStringLiteral("success"));
         QVERIFY(std::any_of(m_console->lines().begin(), m_console->lines().end(), [](const QString &line) {
             return line.startsWith("compress task error cannot read ") && line.contains("bad.png");
         }));
@@ -388,7 +387,7 @@ private slots:
         runBatch(files);
 
         for (int row = 0; row < files.size(); ++row)
-            QVERIFY2(statusOf(row).startsWith(QLatin1Char('-')), qPrintable(statusOf(row)));
+            QCOMPARE(statusOf(row), QStringLiteral("success"));
         QCOMPARE(m_service->requests().size(), 2 * files.size());
         QVERIFY2(m_service->peakConnections() <= 3, qPrintable(QString::number(m_service->peakConnections())));
         QVERIFY2(m_service->peakConnections() >= 2, qPrintable(QString::number(m_service->peakConnections())));
@@ -428,13 +427,14 @@ private slots:
             QCOMPARE(m_controller->taskList()->at(row)->failureReason, reason);
         }
         QCOMPARE(stopped.count(), 1);
-        QCOMPARE(stopped.first().first().toString(), reason);
+        QCOMPARE(stopped.first().first().value<ServiceFailure::Kind>(),
+                 status == 401 ? ServiceFailure::Kind::KeyRefused : ServiceFailure::Kind::MonthlyLimit);
         QCOMPARE(m_console->lines().filter(QStringLiteral("stopping uploads")).size(), 1);
 
         // A new batch tries again: the key may have been fixed meanwhile.
         scriptService();
         runBatch({picture("after.png")});
-        QVERIFY(statusOf(files.size()).startsWith(QLatin1Char('-')));
+        QCOMPARE(statusOf(files.size()), QStringLiteral("success"));
     }
 
     // A service that takes the upload and never answers fails that task after the idle
@@ -448,8 +448,8 @@ private slots:
 
         runBatch({picture("a.png"), picture("stall.png"), picture("b.png")});
 
-        QVERIFY(statusOf(0).startsWith(QLatin1Char('-')));
-        QVERIFY(statusOf(2).startsWith(QLatin1Char('-')));
+        QCOMPARE(statusOf(0), QStringLiteral("success"));
+        QCOMPARE(statusOf(2), QStringLiteral("success"));
         const auto stalled = m_controller->taskList()->at(1);
         QCOMPARE(stalled->status, TinyImageInfoStatus::uploadFail);
         QVERIFY2(stalled->failureReason.startsWith(QStringLiteral("No connection: ")),
@@ -511,7 +511,7 @@ private slots:
         m_controller->retryFailed();
         QTRY_COMPARE_WITH_TIMEOUT(m_controller->runningTasks(), 0, 20000);
         for (int row = 0; row < files.size(); ++row)
-            QVERIFY2(statusOf(row).startsWith(QLatin1Char('-')), qPrintable(statusOf(row)));
+            QCOMPARE(statusOf(row), QStringLiteral("success"));
         QCOMPARE(m_controller->taskCount(), files.size());
     }
 
@@ -598,7 +598,7 @@ private slots:
         for (int row : {2, 3}) {
             const auto item = m_controller->taskList()->at(row);
             QCOMPARE(item->status, TinyImageInfoStatus::skipped);
-            QCOMPARE(item->statusText, QStringLiteral("Already compressed"));
+            QCOMPARE(item->outputPath.isEmpty(), false);
             QCOMPARE(item->outputPath, outDir() + QStringLiteral("/r%1.png").arg(row - 2));
         }
         // No second copies.
@@ -719,6 +719,78 @@ private slots:
         QVERIFY(!QFileInfo::exists(trash + "/info/photo.png.trashinfo"));
     }
 
+    // Every task that ends is told once, with its kind of ending; the batch is told once, when
+    // its last task has ended, with the counts and bytes. Both come whatever the row refreshes
+    // do, which are throttled to a frame.
+    void eventsOfAMixedBatch()
+    {
+        runBatch({picture("earlier.png")});
+        QVERIFY(QFile::copy(outDir() + "/earlier.png", inDir() + "/ours.png"));
+        struct Expected
+        {
+            QString file;
+            TinyImageInfoStatus status;
+            ServiceFailure::Kind service;
+            TaskOutcome::LocalFailure local;
+        };
+        const QList<Expected> table{
+            {inDir() + "/ours.png", TinyImageInfoStatus::skipped, ServiceFailure::Kind::None, TaskOutcome::LocalFailure::None},
+            {picture("fine.png"), TinyImageInfoStatus::success, ServiceFailure::Kind::None, TaskOutcome::LocalFailure::None},
+            {picture("refuse.png"), TinyImageInfoStatus::uploadFail, ServiceFailure::Kind::ServiceError,
+             TaskOutcome::LocalFailure::None},
+            {inDir() + "/missing.png", TinyImageInfoStatus::uploadFail, ServiceFailure::Kind::None,
+             TaskOutcome::LocalFailure::Unreadable},
+            {picture("gone.png"), TinyImageInfoStatus::downloadFail, ServiceFailure::Kind::Rejected,
+             TaskOutcome::LocalFailure::None},
+            {picture("stall.png"), TinyImageInfoStatus::cancelled, ServiceFailure::Kind::Cancelled,
+             TaskOutcome::LocalFailure::None},
+        };
+        QStringList files;
+        for (const Expected &row : table)
+            files << row.file;
+        QSignalSpy finished(m_controller.get(), &TinyImageInfoController::taskFinished);
+        QSignalSpy batches(m_controller.get(), &TinyImageInfoController::batchFinished);
+        int outcomesAtBatchEnd = -1;
+        connect(m_controller.get(), &TinyImageInfoController::batchFinished, this,
+                [&] { outcomesAtBatchEnd = int(finished.count()); });
+
+        m_controller->refreshWithFileList(files);
+        // Everything but the stalled upload ends by itself; Stop ends that one.
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() == table.size() - 1, 20000);
+        QCOMPARE(batches.count(), 0);
+        m_controller->stop();
+        QTRY_COMPARE_WITH_TIMEOUT(batches.count(), 1, 20000);
+        QCOMPARE(outcomesAtBatchEnd, table.size());
+        QCOMPARE(finished.count(), table.size());
+
+        for (const Expected &row : table) {
+            const auto found = std::find_if(finished.begin(), finished.end(), [&](const QList<QVariant> &signal) {
+                return signal.first().value<TaskOutcome>().input == row.file;
+            });
+            QVERIFY2(found != finished.end(), qPrintable(row.file));
+            const TaskOutcome outcome = found->first().value<TaskOutcome>();
+            QCOMPARE(outcome.status, row.status);
+            QCOMPARE(outcome.serviceFailure, row.service);
+            QCOMPARE(outcome.localFailure, row.local);
+            QCOMPARE(outcome.reason.isEmpty(), row.status == TinyImageInfoStatus::success);
+            if (row.status == TinyImageInfoStatus::success) {
+                QCOMPARE(outcome.output, outDir() + "/fine.png");
+                QCOMPARE(outcome.outputSize, std::optional<qint64>(compressed.size()));
+                QCOMPARE(outcome.tries, 2);
+            }
+            if (row.service == ServiceFailure::Kind::ServiceError)
+                QCOMPARE(outcome.tries, 4);
+        }
+        const BatchSummary summary = batches.first().first().value<BatchSummary>();
+        QCOMPARE(summary.succeeded, 1);
+        QCOMPARE(summary.skipped, 1);
+        QCOMPARE(summary.failed, 3);
+        QCOMPARE(summary.cancelled, 1);
+        QCOMPARE(summary.bytesIn, QFileInfo(inDir() + "/fine.png").size());
+        QCOMPARE(summary.bytesOut, qint64(compressed.size()));
+        QVERIFY(summary.elapsedMs >= 0);
+    }
+
     // A failed row runs again in place: the count of rows stays, the saving counts once.
     void retryKeepsRowsAndTotals()
     {
@@ -740,7 +812,7 @@ private slots:
         });
         m_controller->retryTask(1);
         QTRY_COMPARE_WITH_TIMEOUT(m_controller->runningTasks(), 0, 20000);
-        QVERIFY(statusOf(1).startsWith(QLatin1Char('-')));
+        QCOMPARE(statusOf(1), QStringLiteral("success"));
         QCOMPARE(m_controller->taskList()->at(1)->failureReason, QString());
         QCOMPARE(m_controller->taskCount(), 3);
         QCOMPARE(m_controller->savedSize(), savedBefore + m_controller->taskList()->at(1)->savedKB);
@@ -811,7 +883,7 @@ private slots:
         m_controller->setOutputIndex(std::make_shared<OutputIndex>(indexPath));
 
         runBatch({picture("a.png")});
-        QVERIFY(statusOf(0).startsWith(QLatin1Char('-')));
+        QCOMPARE(statusOf(0), QStringLiteral("success"));
         QCOMPARE(m_console->lines().filter(QStringLiteral("output index damaged")).size(), damaged ? 1 : 0);
         m_service->clearRequests();
 
@@ -821,8 +893,8 @@ private slots:
 
         const auto again = m_controller->taskList()->at(1);
         QCOMPARE(again->status, TinyImageInfoStatus::skipped);
-        QCOMPARE(again->statusText, QStringLiteral("Already compressed"));
-        QVERIFY(statusOf(2).startsWith(QLatin1Char('-')));
+        QCOMPARE(again->outputPath, QString()); // the output of someone's run, not one we know
+        QCOMPARE(statusOf(2), QStringLiteral("success"));
         const QList<RecordedRequest> requests = m_service->requests();
         QCOMPARE(requests.size(), 2); // the other file's upload and download only
         QVERIFY(!requests.first().body.startsWith(compressed.left(20)));

@@ -56,9 +56,8 @@ private slots:
         TinyImageInfoItemViewModel item(QStringLiteral("/tmp/in/photo.png"));
         QCOMPARE(item.file, QStringLiteral("/tmp/in/photo.png"));
         QCOMPARE(item.fileName, QStringLiteral("photo.png"));
-        QCOMPARE(item.statusText, QStringLiteral("Processing"));
-        QCOMPARE(item.statusColor, QColor::fromRgba(0xFF9E9E9E));
         QCOMPARE(item.status, TinyImageInfoStatus::uploading);
+        QVERIFY(!item.started);
         QVERIFY(!item.imageInfo);
         QCOMPARE(item.savedKB, 0.0);
         QCOMPARE(console.lines(), QStringList{QStringLiteral("my file path is /tmp/in/photo.png")});
@@ -69,39 +68,29 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("hasRecord");
         QTest::addColumn<TinyImageInfo>("info");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QRgb>("color");
         QTest::addColumn<double>("savedKB");
 
         const auto row = [](const char *name, TinyImageInfoStatus status, std::optional<TinyImageInfo> info,
-                            const char *text, QRgb color, double saved) {
-            QTest::newRow(name) << int(status) << info.has_value() << info.value_or(TinyImageInfo{})
-                                << QString::fromUtf8(text) << color << saved;
+                            double saved) {
+            QTest::newRow(name) << int(status) << info.has_value() << info.value_or(TinyImageInfo{}) << saved;
         };
-        row("uploading", TinyImageInfoStatus::uploading, std::nullopt, "uploading", 0xFF9E9E9E, 0.0);
-        row("uploadFail", TinyImageInfoStatus::uploadFail, std::nullopt, "uploadFail", 0xFFF44336, 0.0);
-        row("downloading", TinyImageInfoStatus::downloading, std::nullopt, "downloading", 0xFF9E9E9E, 0.0);
-        row("downloadFail", TinyImageInfoStatus::downloadFail, std::nullopt, "downloadFail", 0xFFF44336, 0.0);
-        row("success saved", TinyImageInfoStatus::success, record(200000, 50000, 0.25), "-146.48K(75.0%)",
-            0xFF69F0AE, 146.484375);
-        row("success grew", TinyImageInfoStatus::success, record(10000, 10500, 1.05), "--0.49K(-5.0%)", 0xFF69F0AE,
-            -500.0 / 1024.0);
-        row("success equal", TinyImageInfoStatus::success, record(1000, 1000, 1.0), "-0.00K(0.0%)", 0xFF69F0AE, 0.0);
-        row("success no ratio", TinyImageInfoStatus::success, record(2048, 1024, std::nullopt), "-1.00K(100.0%)",
-            0xFF69F0AE, 1.0);
-        row("success no input", TinyImageInfoStatus::success, record(std::nullopt, 50000, 0.25), "success",
-            0xFF69F0AE, 0.0);
-        row("success no output", TinyImageInfoStatus::success, record(200000, std::nullopt, std::nullopt), "success",
-            0xFF69F0AE, 0.0);
-        row("success no record", TinyImageInfoStatus::success, std::nullopt, "success", 0xFF69F0AE, 0.0);
+        row("uploading", TinyImageInfoStatus::uploading, std::nullopt, 0.0);
+        row("uploadFail", TinyImageInfoStatus::uploadFail, std::nullopt, 0.0);
+        row("downloading", TinyImageInfoStatus::downloading, std::nullopt, 0.0);
+        row("downloadFail", TinyImageInfoStatus::downloadFail, std::nullopt, 0.0);
+        row("success saved", TinyImageInfoStatus::success, record(200000, 50000, 0.25), 146.484375);
+        row("success grew", TinyImageInfoStatus::success, record(10000, 10500, 1.05), -500.0 / 1024.0);
+        row("success equal", TinyImageInfoStatus::success, record(1000, 1000, 1.0), 0.0);
+        row("success no ratio", TinyImageInfoStatus::success, record(2048, 1024, std::nullopt), 1.0);
+        row("success no input", TinyImageInfoStatus::success, record(std::nullopt, 50000, 0.25), 0.0);
+        row("success no output", TinyImageInfoStatus::success, record(200000, std::nullopt, std::nullopt), 0.0);
+        row("success no record", TinyImageInfoStatus::success, std::nullopt, 0.0);
     }
     void updateStatus()
     {
         QFETCH(int, status);
         QFETCH(bool, hasRecord);
         QFETCH(TinyImageInfo, info);
-        QFETCH(QString, text);
-        QFETCH(QRgb, color);
         QFETCH(double, savedKB);
 
         TinyImageInfoItemViewModel item(QStringLiteral("photo.png"));
@@ -110,8 +99,7 @@ private slots:
         ConsoleCapture console;
         item.updateStatus(TinyImageInfoStatus(status));
         QCOMPARE(item.status, TinyImageInfoStatus(status));
-        QCOMPARE(item.statusText, text);
-        QCOMPARE(item.statusColor, QColor::fromRgba(color));
+        QVERIFY(item.started);
         QCOMPARE(item.savedKB, savedKB);
         QCOMPARE(console.lines(), QStringList{QStringLiteral("setting status")});
     }
@@ -123,41 +111,6 @@ private slots:
         item.updateStatus(TinyImageInfoStatus::downloading);
         item.updateStatus(TinyImageInfoStatus::downloading);
         QCOMPARE(console.lines(), (QStringList{QStringLiteral("setting status"), QStringLiteral("setting status")}));
-    }
-
-    void updateProgress_data()
-    {
-        QTest::addColumn<int>("status");
-        QTest::addColumn<qint64>("received");
-        QTest::addColumn<qint64>("total");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("quarter") << int(TinyImageInfoStatus::downloading) << qint64(512) << qint64(2048)
-                                 << "downloading 25.00%";
-        QTest::newRow("two decimals") << int(TinyImageInfoStatus::downloading) << qint64(1) << qint64(3)
-                                      << "downloading 33.33%";
-        QTest::newRow("done") << int(TinyImageInfoStatus::downloading) << qint64(2048) << qint64(2048)
-                              << "downloading 100.00%";
-        QTest::newRow("unknown total") << int(TinyImageInfoStatus::downloading) << qint64(12800) << qint64(-1)
-                                       << "downloading 12.50KB";
-        QTest::newRow("zero total") << int(TinyImageInfoStatus::downloading) << qint64(0) << qint64(0)
-                                    << "downloading 0.00KB";
-        QTest::newRow("not downloading") << int(TinyImageInfoStatus::uploading) << qint64(512) << qint64(2048)
-                                         << "uploading";
-        QTest::newRow("after failure") << int(TinyImageInfoStatus::downloadFail) << qint64(512) << qint64(2048)
-                                       << "downloadFail";
-    }
-    void updateProgress()
-    {
-        QFETCH(int, status);
-        QFETCH(qint64, received);
-        QFETCH(qint64, total);
-        QFETCH(QString, text);
-        TinyImageInfoItemViewModel item(QStringLiteral("photo.png"));
-        item.updateStatus(TinyImageInfoStatus(status));
-        item.updateProgress(received, total);
-        QCOMPARE(item.statusText, text);
-        QCOMPARE(item.statusColor, QColor::fromRgba(status == int(TinyImageInfoStatus::downloadFail) ? 0xFFF44336
-                                                                                                   : 0xFF9E9E9E));
     }
 
     void listModel()
@@ -191,8 +144,7 @@ private slots:
         const QModelIndex row1 = model.index(1);
         QCOMPARE(model.data(row1, role("fileName")).toString(), QStringLiteral("b.png"));
         QCOMPARE(model.data(row1, role("filePath")).toString(), QStringLiteral("/in/b.png"));
-        QCOMPARE(model.data(row1, role("statusText")).toString(), QStringLiteral("uploadFail"));
-        QCOMPARE(model.data(row1, role("statusColor")).value<QColor>(), QColor::fromRgba(0xFFF44336));
+        QVERIFY(!roles.values().contains("statusColor")); // the window's, not the core's
         QCOMPARE(model.data(row1, role("status")).toString(), QStringLiteral("uploadFail"));
         QCOMPARE(model.data(model.index(2), role("status")).toString(), QStringLiteral("uploading"));
     }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # tst_package.sh <source root> <package build folder> <version> <1 if quillby-cli is built>
-# Builds the Debian package, unpacks it with dpkg -x and checks its files, its control fields,
+# Builds the Debian package, unpacks it with dpkg -x and checks its files, its metadata (desktop
+# entry, AppStream, manual pages, copyright, changelog), its control fields, what lintian says,
 # that apt would install it, and that the installed program starts on its own.
 set -euo pipefail
 src="$1" build="$2" version="$3" with_cli="${4:-0}"
@@ -24,11 +25,15 @@ arch="$(dpkg --print-architecture)"
 root="$scratch/root"
 dpkg -x "$deb" "$root"
 
+id=io.github.quillby.Quillby
 # Exactly these files, nothing from the tests, the benchmarks or the test service.
-expected=(usr/bin/quillby usr/share/applications/quillby.desktop usr/share/icons/hicolor/scalable/apps/quillby.svg)
+expected=(usr/bin/quillby usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml
+          usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/man/man1/quillby.1.gz
+          usr/share/doc/quillby/copyright usr/share/doc/quillby/changelog.gz)
 sizes=(16 32 48 64 128 256)
-for n in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${n}x${n}/apps/quillby.png"); done
-if [ "$with_cli" = 1 ]; then expected+=(usr/bin/quillby-cli); fi
+for n in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${n}x${n}/apps/$id.png"); done
+pages=(quillby)
+if [ "$with_cli" = 1 ]; then expected+=(usr/bin/quillby-cli usr/share/man/man1/quillby-cli.1.gz); pages+=(quillby-cli); fi
 actual="$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort)"
 wanted="$(printf '%s\n' "${expected[@]}" | sort)"
 if [ "$actual" = "$wanted" ]; then pass "installed files"; else
@@ -40,24 +45,75 @@ for exe in usr/bin/quillby $([ "$with_cli" = 1 ] && echo usr/bin/quillby-cli); d
   if readelf -d "$root/$exe" 2>/dev/null | grep -qE 'R(UN)?PATH'; then fail "$exe carries an RPATH/RUNPATH"; fi
 done
 
-entry="$root/usr/share/applications/quillby.desktop"
+entry="$root/usr/share/applications/$id.desktop"
 if [ ! -f "$entry" ]; then fail "no desktop entry"; else
   if out="$(desktop-file-validate "$entry" 2>&1)" && [ -z "$out" ]; then pass "desktop entry validates"
   else fail "desktop-file-validate: $out"; fi
-  for line in 'Exec=quillby %F' 'Icon=quillby' 'Type=Application' 'Terminal=false' \
-              'MimeType=image/png;image/jpeg;image/webp;'; do
+  for line in 'Exec=quillby %F' "Icon=$id" 'Type=Application' 'Terminal=false' \
+              'MimeType=image/png;image/jpeg;image/webp;' 'StartupWMClass=quillby'; do
     grep -qxF "$line" "$entry" || fail "desktop entry lacks '$line'"
   done
 fi
 
 icons="$root/usr/share/icons/hicolor"
-grep -qs '<svg' "$icons/scalable/apps/quillby.svg" && pass "scalable icon is SVG" || fail "scalable icon missing or not SVG"
+grep -qs '<svg' "$icons/scalable/apps/$id.svg" && pass "scalable icon is SVG" || fail "scalable icon missing or not SVG"
 for n in "${sizes[@]}"; do
-  png="$icons/${n}x${n}/apps/quillby.png"
+  png="$icons/${n}x${n}/apps/$id.png"
   [ -f "$png" ] || { fail "icon ${n}x${n} missing"; continue; }
   got="$(identify -format '%m %wx%h' "$png" 2>/dev/null || true)"
   [ "$got" = "PNG ${n}x${n}" ] && pass "icon ${n}x${n}" || fail "icon ${n}x${n} is '$got'"
 done
+
+metainfo="$root/usr/share/metainfo/$id.metainfo.xml"
+if [ -f "$metainfo" ]; then
+  # Pedantic notes (such as the upper-case letter in the id) are not failures; errors and
+  # warnings are.
+  if out="$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1)" \
+     && ! grep -qE '^[EW]: ' <<<"$out"; then pass "metainfo validates"
+  else fail "appstreamcli validate:"; echo "$out"; fi
+  grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" \
+    && pass "metainfo launches the desktop entry" || fail "metainfo does not name $id.desktop"
+  for exe in "${pages[@]}"; do
+    grep -qF "<binary>$exe</binary>" "$metainfo" || fail "metainfo does not provide $exe"
+  done
+  for type in image/png image/jpeg image/webp; do
+    grep -qF "<mediatype>$type</mediatype>" "$metainfo" || fail "metainfo does not provide $type"
+  done
+  grep -qF "<release version=\"$version\"" "$metainfo" || fail "metainfo has no release $version"
+fi
+
+for page in "${pages[@]}"; do
+  gz="$root/usr/share/man/man1/$page.1.gz"
+  [ -f "$gz" ] || continue
+  gzip -t "$gz" 2>/dev/null && pass "man page $page is gzip" || fail "man page $page is not gzip"
+  # man's own lint: troff and man(7) warnings go to stderr.
+  warnings="$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$gz" 2>&1 >/dev/null)"
+  [ -z "$warnings" ] && pass "man page $page renders" || fail "man page $page: $warnings"
+  text="$(LC_ALL=C.UTF-8 MANWIDTH=80 man -E UTF-8 -l "$gz" 2>/dev/null)"
+  zcat "$gz" | grep -q "^\.TH .* \"quillby $version\"" || fail "man page $page does not say version $version"
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT 'EXIT STATUS' FILES 'SEE ALSO'; do
+    grep -qx "$section" <<<"$text" || fail "man page $page lacks $section"
+  done
+done
+
+doc="$root/usr/share/doc/quillby"
+if [ -f "$doc/copyright" ]; then
+  # Machine-readable (DEP-5): the format line, and a license paragraph for every license named.
+  head -1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    && pass "copyright is machine-readable" || fail "copyright lacks the DEP-5 Format line"
+  grep -qx 'License: GPL-3+' "$doc/copyright" || fail "copyright does not name GPL-3+"
+  unexplained="$(awk 'BEGIN { RS = "" }
+    { n = split($0, line, "\n")
+      if (line[1] ~ /^License: /) { sub(/^License: /, "", line[1]); have[line[1]] = 1 }
+      else for (i = 1; i <= n; i++) if (line[i] ~ /^License: /) { s = line[i]; sub(/^License: /, "", s); used[s] = 1 } }
+    END { for (u in used) if (!(u in have)) print u }' "$doc/copyright")"
+  [ -z "$unexplained" ] || fail "copyright has no license paragraph for: $unexplained"
+  cmp -s "$src/LICENSE" /usr/share/common-licenses/GPL-3 || fail "LICENSE is not the GPL-3 text"
+fi
+if [ -f "$doc/changelog.gz" ]; then
+  got="$(zcat "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version 2>/dev/null || true)"
+  [ "$got" = "$version" ] && pass "changelog's latest entry is $version" || fail "changelog's latest entry is '$got'"
+fi
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = quillby ] || fail "Package: $(field Package)"
@@ -76,6 +132,14 @@ for pkg in libqt6core6 libqt6gui6 libqt6network6 libqt6qml6 libqt6quick6 libqt6k
 done
 [[ "$(field Recommends)" == *gnome-keyring* ]] || fail "Recommends lacks gnome-keyring"
 pass "control fields checked"
+
+# lintian: any error fails; warnings are printed (README's Install section says why each stays).
+lintian_rc=0
+lintian_out="$(lintian --tag-display-limit 0 "$deb" 2>"$scratch/lintian.err")" || lintian_rc=$?
+if grep -q '^E: ' <<<"$lintian_out"; then fail "lintian errors:"; grep '^E: ' <<<"$lintian_out"
+elif [ "$lintian_rc" -ne 0 ]; then fail "lintian exit $lintian_rc:"; cat "$scratch/lintian.err"
+else pass "lintian: no errors"; fi
+grep '^W: ' <<<"$lintian_out" | sed 's/^/lintian /' || true
 
 if out="$(apt-get install --simulate "$deb" 2>&1)" && grep -q '^Inst quillby ' <<<"$out"; then
   pass "apt-get install --simulate"

@@ -31,18 +31,12 @@ Item {
         // The key the session held before this file ran, put back at the end.
         property var keyBefore: null
 
-        // A read from the store, waited for.
-        function stored(read) {
-            let answer = "pending"
-            read().then(value => answer = value)
-            tryVerify(() => answer !== "pending", 5000, "the store did not answer")
-            return answer
-        }
-        function storedApiKey() { return stored(() => Settings.getApiKey()) }
-        function storedSavePath() { return stored(() => Settings.getSavePath()) }
-        function storedParallelTransfers() { return stored(() => Settings.getParallelTransfers()) }
-        function storedOutputMode() { return stored(() => Settings.getOutputMode()) }
-        function storedOutputSuffix() { return stored(() => Settings.getOutputSuffix()) }
+        // What the settings store holds now.
+        function storedApiKey() { return testStore.apiKey() }
+        function storedSavePath() { return testStore.savePath() }
+        function storedParallelTransfers() { return testStore.parallelTransfers() }
+        function storedOutputMode() { return testStore.outputMode() }
+        function storedOutputSuffix() { return testStore.outputSuffix() }
 
         function openSheet() {
             sheet.open()
@@ -74,7 +68,7 @@ Item {
 
         function cleanupTestCase() {
             if (keyBefore !== null)
-                Settings.setApiKey(keyBefore)
+                Settings.apiKey = keyBefore
         }
 
         function init() {
@@ -203,8 +197,8 @@ Item {
         }
 
         function test_filledFromStore(data) {
-            Settings.setSavePath(data.savePath)
-            Settings.setApiKey(data.apiKey)
+            Settings.savePath = data.savePath
+            Settings.apiKey = data.apiKey
             const view = openSheet()
             compare(view.outputPathField.text, data.savePath)
             compare(view.apiKeyField.text, data.apiKey)
@@ -218,7 +212,7 @@ Item {
         // the field; a further edit clears it until its own check. (The local service takes
         // an empty upload, which tells nothing of the key.)
         function test_typedKeyIsChecked() {
-            Settings.setApiKey("")
+            Settings.apiKey = ""
             const sheet = openSheet()
             const status = findChild(sheet, "keyStatus")
             verify(status)
@@ -232,7 +226,7 @@ Item {
         }
 
         function test_everyKeyEditIsStored() {
-            Settings.setApiKey("")
+            Settings.apiKey = ""
             const field = openSheet().apiKeyField
             mouseClick(field)
             verify(field.activeFocus)
@@ -287,7 +281,7 @@ Item {
         }
 
         function test_parallelTransfers(data) {
-            Settings.setParallelTransfers(data.stored)
+            Settings.parallelTransfers = data.stored
             compare(controller.parallelTransfers, data.stored)
             const spin = openSheet().parallelTransfersBox
             compare(spin.value, data.stored)
@@ -316,7 +310,7 @@ Item {
         }
 
         function test_outputMode(data) {
-            Settings.setOutputMode(data.stored)
+            Settings.outputMode = data.stored
             let view = openSheet()
             const box = view.outputModeBox
             compare(box.currentValue, data.stored)
@@ -342,9 +336,9 @@ Item {
 
         // Only the three modes are stored.
         function test_unknownOutputModeIsNotStored() {
-            Settings.setOutputMode("keepSubfolders")
-            Settings.setOutputMode("sideways")
-            Settings.setOutputMode("")
+            Settings.outputMode = "keepSubfolders"
+            Settings.outputMode = "sideways"
+            Settings.outputMode = ""
             compare(storedOutputMode(), "keepSubfolders")
         }
 
@@ -360,8 +354,8 @@ Item {
         }
 
         function test_outputSuffix(data) {
-            Settings.setOutputMode("nextToOriginal")
-            Settings.setOutputSuffix(".before")
+            Settings.outputMode = "nextToOriginal"
+            Settings.outputSuffix = ".before"
             let field = openSheet().outputSuffixField
             verify(field.visible)
             compare(field.text, ".before")
@@ -375,7 +369,7 @@ Item {
             compare(storedOutputSuffix(), data.expected)
 
             // Written from elsewhere, a separator is refused as well.
-            Settings.setOutputSuffix("../elsewhere")
+            Settings.outputSuffix = "../elsewhere"
             compare(storedOutputSuffix(), data.expected)
 
             closeSheet()
@@ -384,14 +378,14 @@ Item {
 
         // A controller made later starts from the stored count, not its default.
         function test_newControllerReadsStoredCount() {
-            Settings.setParallelTransfers(3)
+            Settings.parallelTransfers = 3
             const later = controllerComponent.createObject(root)
             tryCompare(later, "parallelTransfers", 3, 5000)
             later.destroy()
         }
 
         function test_outputPathTapShowsToastAndNeverEdits() {
-            Settings.setSavePath("/srv/out")
+            Settings.savePath = "/srv/out"
             const field = openSheet().outputPathField
             mouseClick(field, 10, field.height / 2)
             mouseClick(field, field.width - 10, field.height / 2)
@@ -420,7 +414,7 @@ Item {
         }
 
         function test_chosenFolderStoredAsLocalPath(data) {
-            Settings.setSavePath("/before")
+            Settings.savePath = "/before"
             const view = openSheet()
             view.useChosenFolder(data.url)
             compare(view.outputPathField.text, data.path)
@@ -428,7 +422,7 @@ Item {
         }
 
         function test_chooseOpensFolderChooser() {
-            Settings.setSavePath("/before")
+            Settings.savePath = "/before"
             const view = openSheet()
             const dialog = view.folderDialog
             mouseClick(view.chooseButton)

@@ -82,8 +82,8 @@ Item {
         }
 
         function test_cancelledDialogs() {
-            Settings.setApiKey("some key")
-            Settings.setSavePath("/tmp")
+            Settings.apiKey = "some key"
+            Settings.savePath = "/tmp"
             // Two flows at once each get their own dialog.
             page._pickFiles()
             page._pickFiles()
@@ -99,7 +99,7 @@ Item {
 
         // The window's controller starts from the stored count and takes the sheet's change at once.
         function test_parallelTransfersFromSettings() {
-            Settings.setParallelTransfers(6)
+            Settings.parallelTransfers = 6
             const other = Qt.createComponent("qrc:/Quillby/MyHomePage.qml").createObject(root, { width: 900, height: 600 })
             tryCompare(other.controller, "parallelTransfers", 6, 5000)
 
@@ -113,14 +113,14 @@ Item {
             sheet.close()
             tryVerify(() => !sheet.visible, 5000)
             other.destroy()
-            Settings.setParallelTransfers(Settings.defaultParallelTransfers)
+            Settings.parallelTransfers = Settings.defaultParallelTransfers
         }
 
         // Stop while running, Retry failed once something failed, Clear finished once
         // something ended; each does what it says.
         function test_batchControls() {
-            Settings.setApiKey("controls key")
-            Settings.setSavePath(testTempDir + "/controls-out")
+            Settings.apiKey = "controls key"
+            Settings.savePath = testTempDir + "/controls-out"
             const tree = testDesktop.makeTree(["a.png"])
             const stop = child("stopButton")
             const retry = child("retryFailedButton")
@@ -145,16 +145,17 @@ Item {
             verify(!child("compressionCount").visible || page.controller.compressionCount >= 0)
         }
 
-        // A refused key opens the sheet with its toast; a used-up month says so.
+        // A refused key opens the sheet with its toast; a used-up month says so. The page goes
+        // by the kind alone: no words travel with it.
         function test_accountErrors_data() {
             return [
-                { tag: "key refused", reason: "API key refused", toast: "Your API key was refused", sheet: true },
-                { tag: "month used up", reason: "Monthly limit reached", toast: "Monthly limit reached", sheet: false },
+                { tag: "key refused", kind: ServiceFailure.KeyRefused, toast: "Your API key was refused", sheet: true },
+                { tag: "month used up", kind: ServiceFailure.MonthlyLimit, toast: "Monthly limit reached", sheet: false },
             ]
         }
 
         function test_accountErrors(data) {
-            page.controller.uploadsStopped(data.reason)
+            page.controller.uploadsStopped(data.kind)
             compare(toastTexts(), [data.toast])
             if (data.sheet)
                 tryVerify(() => child("settingSheet").visible, 5000)
@@ -169,7 +170,7 @@ Item {
 
         function test_openFolder(data) {
             const folder = testTempDir + data.folder + "-" + Date.now()
-            Settings.setSavePath(folder)
+            Settings.savePath = folder
             mouseClick(child("openFolderButton"))
             if (data.opens) {
                 tryCompare(opened, "count", 1, 5000)

@@ -49,8 +49,8 @@ Item {
         }
 
         function initTestCase() {
-            Settings.setApiKey("drop test key")
-            Settings.setSavePath(testTempDir + "/out")
+            Settings.apiKey = "drop test key"
+            Settings.savePath = testTempDir + "/out"
         }
 
         function init() {

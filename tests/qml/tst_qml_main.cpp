@@ -15,6 +15,7 @@
 #include <QCoro/QCoroQml>
 
 #include "CredentialStore.h"
+#include "SettingStore.h"
 #include "TestService.h"
 
 Q_IMPORT_QML_PLUGIN(QuillbyPlugin)
@@ -107,6 +108,30 @@ private:
     std::unique_ptr<QMimeData> m_data;
 };
 
+// What the settings store holds, read the way the app reads it, for tests that check what a
+// view wrote: a text, a count, or null when nothing is stored.
+class TestStore : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE QVariant apiKey() { return text(SettingStore::instance().getApiKey()); }
+    Q_INVOKABLE QVariant savePath() { return text(SettingStore::instance().getSavePath()); }
+    Q_INVOKABLE QVariant outputMode() { return text(SettingStore::instance().getOutputMode()); }
+    Q_INVOKABLE QVariant outputSuffix() { return text(SettingStore::instance().getOutputSuffix()); }
+    Q_INVOKABLE QVariant parallelTransfers()
+    {
+        const std::optional<int> count = QCoro::waitFor(SettingStore::instance().getParallelTransfers());
+        return count ? QVariant(*count) : QVariant::fromValue(nullptr);
+    }
+
+private:
+    static QVariant text(QCoro::Task<std::optional<QString>> read)
+    {
+        const std::optional<QString> value = QCoro::waitFor(std::move(read));
+        return value ? QVariant(*value) : QVariant::fromValue(nullptr);
+    }
+};
+
 // Gives every QML test the app's module, its style, and a private data home,
 // so settings written by one test file never reach another.
 class Setup : public QObject
@@ -146,12 +171,14 @@ public slots:
                                                   QStringLiteral(QUILLBY_TEST_DATA_DIR));
         engine->rootContext()->setContextProperty(QStringLiteral("testTempDir"), m_home.path());
         engine->rootContext()->setContextProperty(QStringLiteral("testDesktop"), &m_desktop);
+        engine->rootContext()->setContextProperty(QStringLiteral("testStore"), &m_store);
     }
 
 private:
     QTemporaryDir m_home;
     std::unique_ptr<TestService> m_service;
     TestDesktop m_desktop{QDir(m_home.path()).filePath(QStringLiteral("desktop"))};
+    TestStore m_store;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(quillby, Setup)

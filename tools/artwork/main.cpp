@@ -320,11 +320,12 @@ bool writeAppIconSvg(const QString &path)
     return true;
 }
 
-// quillby.svg, and hicolor/<N>x<N>/apps/quillby.png for the sizes desktops look up.
+// The application icon under the application id: io.github.quillby.Quillby.svg, and
+// hicolor/<N>x<N>/apps/io.github.quillby.Quillby.png for the sizes desktops look up.
 bool saveAppIcon(const QString &folder)
 {
     QDir().mkpath(folder);
-    if (!writeAppIconSvg(QDir(folder).filePath(QStringLiteral("quillby.svg"))))
+    if (!writeAppIconSvg(QDir(folder).filePath(QStringLiteral("io.github.quillby.Quillby.svg"))))
         return false;
     for (int size : {16, 32, 48, 64, 128, 256}) {
         const QString dir = QDir(folder).filePath(QStringLiteral("hicolor/%1x%1/apps").arg(size));
@@ -337,7 +338,7 @@ bool saveAppIcon(const QString &folder)
             painter.scale(size / kIconCanvas, size / kIconCanvas);
             drawAppIcon(painter, size <= 16);
         }
-        const QString path = QDir(dir).filePath(QStringLiteral("quillby.png"));
+        const QString path = QDir(dir).filePath(QStringLiteral("io.github.quillby.Quillby.png"));
         if (!image.save(path, "PNG")) {
             QTextStream(stderr) << "cannot write " << path << '\n';
             return false;

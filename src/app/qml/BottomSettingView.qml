@@ -22,15 +22,8 @@ Rectangle {
     property alias outputModeBox: outputModeBox
     property alias outputSuffixField: outputSuffixField
     property alias parallelTransfersBox: parallelTransfersBox
-    // True once every read from the store has answered.
-    property bool filled: false
-
-    // A field the user changed before the store answered keeps the user's text.
-    property bool _apiKeyEdited: false
-    property bool _savePathChosen: false
-    property bool _parallelTransfersEdited: false
-    property bool _outputModeChosen: false
-    property bool _outputSuffixEdited: false
+    // True once the settings have been read from the store.
+    readonly property bool filled: Settings.loaded
 
     readonly property int _rowHeight: 65
 
@@ -93,11 +86,11 @@ Rectangle {
                         placeholderText: "paste your tinyPng api key in here"
                         echoMode: TextInput.Password
                         passwordCharacter: "•"
+                        text: Settings.apiKey
                         // textEdited comes from the user only (typing, paste, cut, delete),
-                        // never from filling the field out of the store.
+                        // never from the setting it shows.
                         onTextEdited: {
-                            view._apiKeyEdited = true
-                            Settings.setApiKey(text)
+                            Settings.apiKey = text
                             keyStatus.text = ""
                             keyCheckPause.restart()
                         }
@@ -120,7 +113,8 @@ Rectangle {
                 anchors.rightMargin: 10
                 anchors.bottom: parent.bottom
                 font.pixelSize: 11
-                color: text === "Key refused" ? "#FFB71C1C" : "#FF1B3A2B"
+                property int result: Settings.KeyUnknown
+                color: result === Settings.KeyRefused ? "#FFB71C1C" : "#FF1B3A2B"
             }
             Timer {
                 id: keyCheckPause
@@ -130,10 +124,12 @@ Rectangle {
                     const typed = apiKeyField.text
                     if (typed.length === 0)
                         return
-                    Settings.checkKey(typed).then(function (words) {
+                    Settings.checkKey(typed).then(function (answer) {
                         // A later edit has its own check coming.
-                        if (apiKeyField.text === typed)
-                            keyStatus.text = words
+                        if (apiKeyField.text !== typed)
+                            return
+                        keyStatus.result = answer.result
+                        keyStatus.text = answer.text
                     })
                 }
             }
@@ -158,6 +154,7 @@ Rectangle {
                     OutlinedField {
                         id: outputPathField
                         placeholderText: "choose your output path"
+                        text: Settings.savePath
                         // Only the folder chooser sets it: no focus, cursor, typing or selection.
                         enabled: false
                         color: Material.foreground
@@ -212,15 +209,15 @@ Rectangle {
                         { mode: "outputFolder", text: "Output folder" },
                         { mode: "keepSubfolders", text: "Output folder, keep sub-folders" },
                         { mode: "nextToOriginal", text: "Next to the originals" },
+                        { mode: "replaceOriginals", text: "Replace originals (originals go to the Trash)" },
                     ]
+                    // count: the model's rows exist only once it is set.
+                    currentIndex: count > 0 ? indexOfValue(Settings.outputMode) : -1
                     Material.background: "transparent"
                     Material.elevation: 0
                     background: Outline { control: outputModeBox }
-                    // activated comes from the user only, never from filling it out of the store.
-                    onActivated: {
-                        view._outputModeChosen = true
-                        Settings.setOutputMode(currentValue)
-                    }
+                    // activated comes from the user only, never from the setting it shows.
+                    onActivated: Settings.outputMode = currentValue
                 }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
@@ -239,13 +236,11 @@ Rectangle {
                     bottomPadding: 0
                     verticalAlignment: TextInput.AlignVCenter
                     placeholderText: Settings.defaultOutputSuffix
+                    text: Settings.outputSuffix
                     // The output stays beside its original: no folder separators.
                     validator: RegularExpressionValidator { regularExpression: /[^\/\\]*/ }
                     background: Outline { control: outputSuffixField }
-                    onTextEdited: {
-                        view._outputSuffixEdited = true
-                        Settings.setOutputSuffix(text)
-                    }
+                    onTextEdited: Settings.outputSuffix = text
                 }
             }
         }
@@ -269,7 +264,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 from: Settings.minParallelTransfers
                 to: Settings.maxParallelTransfers
-                value: Settings.defaultParallelTransfers
+                value: Settings.parallelTransfers
                 editable: true
                 // An outlined box like the fields above, its number centred between the
                 // buttons (the style's own padding leaves room for an underline instead).
@@ -281,11 +276,8 @@ Rectangle {
                     implicitWidth: 150
                     implicitHeight: 50
                 }
-                // valueModified comes from the user only, never from filling it out of the store.
-                onValueModified: {
-                    view._parallelTransfersEdited = true
-                    Settings.setParallelTransfers(value)
-                }
+                // valueModified comes from the user only, never from the setting it shows.
+                onValueModified: Settings.parallelTransfers = value
             }
         }
     }
@@ -300,32 +292,8 @@ Rectangle {
         const path = HostActions.toLocalPath(folderUrl)
         if (path === "")
             return
-        _savePathChosen = true
-        outputPathField.text = path
-        Settings.setSavePath(path)
+        Settings.savePath = path
     }
 
-    Component.onCompleted: {
-        Settings.getSavePath().then(function (savePath) {
-            if (savePath !== null && savePath !== undefined && !view._savePathChosen)
-                outputPathField.text = savePath
-            Settings.getApiKey().then(function (apiKey) {
-                if (apiKey !== null && apiKey !== undefined && !view._apiKeyEdited)
-                    apiKeyField.text = apiKey
-                Settings.getParallelTransfers().then(function (count) {
-                    if (!view._parallelTransfersEdited)
-                        parallelTransfersBox.value = count
-                    Settings.getOutputMode().then(function (mode) {
-                        if (!view._outputModeChosen)
-                            outputModeBox.currentIndex = outputModeBox.indexOfValue(mode)
-                        Settings.getOutputSuffix().then(function (suffix) {
-                            if (!view._outputSuffixEdited)
-                                outputSuffixField.text = suffix
-                            view.filled = true
-                        })
-                    })
-                })
-            })
-        })
-    }
+    Component.onCompleted: Settings.load()
 }

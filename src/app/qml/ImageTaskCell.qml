@@ -14,8 +14,12 @@ Item {
 
     // The user asked to run this failed or stopped task again.
     signal retryRequested()
+    // The user asked to compress this skipped file even though it was compressed before.
+    signal compressAgainRequested()
 
     readonly property bool _canRetry: ["uploadFail", "downloadFail", "cancelled"].indexOf(viewModel?.status ?? "") >= 0
+    readonly property bool _canCompressAgain: viewModel?.status === "skipped"
+    readonly property Item _rowButton: _canRetry ? retryButton : _canCompressAgain ? compressAgainButton : null
 
     readonly property real _margin: 15
     readonly property real _previewHeight: 100
@@ -27,7 +31,7 @@ Item {
         ? Math.max(_previewHeight, width - 4 * _margin - _iconSize - _minTextWidth) : Infinity
 
     implicitWidth: _margin + preview.width + _margin + texts.implicitWidth + _margin + _iconSize + _margin
-                   + (_canRetry ? retryButton.implicitWidth + _margin : 0)
+                   + (_rowButton ? _rowButton.implicitWidth + _margin : 0)
     implicitHeight: _previewHeight
 
     // The status icon for viewModel.status. Uploading and downloading share one component,
@@ -97,7 +101,7 @@ Item {
         id: texts
         // What is left of the row once the preview, the icon and the margins are placed.
         readonly property real available: Math.max(0, cell.width - 4 * cell._margin - preview.width - cell._iconSize
-                                                      - (cell._canRetry ? retryButton.width + cell._margin : 0))
+                                                      - (cell._rowButton ? cell._rowButton.width + cell._margin : 0))
         anchors.left: preview.right
         anchors.leftMargin: 15
         anchors.verticalCenter: parent.verticalCenter
@@ -171,6 +175,19 @@ Item {
         flat: true
         Material.foreground: "white"
         onClicked: cell.retryRequested()
+    }
+
+    Button {
+        id: compressAgainButton
+        objectName: "compressAgainButton"
+        visible: cell._canCompressAgain
+        anchors.right: statusIcon.left
+        anchors.rightMargin: cell._margin
+        anchors.verticalCenter: parent.verticalCenter
+        text: "Compress again"
+        flat: true
+        Material.foreground: "white"
+        onClicked: cell.compressAgainRequested()
     }
 
     Loader {

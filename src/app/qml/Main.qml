@@ -18,6 +18,54 @@ ApplicationWindow {
     visible: true
     Material.theme: Material.Light
 
+    // Ending while a batch runs: it stops the way Stop does (transfers aborted, unfinished
+    // outputs removed, finished ones kept), then the app quits; adding the files again later
+    // goes on where it stopped. Whatever is still running after a few seconds is dropped.
+    property bool _quitting: false
+
+    function shutDown() {
+        if (app.controller.runningTasks === 0) {
+            Qt.quit()
+            return
+        }
+        _quitting = true
+        app.controller.stop()
+        quitAnyway.start()
+    }
+
+    onClosing: function (close) {
+        if (app.controller.runningTasks > 0) {
+            close.accepted = false
+            shutDown()
+        }
+    }
+
+    Connections {
+        target: app.controller
+        enabled: window._quitting
+        function onRunningTasksChanged() {
+            if (app.controller.runningTasks === 0)
+                Qt.quit()
+        }
+    }
+
+    Timer {
+        id: quitAnyway
+        interval: 4000
+        onTriggered: Qt.quit()
+    }
+
+    // What the first frame does not need (the settings, the credential store, the files of
+    // the command line) starts once it is on screen.
+    Connections {
+        id: firstFrame
+        target: window
+        function onFrameSwapped() {
+            firstFrame.enabled = false
+            app.start()
+        }
+    }
+
     // Files and folders that a later start handed over: added like the command line's, and
     // the window comes to the front.
     function openFiles(urls) {

@@ -6,6 +6,7 @@ Item {
     id: app
 
     property list<url> initialFiles
+    readonly property alias controller: home.controller
 
     Material.theme: Material.Light
 
@@ -13,9 +14,15 @@ Item {
         home.addPaths(urls)
     }
 
+    // Once the window is on screen.
+    function start() {
+        home.start()
+    }
+
     MyHomePage {
         id: home
         anchors.fill: parent
         initialFiles: app.initialFiles
+        startWhenCompleted: false
     }
 }

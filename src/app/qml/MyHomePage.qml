@@ -11,6 +11,8 @@ Rectangle {
 
     property list<url> initialFiles
     readonly property alias controller: controller
+    // False: the window calls start() once its first frame is shown.
+    property bool startWhenCompleted: true
 
     color: "#607D8B"
 
@@ -19,7 +21,14 @@ Rectangle {
     }
 
     Component.onCompleted: {
+        if (startWhenCompleted)
+            start()
+    }
+
+    // The stored default output folder, the settings, then the files given at start.
+    function start() {
         Settings.initDefaultSavePath()
+        Settings.load()
         if (initialFiles.length > 0)
             addPaths(initialFiles)
     }
@@ -50,24 +59,18 @@ Rectangle {
     // Runs `next` once a key and an output folder are stored; a missing one opens the sheet
     // with a toast saying which.
     function _whenReady(next) {
-        controller.checkHaveApiKey().then(function (haveKey) {
-            if (haveKey === null)
+        controller.missingSetting().then(function (missing) {
+            if (missing === null)
                 return
-            if (!haveKey) {
+            if (missing === "apiKey") {
                 _showSettingBottomSheet()
                 Toaster.toastMessage("Please enter your TinyPNG Apikey")
-                return
-            }
-            controller.checkHaveSavePath().then(function (havePath) {
-                if (havePath === null)
-                    return
-                if (!havePath) {
-                    _showSettingBottomSheet()
-                    Toaster.toastMessage("Please choose your output path")
-                    return
-                }
+            } else if (missing === "savePath") {
+                _showSettingBottomSheet()
+                Toaster.toastMessage("Please choose your output path")
+            } else {
                 next()
-            })
+            }
         })
     }
 
@@ -79,13 +82,21 @@ Rectangle {
     // A refused key or a used-up month stopped the batch: said once, with the way out.
     Connections {
         target: controller
-        function onUploadsStopped(reason) {
-            if (reason === "API key refused") {
+        function onUploadsStopped(kind) {
+            if (kind === ServiceFailure.KeyRefused) {
                 Toaster.toastMessage("Your API key was refused")
                 page._showSettingBottomSheet()
-            } else {
-                Toaster.toastMessage(reason)
+            } else if (kind === ServiceFailure.MonthlyLimit) {
+                Toaster.toastMessage("Monthly limit reached")
             }
+        }
+    }
+
+    // A setting that could not be saved is kept for this session; the user should know.
+    Connections {
+        target: Settings
+        function onWriteFailed(why) {
+            Toaster.toastMessage("Could not save the settings: " + why)
         }
     }
 
@@ -94,8 +105,8 @@ Rectangle {
     }
 
     function _openOutputFolder() {
-        Settings.getSavePath().then(function (path) {
-            if (path === null || path === undefined)
+        controller.outputFolder().then(function (path) {
+            if (path === null || path === undefined || path === "")
                 return
             controller.createDirectory(path).then(function (folder) {
                 if (folder === null || folder === undefined)
@@ -160,6 +171,7 @@ Rectangle {
                 width: ListView.view.width
                 viewModel: model
                 onRetryRequested: controller.retryTask(index)
+                onCompressAgainRequested: controller.compressAgain(index)
             }
         }
 

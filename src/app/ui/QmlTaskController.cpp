@@ -1,10 +1,15 @@
 #include "QmlTaskController.h"
 
+#include "BatchNotifier.h"
+
 #include "Console.h"
 #include "InputCollector.h"
 #include "SettingStore.h"
 #include "Toaster.h"
 
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QPointer>
 #include <QtConcurrent>
 
@@ -12,10 +17,16 @@
 
 namespace {
 
-QCoro::Task<QVariant> settingCheck(QCoro::Task<bool> check)
+// The first setting that files cannot be added without, checked in the order the user is
+// asked for them.
+QCoro::Task<QVariant> missingSettingOf(TinyImageInfoController &controller)
 {
     try {
-        co_return QVariant(co_await std::move(check));
+        if (!co_await controller.checkHaveApiKey())
+            co_return QVariant(QStringLiteral("apiKey"));
+        if (!co_await controller.checkHaveSavePath())
+            co_return QVariant(QStringLiteral("savePath"));
+        co_return QVariant(QString());
     } catch (const SettingsError &e) {
         Console::line(QStringLiteral("settings unavailable: ") + QString::fromUtf8(e.what()));
         co_return QVariant::fromValue(nullptr);
@@ -54,14 +65,34 @@ InputCollector::Result collectInOrder(const QStringList &paths)
 } // namespace
 
 QmlTaskController::QmlTaskController(QObject *parent)
-    : TinyImageInfoController(parent)
+    : QObject(parent)
+    , m_rows(new TaskRowModel(m_controller.taskList(), this))
+    , m_notifier(new BatchNotifier(this))
 {
+    TinyImageInfoController *c = &m_controller;
+    connect(c, &TinyImageInfoController::taskCountChanged, this, &QmlTaskController::taskCountChanged);
+    connect(c, &TinyImageInfoController::savedSizeChanged, this, &QmlTaskController::savedSizeChanged);
+    connect(c, &TinyImageInfoController::compressionCountChanged, this, &QmlTaskController::compressionCountChanged);
+    connect(c, &TinyImageInfoController::runningTasksChanged, this, &QmlTaskController::runningTasksChanged);
+    connect(c, &TinyImageInfoController::failedTasksChanged, this, &QmlTaskController::failedTasksChanged);
+    connect(c, &TinyImageInfoController::uploadsStopped, this, &QmlTaskController::uploadsStopped);
+    connect(c, &TinyImageInfoController::taskFinished, this, [this](const TaskOutcome &outcome) {
+        // The folder a notice's "Open folder" shows: where this batch's outputs went.
+        if (outcome.succeeded())
+            m_lastOutputFolder = QFileInfo(outcome.output).absolutePath();
+    });
+    connect(c, &TinyImageInfoController::batchFinished, this, [this](const BatchSummary &summary) {
+        notifyBatch(summary);
+        emit batchFinished(summary);
+    });
     connect(&SettingStore::instance(), &SettingStore::parallelTransfersChanged, this, [this](int count) {
         m_parallelTransfersWritten = true;
         applyParallelTransfers(count);
     });
     applyStoredParallelTransfers();
 }
+
+QmlTaskController::~QmlTaskController() = default;
 
 QCoro::Task<> QmlTaskController::applyStoredParallelTransfers()
 {
@@ -79,25 +110,40 @@ QCoro::Task<> QmlTaskController::applyStoredParallelTransfers()
 
 void QmlTaskController::applyParallelTransfers(int count)
 {
-    const int before = parallelTransfers();
-    setParallelTransfers(count);
-    if (parallelTransfers() != before)
+    const int before = m_controller.parallelTransfers();
+    m_controller.setParallelTransfers(count);
+    if (m_controller.parallelTransfers() != before)
         emit parallelTransfersChanged();
 }
 
-QCoro::QmlTask QmlTaskController::checkHaveApiKey()
+void QmlTaskController::notifyBatch(const BatchSummary &summary)
 {
-    return settingCheck(TinyImageInfoController::checkHaveApiKey());
+    // The window is the only one: it is active when the application is.
+    const QWindow *focus = QGuiApplication::focusWindow();
+    m_notifier->batchFinished(summary, m_lastOutputFolder, focus && focus->isActive());
 }
 
-QCoro::QmlTask QmlTaskController::checkHaveSavePath()
+QCoro::QmlTask QmlTaskController::missingSetting()
 {
-    return settingCheck(TinyImageInfoController::checkHaveSavePath());
+    return missingSettingOf(m_controller);
+}
+
+QCoro::QmlTask QmlTaskController::outputFolder()
+{
+    return []() -> QCoro::Task<QVariant> {
+        try {
+            const std::optional<QString> folder = co_await SettingStore::instance().getSavePath();
+            if (folder)
+                co_return QVariant(*folder);
+        } catch (const SettingsError &) {
+        }
+        co_return QVariant::fromValue(nullptr);
+    }();
 }
 
 QCoro::QmlTask QmlTaskController::createDirectory(const QString &path)
 {
-    return TinyImageInfoController::createDirectory(path).then([](std::optional<QString> folder) -> QVariant {
+    return m_controller.createDirectory(path).then([](std::optional<QString> folder) -> QVariant {
         return folder ? QVariant(*folder) : QVariant::fromValue(nullptr);
     });
 }
@@ -125,7 +171,7 @@ void QmlTaskController::addByName(const QStringList &files, const QStringList &s
         Console::line(QStringLiteral("invalid image file : ") + path);
     }
     if (!accepted.isEmpty())
-        refreshWithInputs(accepted, roots);
+        m_controller.refreshWithInputs(accepted, roots);
 }
 
 QCoro::QmlTask QmlTaskController::addInputs(const QList<QUrl> &inputs)

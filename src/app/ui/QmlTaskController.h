@@ -1,6 +1,8 @@
 #pragma once
 
 #include "InputCollector.h"
+#include "ServiceFailure.h"
+#include "TaskRowModel.h"
 #include "TinyImageInfoController.h"
 
 #include <QtQml/qqml.h>
@@ -12,32 +14,59 @@
 
 #include <map>
 
-// The task list reaches QML only as a property value.
-struct TaskListModelForeign
+class BatchNotifier;
+
+// The failure kinds, for QML to decide on (ServiceFailure.KeyRefused, ...).
+struct ServiceFailureForeign
 {
     Q_GADGET
-    QML_FOREIGN(TaskListModel)
-    QML_ANONYMOUS
+    QML_FOREIGN(ServiceFailure)
+    QML_NAMED_ELEMENT(ServiceFailure)
+    QML_UNCREATABLE("an enumeration")
 };
 
-// The controller as the home screen sees it: its waits become tasks that QML can `.then()`.
-// A settings store that cannot answer resolves to null, which ends the flow that asked.
-// It follows the stored parallel transfers setting: read once when created, then every write.
-class QmlTaskController : public TinyImageInfoController
+// The controller as the home screen sees it. It holds the window's controller, follows the
+// stored parallel transfers setting (read once when created, then every write), turns the
+// controller's waits into tasks that QML can `.then()`, and tells the desktop when a batch ends
+// while the window is in the background.
+class QmlTaskController : public QObject
 {
     Q_OBJECT
     QML_NAMED_ELEMENT(TinyImageInfoController)
-    // Read-only here: changes go through the settings store, which keeps every view in step.
-    Q_PROPERTY(int parallelTransfers READ parallelTransfers NOTIFY parallelTransfersChanged)
-    // Pipelines still running (a window may only go once they have ended).
+    Q_PROPERTY(TaskRowModel *taskList READ taskList CONSTANT)
+    Q_PROPERTY(int taskCount READ taskCount NOTIFY taskCountChanged)
+    Q_PROPERTY(double savedSize READ savedSize NOTIFY savedSizeChanged)
+    Q_PROPERTY(qint64 compressionCount READ compressionCount NOTIFY compressionCountChanged)
     Q_PROPERTY(int runningTasks READ runningTasks NOTIFY runningTasksChanged)
+    Q_PROPERTY(int failedTasks READ failedTasks NOTIFY failedTasksChanged)
+    // Read-only here: changes go through the settings, which keep every view in step.
+    Q_PROPERTY(int parallelTransfers READ parallelTransfers NOTIFY parallelTransfersChanged)
 
 public:
     explicit QmlTaskController(QObject *parent = nullptr);
+    ~QmlTaskController() override;
 
-    // Resolve to true/false, or null when the settings store cannot be read.
-    Q_INVOKABLE QCoro::QmlTask checkHaveApiKey();
-    Q_INVOKABLE QCoro::QmlTask checkHaveSavePath();
+    TinyImageInfoController &controller() { return m_controller; }
+    TaskRowModel *taskList() const { return m_rows; }
+    int taskCount() const { return m_controller.taskCount(); }
+    double savedSize() const { return m_controller.savedSize(); }
+    qint64 compressionCount() const { return m_controller.compressionCount(); }
+    int runningTasks() const { return m_controller.runningTasks(); }
+    int failedTasks() const { return m_controller.failedTasks(); }
+    int parallelTransfers() const { return m_controller.parallelTransfers(); }
+
+    Q_INVOKABLE void stop() { m_controller.stop(); }
+    Q_INVOKABLE void retryTask(int row) { m_controller.retryTask(row); }
+    Q_INVOKABLE void retryFailed() { m_controller.retryFailed(); }
+    Q_INVOKABLE void compressAgain(int row) { m_controller.compressAgain(row); }
+    Q_INVOKABLE void clearFinished() { m_controller.clearFinished(); }
+
+    // What is missing before files can be added: "apiKey", "savePath", or "" when nothing
+    // is; null when the settings store cannot be read.
+    Q_INVOKABLE QCoro::QmlTask missingSetting();
+    // Resolves to the stored output folder, or null when none is stored or the store cannot
+    // be read.
+    Q_INVOKABLE QCoro::QmlTask outputFolder();
     // Resolves to the folder's path, or null when it neither exists nor can be created.
     Q_INVOKABLE QCoro::QmlTask createDirectory(const QString &path);
 
@@ -56,7 +85,15 @@ public:
     static QString noImagesText(int folders);
 
 signals:
+    void taskCountChanged();
+    void savedSizeChanged();
+    void compressionCountChanged();
+    void runningTasksChanged();
+    void failedTasksChanged();
     void parallelTransfersChanged();
+    // The key was refused or the month is used up (ServiceFailure.KeyRefused, .MonthlyLimit).
+    void uploadsStopped(ServiceFailure::Kind kind);
+    void batchFinished(const BatchSummary &summary);
 
 private:
     QCoro::Task<> addInputsInTurn(QStringList paths);
@@ -64,7 +101,13 @@ private:
     void addWalked(const InputCollector::Result &found);
     QCoro::Task<> applyStoredParallelTransfers();
     void applyParallelTransfers(int count);
+    void notifyBatch(const BatchSummary &summary);
 
+    TinyImageInfoController m_controller;
+    TaskRowModel *m_rows;
+    BatchNotifier *m_notifier;
+    // Where the last output of the batch went: the folder its notice opens.
+    QString m_lastOutputFolder;
     // Set by the first write seen; the start-up read, answering later, must not undo it.
     bool m_parallelTransfersWritten = false;
     // Tickets of addInputs batches: the next one given and the next one to add; walked

@@ -1,11 +1,23 @@
 #include "OutputPlacement.h"
 
 #include "PathProviderUtil.h"
+#include "SettingStore.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 #include <nlohmann/json.hpp>
+
+QCoro::Task<OutputPlacement> OutputPlacement::stored(SettingStore &settings)
+{
+    OutputPlacement placement;
+    const std::optional<QString> mode = co_await settings.getOutputMode();
+    // A text that names no mode (a newer version's, a damaged file) counts as none.
+    placement.mode = modeFromName(mode.value_or(QString())).value_or(Mode::OutputFolder);
+    if (const std::optional<QString> suffix = co_await settings.getOutputSuffix())
+        placement.suffix = *suffix;
+    co_return placement;
+}
 
 QString OutputPlacement::modeName(Mode mode)
 {

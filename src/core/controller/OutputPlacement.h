@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 #include <optional>
+
+class SettingStore;
 
 // Where a task's output goes and under which name. Whatever the mode, a free name is taken
 // with exclusive creation, so no existing file (an original included) is ever overwritten.
@@ -21,6 +25,10 @@ struct OutputPlacement
     QString suffix = QString::fromLatin1(DefaultSuffix);
     // When set, used instead of the stored output folder (the terminal's -o).
     std::optional<QString> folder;
+
+    // The placement the user stored (mode and suffix; the folder is the stored output folder,
+    // read when the output is made). Throws SettingsError when the store cannot be read.
+    static QCoro::Task<OutputPlacement> stored(SettingStore &settings);
 
     static QString modeName(Mode mode);
     // None for a text that names no mode.

@@ -9,9 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QtConcurrent>
 
 #include <QCoro/QCoroFuture>
@@ -26,6 +26,12 @@ auto inFilePool(Work work)
 {
     return QtConcurrent::run(&InputFile::pool(), std::move(work));
 }
+
+const int s_outcomeTypes = [] {
+    qRegisterMetaType<TaskOutcome>();
+    qRegisterMetaType<BatchSummary>();
+    return 0;
+}();
 
 } // namespace
 
@@ -77,13 +83,16 @@ void TinyImageInfoController::refreshWithInputs(const QStringList &files, const 
         items.push_back(std::make_shared<TinyImageInfoItemViewModel>(files[i]));
         items.back()->sourceRoot = sourceRoots.value(i);
     }
-    m_uploadsStoppedReason.reset();
+    m_uploadsStopped.reset();
+    // Held while the pipelines start: one that ends at once must not end the batch.
+    setRunning(m_running + 1);
     // Each pipeline suspends before its first change, so every item is listed before it changes.
     for (const TaskListModel::Item &item : items)
         beginCompressTask(item);
     m_taskList->append(items);
     m_taskCount = m_taskList->size();
     emit taskCountChanged();
+    setRunning(m_running - 1);
 }
 
 QCoro::Task<> TinyImageInfoController::beginCompressTask(TaskListModel::Item item)
@@ -93,10 +102,70 @@ QCoro::Task<> TinyImageInfoController::beginCompressTask(TaskListModel::Item ite
     try {
         co_await runPipeline(item, m_stopToken);
     } catch (const std::exception &e) {
+        // An unreadable settings store: the task cannot go on, and must not look as if it ran.
         Console::line(QStringLiteral("compress task error ") + QString::fromUtf8(e.what()));
+        if (self && !hasEnded(item->status)) {
+            ServiceFailure failure;
+            failure.kind = ServiceFailure::Kind::Unusable;
+            failure.detail = QStringLiteral("Settings unavailable: ") + QString::fromUtf8(e.what());
+            self->fail(item, item->status == TinyImageInfoStatus::downloading ? TinyImageInfoStatus::downloadFail
+                                                                               : TinyImageInfoStatus::uploadFail,
+                       failure);
+        }
     }
-    if (self)
-        setRunning(m_running - 1);
+    if (!self)
+        co_return;
+    taskEnded(item);
+    setRunning(m_running - 1);
+}
+
+void TinyImageInfoController::taskEnded(const TaskListModel::Item &item)
+{
+    TaskOutcome outcome;
+    outcome.input = item->file;
+    outcome.output = item->outputPath;
+    outcome.status = item->status;
+    outcome.serviceFailure = item->serviceFailure;
+    outcome.localFailure = item->localFailure;
+    outcome.reason = outcome.skipped() ? QStringLiteral("Already compressed") : item->failureReason;
+    outcome.tries = item->tries;
+    if (item->imageInfo && item->imageInfo->input)
+        outcome.inputSize = item->imageInfo->input->size;
+    else if (const QFileInfo original(item->file); original.isFile() && !outcome.succeeded())
+        outcome.inputSize = original.size();
+    if (outcome.succeeded() && item->imageInfo && item->imageInfo->output)
+        outcome.outputSize = item->imageInfo->output->size;
+
+    if (outcome.succeeded()) {
+        ++m_batch.succeeded;
+        m_batch.bytesIn += outcome.inputSize.value_or(0);
+        m_batch.bytesOut += outcome.outputSize.value_or(outcome.inputSize.value_or(0));
+    } else if (outcome.skipped()) {
+        ++m_batch.skipped;
+    } else if (outcome.cancelled()) {
+        ++m_batch.cancelled;
+    } else {
+        ++m_batch.failed;
+    }
+    if (!m_destroying)
+        emit taskFinished(outcome);
+}
+
+void TinyImageInfoController::setRunning(int running)
+{
+    if (m_running == 0 && running > 0) {
+        m_batch = BatchSummary();
+        m_batchClock.start();
+    }
+    m_running = running;
+    if (m_destroying)
+        return;
+    emit runningTasksChanged();
+    if (running == 0) {
+        m_batch.elapsedMs = m_batchClock.elapsed();
+        m_batch.compressionCount = m_compressionCount;
+        emit batchFinished(m_batch);
+    }
 }
 
 void TinyImageInfoController::setParallelTransfers(int count)
@@ -106,10 +175,18 @@ void TinyImageInfoController::setParallelTransfers(int count)
 }
 
 void TinyImageInfoController::fail(const TaskListModel::Item &item, TinyImageInfoStatus status,
-                                   const QString &reason)
+                                   const ServiceFailure &failure)
 {
-    item->failureReason = reason;
-    item->updateStatus(status);
+    item->fail(status, failure.kind, TaskOutcome::LocalFailure::None, failure.reason());
+    m_taskList->refresh(item.get());
+    if (!m_destroying)
+        emit failedTasksChanged();
+}
+
+void TinyImageInfoController::failHere(const TaskListModel::Item &item, TinyImageInfoStatus status,
+                                       TaskOutcome::LocalFailure kind, const QString &reason)
+{
+    item->fail(status, ServiceFailure::Kind::None, kind, reason);
     m_taskList->refresh(item.get());
     if (!m_destroying)
         emit failedTasksChanged();
@@ -118,7 +195,9 @@ void TinyImageInfoController::fail(const TaskListModel::Item &item, TinyImageInf
 void TinyImageInfoController::cancelTask(const TaskListModel::Item &item)
 {
     item->outputPath.clear();
-    fail(item, TinyImageInfoStatus::cancelled, QStringLiteral("Stopped"));
+    ServiceFailure stopped;
+    stopped.kind = ServiceFailure::Kind::Cancelled;
+    fail(item, TinyImageInfoStatus::cancelled, stopped);
 }
 
 void TinyImageInfoController::skip(const TaskListModel::Item &item, const QString &existingOutput)
@@ -146,7 +225,7 @@ void TinyImageInfoController::retryTask(int row)
     const TaskListModel::Item item = m_taskList->at(row);
     if (!hasFailed(item->status))
         return;
-    m_uploadsStoppedReason.reset(); // the key may have been fixed meanwhile
+    m_uploadsStopped.reset(); // the key may have been fixed meanwhile
     item->resetForRetry();
     m_taskList->refresh(item.get());
     emit failedTasksChanged();
@@ -160,7 +239,7 @@ void TinyImageInfoController::compressAgain(int row)
     const TaskListModel::Item item = m_taskList->at(row);
     if (item->status != TinyImageInfoStatus::skipped)
         return;
-    m_uploadsStoppedReason.reset();
+    m_uploadsStopped.reset();
     item->resetForRetry();
     item->force = true;
     m_taskList->refresh(item.get());
@@ -169,8 +248,10 @@ void TinyImageInfoController::compressAgain(int row)
 
 void TinyImageInfoController::retryFailed()
 {
+    setRunning(m_running + 1);
     for (int row = 0; row < m_taskList->size(); ++row)
         retryTask(row);
+    setRunning(m_running - 1);
 }
 
 void TinyImageInfoController::clearFinished()
@@ -225,13 +306,13 @@ QCoro::Task<> TinyImageInfoController::loadCompressionCount()
 
 void TinyImageInfoController::stopUploads(const ServiceFailure &failure)
 {
-    if (m_uploadsStoppedReason)
+    if (m_uploadsStopped)
         return;
-    m_uploadsStoppedReason = failure.reason();
+    m_uploadsStopped = failure;
     // Every later upload would be refused the same way.
-    Console::line(QStringLiteral("stopping uploads: ") + *m_uploadsStoppedReason);
+    Console::line(QStringLiteral("stopping uploads: ") + failure.reason());
     m_scheduler.endWaiting();
-    emit uploadsStopped(*m_uploadsStoppedReason);
+    emit uploadsStopped(failure.kind);
 }
 
 QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std::shared_ptr<TransferCancel> cancel)
@@ -242,8 +323,8 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
         cancelTask(item);
         co_return;
     }
-    if (!granted || m_uploadsStoppedReason) {
-        fail(item, TinyImageInfoStatus::uploadFail, m_uploadsStoppedReason.value_or(QString()));
+    if (!granted || m_uploadsStopped) {
+        fail(item, TinyImageInfoStatus::uploadFail, m_uploadsStopped.value_or(ServiceFailure()));
         co_return;
     }
 
@@ -265,15 +346,15 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
     if (!read.error.isNull()) {
         Console::line(QStringLiteral("compress task error cannot read ") + item->file + QStringLiteral(": ")
                       + read.error);
-        fail(item, TinyImageInfoStatus::uploadFail, read.error);
+        failHere(item, TinyImageInfoStatus::uploadFail, TaskOutcome::LocalFailure::Unreadable, read.error);
         co_return;
     }
     if (cancel->isCancelled()) {
         cancelTask(item);
         co_return;
     }
-    if (m_uploadsStoppedReason) {
-        fail(item, TinyImageInfoStatus::uploadFail, *m_uploadsStoppedReason);
+    if (m_uploadsStopped) {
+        fail(item, TinyImageInfoStatus::uploadFail, *m_uploadsStopped);
         co_return;
     }
     const qint64 originalSize = read.bytes.size();
@@ -302,12 +383,13 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
     TaskListModel *taskList = m_taskList;
     item->updateStatus(TinyImageInfoStatus::uploading);
     m_taskList->refresh(item.get());
-    const TinyServiceClient::RetryCallback onUploadRetry = [item, taskList](int retry, int retries) {
-        item->statusText = QStringLiteral("uploading, retry %1 of %2").arg(retry).arg(retries);
+    const TinyServiceClient::RetryCallback onRetry = [item, taskList](int retry, int retries) {
+        item->noteRetry(retry, retries);
         taskList->refresh(item.get());
     };
-    TinyServiceClient::UploadResult uploaded = co_await m_client.upload(read.bytes, onUploadRetry, cancel);
+    TinyServiceClient::UploadResult uploaded = co_await m_client.upload(read.bytes, onRetry, cancel);
     noteCompressionCount(uploaded.compressionCount);
+    item->tries = uploaded.attempts;
     if (uploaded.failure.kind == ServiceFailure::Kind::Cancelled) {
         cancelTask(item);
         co_return;
@@ -315,7 +397,7 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
     if (!uploaded.info) {
         if (uploaded.failure.isAccountError())
             stopUploads(uploaded.failure);
-        fail(item, TinyImageInfoStatus::uploadFail, uploaded.failure.reason());
+        fail(item, TinyImageInfoStatus::uploadFail, uploaded.failure);
         co_return;
     }
 
@@ -331,7 +413,8 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
     // Shared: the publishing steps hand it on; whatever ends without claiming it removes it.
     const std::shared_ptr<OutputFile::Temporary> temporary = co_await temporaryIn(target->folder, &why);
     if (!temporary) {
-        fail(item, TinyImageInfoStatus::downloadFail, QStringLiteral("Cannot write to %1: %2").arg(target->folder, why));
+        failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::Write,
+                 QStringLiteral("Cannot write to %1: %2").arg(target->folder, why));
         co_return;
     }
     if (cancel->isCancelled()) {
@@ -344,12 +427,9 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
         item->updateProgress(received, total);
         taskList->refresh(item.get());
     };
-    const TinyServiceClient::RetryCallback onDownloadRetry = [item, taskList](int retry, int retries) {
-        item->statusText = QStringLiteral("downloading, retry %1 of %2").arg(retry).arg(retries);
-        taskList->refresh(item.get());
-    };
     const TinyServiceClient::DownloadResult downloaded =
-        co_await m_client.download(*item->imageInfo, temporary->path(), onProgress, onDownloadRetry, cancel);
+        co_await m_client.download(*item->imageInfo, temporary->path(), onProgress, onRetry, cancel);
+    item->tries += downloaded.attempts;
     if (downloaded.failure.kind == ServiceFailure::Kind::Cancelled) {
         temporary->discard();
         cancelTask(item);
@@ -357,7 +437,7 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
     }
     if (!downloaded.saved) {
         temporary->discard();
-        fail(item, TinyImageInfoStatus::downloadFail, downloaded.failure.reason());
+        fail(item, TinyImageInfoStatus::downloadFail, downloaded.failure);
         Console::line(QStringLiteral("false save File: '") + temporary->path() + QLatin1Char('\''));
         co_return;
     }
@@ -451,8 +531,11 @@ QCoro::Task<std::optional<QString>> TinyImageInfoController::publish(TaskListMod
     const Prepared prepared = co_await preparing;
     if (!prepared.error.isEmpty()) {
         temporary->discard();
-        fail(item, TinyImageInfoStatus::downloadFail,
-             replacing ? prepared.error : QStringLiteral("Cannot write to %1: %2").arg(target.folder, prepared.error));
+        if (prepared.trashed.error.isEmpty())
+            failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::Write,
+                     QStringLiteral("Cannot write to %1: %2").arg(target.folder, prepared.error));
+        else
+            failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::Trash, prepared.error);
         co_return std::nullopt;
     }
 
@@ -492,7 +575,8 @@ QCoro::Task<std::optional<QString>> TinyImageInfoController::publish(TaskListMod
                                   .arg(prepared.trashed.inTrash, restoreError));
         }
         temporary->discard();
-        fail(item, TinyImageInfoStatus::downloadFail, QStringLiteral("Cannot write to %1: %2").arg(target.folder, why));
+        failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::Write,
+                 QStringLiteral("Cannot write to %1: %2").arg(target.folder, why));
         co_return std::nullopt;
     }
     outputIndex().add(output.sha256, output.size);
@@ -507,12 +591,7 @@ QCoro::Task<OutputPlacement> TinyImageInfoController::placement()
 {
     if (m_placementOverride)
         co_return OutputPlacement(*m_placementOverride); // a copy: QCoro moves from what it is given
-    OutputPlacement stored;
-    const std::optional<QString> mode = co_await m_settings.getOutputMode();
-    stored.mode = OutputPlacement::modeFromName(mode.value_or(QString())).value_or(OutputPlacement::Mode::OutputFolder);
-    if (const std::optional<QString> suffix = co_await m_settings.getOutputSuffix())
-        stored.suffix = *suffix;
-    co_return stored;
+    co_return co_await OutputPlacement::stored(m_settings);
 }
 
 QCoro::Task<std::optional<TinyImageInfoController::Target>> TinyImageInfoController::prepareOutput(TaskListModel::Item item)
@@ -525,13 +604,14 @@ QCoro::Task<std::optional<TinyImageInfoController::Target>> TinyImageInfoControl
         if (!savePath)
             savePath = co_await m_settings.getSavePath();
         if (!savePath) {
-            fail(item, TinyImageInfoStatus::downloadFail, QStringLiteral("No output folder chosen"));
+            failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::NoOutputFolder,
+                     QStringLiteral("No output folder chosen"));
             co_return std::nullopt;
         }
         const std::optional<QString> folder = co_await createDirectory(*savePath);
         if (!folder) {
-            fail(item, TinyImageInfoStatus::downloadFail,
-                 QStringLiteral("Cannot create the output folder %1").arg(*savePath));
+            failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::OutputFolder,
+                     QStringLiteral("Cannot create the output folder %1").arg(*savePath));
             co_return std::nullopt;
         }
         outputFolder = *folder;
@@ -541,7 +621,8 @@ QCoro::Task<std::optional<TinyImageInfoController::Target>> TinyImageInfoControl
     target.folder = where.targetFolder(outputFolder, item->file, item->sourceRoot);
     // A kept sub-folder may be several levels deep; the output folder itself exists by now.
     if (target.folder != outputFolder && !QFileInfo(target.folder).isDir() && !QDir().mkpath(target.folder)) {
-        fail(item, TinyImageInfoStatus::downloadFail, QStringLiteral("Cannot create the folder %1").arg(target.folder));
+        failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::OutputFolder,
+                 QStringLiteral("Cannot create the folder %1").arg(target.folder));
         co_return std::nullopt;
     }
     target.name = where.targetName(FileExtention::fileName(item->file));
@@ -570,9 +651,4 @@ QCoro::Task<bool> TinyImageInfoController::checkHaveSavePath()
     co_return (co_await m_settings.getSavePath()).has_value();
 }
 
-void TinyImageInfoController::setRunning(int running)
-{
-    m_running = running;
-    if (!m_destroying)
-        emit runningTasksChanged();
-}
+

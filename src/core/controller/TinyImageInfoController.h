@@ -5,11 +5,12 @@
 #include "OutputIndex.h"
 #include "OutputPlacement.h"
 #include "TaskListModel.h"
+#include "TaskOutcome.h"
 #include "TinyServiceClient.h"
 #include "TransferScheduler.h"
 
+#include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QStringList>
 #include <QTimer>
@@ -24,6 +25,8 @@ class SettingStore;
 // The window's one controller: turns picked files into tasks, runs one pipeline per task,
 // and keeps the task list and the two totals that the home screen shows. At most
 // parallelTransfers tasks are in their network stages at once; the rest wait, listed.
+// It tells how things went as data: taskFinished for every task that ends, batchFinished
+// when the last running task has ended, uploadsStopped with the kind of account error.
 class TinyImageInfoController : public QObject
 {
     Q_OBJECT
@@ -51,35 +54,34 @@ public:
     TaskListModel *taskList() const { return m_taskList; }
     int taskCount() const { return m_taskCount; }
     double savedSize() const { return m_savedSize; }
+    qint64 compressionCount() const { return m_compressionCount; }
+    // Pipelines still running.
+    int runningTasks() const { return m_running; }
+    int failedTasks() const;
 
     // One task per file, in order; every task is listed at once and waits for its turn.
-    Q_INVOKABLE void refreshWithFileList(const QStringList &files);
+    void refreshWithFileList(const QStringList &files);
     // The same, with the walked folder each file came from (empty for a file given by name).
-    Q_INVOKABLE void refreshWithInputs(const QStringList &files, const QStringList &sourceRoots);
-
-    // The index of outputs already written; by default the one in the data folder.
-    void setOutputIndex(std::shared_ptr<OutputIndex> index) { m_index = std::move(index); }
-
-    // Placement used instead of the stored one (the terminal program's options); none: the
-    // stored output mode, suffix and folder.
-    void setPlacementOverride(std::optional<OutputPlacement> placement) { m_placementOverride = std::move(placement); }
+    void refreshWithInputs(const QStringList &files, const QStringList &sourceRoots);
 
     // Ends the running batch: waiting tasks become cancelled, running transfers are aborted
     // and their partial outputs removed. Finished outputs are never touched.
-    Q_INVOKABLE void stop();
+    void stop();
     // Runs a failed or cancelled task again in its own row.
-    Q_INVOKABLE void retryTask(int row);
+    void retryTask(int row);
+    void retryFailed();
     // Runs a skipped task again without skipping it.
-    Q_INVOKABLE void compressAgain(int row);
+    void compressAgain(int row);
+    // Drops the rows of tasks that have ended; taskCount follows the rows.
+    void clearFinished();
+
     // Never skip a file because it was compressed before (the terminal's --force).
     void setAlwaysCompress(bool always) { m_alwaysCompress = always; }
-    Q_INVOKABLE void retryFailed();
-    // Drops the rows of tasks that have ended; taskCount follows the rows.
-    Q_INVOKABLE void clearFinished();
-    Q_INVOKABLE int failedTasks() const;
-
-    qint64 compressionCount() const { return m_compressionCount; }
-
+    // The index of outputs already written; by default the one in the data folder.
+    void setOutputIndex(std::shared_ptr<OutputIndex> index) { m_index = std::move(index); }
+    // Placement used instead of the stored one (the terminal program's options); none: the
+    // stored output mode, suffix and folder.
+    void setPlacementOverride(std::optional<OutputPlacement> placement) { m_placementOverride = std::move(placement); }
     int parallelTransfers() const { return m_scheduler.limit(); }
     void setParallelTransfers(int count);
     // Timeouts and retry delays of the service requests (tests shorten them).
@@ -91,17 +93,14 @@ public:
     // The folder at path, created (last component only) when missing; none on failure.
     QCoro::Task<std::optional<QString>> createDirectory(QString path);
 
-    // Steps of replacing an original, where tests make the swap fail.
-    enum class ReplaceStep { OutputSynced, OriginalTrashed };
-    void setReplaceFaultForTesting(std::function<bool(ReplaceStep)> fails) { m_replaceFault = std::move(fails); }
-
     // Whether a key / an output folder is stored (the empty text counts).
-    // Throws SettingsError when the store cannot be read.
+    // Throw SettingsError when the store cannot be read.
     QCoro::Task<bool> checkHaveApiKey();
     QCoro::Task<bool> checkHaveSavePath();
 
-    // Pipelines still running; lets tests and the benchmark know when a batch has ended.
-    int runningTasks() const { return m_running; }
+    // Steps of replacing an original, where tests make the swap fail.
+    enum class ReplaceStep { OutputSynced, OriginalTrashed };
+    void setReplaceFaultForTesting(std::function<bool(ReplaceStep)> fails) { m_replaceFault = std::move(fails); }
 
 signals:
     void taskCountChanged();
@@ -109,8 +108,12 @@ signals:
     void runningTasksChanged();
     void compressionCountChanged();
     void failedTasksChanged();
+    // Once for every task that ends, whatever its row shows meanwhile.
+    void taskFinished(const TaskOutcome &outcome);
+    // Once every task of a batch has ended.
+    void batchFinished(const BatchSummary &summary);
     // The key was refused or the month is used up: the waiting tasks were ended.
-    void uploadsStopped(const QString &reason);
+    void uploadsStopped(ServiceFailure::Kind kind);
 
 private:
     // Where one output goes: its folder, the first name to try and how counters are added.
@@ -123,12 +126,17 @@ private:
     };
 
     QCoro::Task<> runPipeline(TaskListModel::Item item, std::shared_ptr<TransferCancel> cancel);
+    void fail(const TaskListModel::Item &item, TinyImageInfoStatus status, const ServiceFailure &failure);
+    void failHere(const TaskListModel::Item &item, TinyImageInfoStatus status, TaskOutcome::LocalFailure kind,
+                  const QString &reason);
     void cancelTask(const TaskListModel::Item &item);
     void skip(const TaskListModel::Item &item, const QString &existingOutput);
+    // Tells of a task that ended and counts it into the batch.
+    void taskEnded(const TaskListModel::Item &item);
     void noteCompressionCount(std::optional<qint64> count);
     QCoro::Task<> loadCompressionCount();
     QCoro::Task<OutputPlacement> placement();
-    // Where the item's output goes, its folder made; none with the reason set on the item.
+    // Where the item's output goes, its folder made; none with the item failed.
     QCoro::Task<std::optional<Target>> prepareOutput(TaskListModel::Item item);
     // A locked temporary file in the folder, after clearing what killed runs left there.
     QCoro::Task<std::shared_ptr<OutputFile::Temporary>> temporaryIn(QString folder, QString *error);
@@ -141,20 +149,19 @@ private:
                                                 QByteArray originalHash, qint64 originalSize,
                                                 OutputIndex::Output output);
     void setRunning(int running);
-    void fail(const TaskListModel::Item &item, TinyImageInfoStatus status, const QString &reason);
     void stopUploads(const ServiceFailure &failure);
+    OutputIndex &outputIndex();
 
     SettingStore &m_settings;
     TinyServiceClient m_client;
     TransferScheduler m_scheduler{DefaultParallelTransfers};
     // Set by an account error; a new batch clears it (the key may have been fixed).
-    std::optional<QString> m_uploadsStoppedReason;
+    std::optional<ServiceFailure> m_uploadsStopped;
     std::optional<OutputPlacement> m_placementOverride;
     // Shared by every task started since the last stop(); stop() cancels it and starts anew.
     std::shared_ptr<TransferCancel> m_stopToken = std::make_shared<TransferCancel>();
     qint64 m_compressionCount = -1;
     std::shared_ptr<OutputIndex> m_index; // opened when first needed
-    OutputIndex &outputIndex();
     bool m_alwaysCompress = false;
     bool m_destroying = false;
     QSet<QString> m_sweptFolders; // cleared of killed runs' temporary files once per process
@@ -164,4 +171,6 @@ private:
     double m_savedSize = 0.0;
     QTimer m_summaryFrame; // one savedSizeChanged a frame at most
     int m_running = 0;
+    BatchSummary m_batch;
+    QElapsedTimer m_batchClock;
 };

@@ -26,16 +26,14 @@ QVariant TaskListModel::data(const QModelIndex &index, int role) const
         return item.fileName;
     case FilePathRole:
         return item.file;
-    case StatusTextRole:
-        return item.statusText;
-    case StatusColorRole:
-        return item.statusColor;
     case StatusRole:
         return statusName(item.status);
     case SavedKBRole:
         return item.savedKB;
     case FailureReasonRole:
         return item.failureReason;
+    case OutputPathRole:
+        return item.outputPath;
     default:
         return {};
     }
@@ -46,11 +44,10 @@ QHash<int, QByteArray> TaskListModel::roleNames() const
     return {
         {FileNameRole, "fileName"},
         {FilePathRole, "filePath"},
-        {StatusTextRole, "statusText"},
-        {StatusColorRole, "statusColor"},
         {StatusRole, "status"},
         {SavedKBRole, "savedKB"},
         {FailureReasonRole, "failureReason"},
+        {OutputPathRole, "outputPath"},
     };
 }
 

@@ -20,11 +20,11 @@ public:
     enum Role {
         FileNameRole = Qt::UserRole + 1,
         FilePathRole,
-        StatusTextRole,
-        StatusColorRole,
         StatusRole,
         SavedKBRole,
         FailureReasonRole,
+        OutputPathRole,
+        LastRole = OutputPathRole, // views that add roles start after it
     };
     Q_ENUM(Role)
 

@@ -1,5 +1,7 @@
 #include "TinyImageInfo.h"
 
+#include "BoundedJson.h"
+
 #include <QStringDecoder>
 
 #include <limits>
@@ -86,21 +88,6 @@ ordered_json valueOrNull(const std::optional<T> &value)
     return value ? ordered_json(*value) : ordered_json(nullptr);
 }
 
-// Refuses nesting beyond MaxAnswerDepth while parsing (nlohmann's parser does not recurse),
-// so nothing later that walks the document recursively can run out of stack.
-ordered_json parseBounded(const std::string &text)
-{
-    const ordered_json::parser_callback_t limitDepth = [](int depth, ordered_json::parse_event_t event,
-                                                          ordered_json &) {
-        if ((event == ordered_json::parse_event_t::object_start || event == ordered_json::parse_event_t::array_start)
-            && depth >= TinyImageInfo::MaxAnswerDepth)
-            throw std::runtime_error("JSON nested deeper than " + std::to_string(TinyImageInfo::MaxAnswerDepth)
-                                     + " levels");
-        return true;
-    };
-    return ordered_json::parse(text, limitDepth);
-}
-
 } // namespace
 
 Input Input::fromJson(const ordered_json &json)
@@ -182,7 +169,7 @@ std::optional<TinyImageInfo> TinyImageInfo::fromAnswer(const QByteArray &utf8, Q
     if (decoder.hasError())
         return refuse(QStringLiteral("the answer is not valid UTF-8"));
     try {
-        ordered_json json = parseBounded(text.toStdString());
+        ordered_json json = BoundedJson::parse(text.toUtf8(), MaxAnswerDepth);
         if (parsed)
             *parsed = json;
         return fromJson(json);

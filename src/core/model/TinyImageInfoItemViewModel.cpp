@@ -12,57 +12,59 @@ TinyImageInfoItemViewModel::TinyImageInfoItemViewModel(const QString &file)
 void TinyImageInfoItemViewModel::updateStatus(TinyImageInfoStatus newStatus)
 {
     status = newStatus;
+    started = true;
+    retry = 0;
     Console::line(QStringLiteral("setting status"));
-    statusText = statusName(newStatus);
-    switch (newStatus) {
-    case TinyImageInfoStatus::uploadFail:
-    case TinyImageInfoStatus::downloadFail:
-        statusColor = QColor::fromRgba(red);
-        break;
-    case TinyImageInfoStatus::uploading:
-    case TinyImageInfoStatus::downloading:
-    case TinyImageInfoStatus::cancelled:
-        statusColor = QColor::fromRgba(grey);
-        break;
-    case TinyImageInfoStatus::skipped:
-        statusColor = QColor::fromRgba(greenAccent);
-        statusText = QStringLiteral("Already compressed");
-        break;
-    case TinyImageInfoStatus::success:
-        statusColor = QColor::fromRgba(greenAccent);
-        if (imageInfo && imageInfo->input && imageInfo->output) {
-            const qint64 saved = imageInfo->input->size - imageInfo->output->size;
-            savedKB = double(saved) / 1024.0;
-            const double percent = (1.0 - imageInfo->output->ratio.value_or(0.0)) * 100.0;
-            // The leading "-" is a fixed mark, not the number's sign.
-            statusText = QStringLiteral("-") + QString::number(savedKB, 'f', 2) + QStringLiteral("K(")
-                + QString::number(percent, 'f', 1) + QStringLiteral("%)");
-        }
-        break;
-    }
+    if (newStatus == TinyImageInfoStatus::success && imageInfo && imageInfo->input && imageInfo->output)
+        savedKB = double(imageInfo->input->size - imageInfo->output->size) / 1024.0;
+}
+
+void TinyImageInfoItemViewModel::updateProgress(qint64 newReceived, qint64 newTotal)
+{
+    if (status != TinyImageInfoStatus::downloading)
+        return;
+    progressKnown = true;
+    received = newReceived;
+    total = newTotal;
+    retry = 0;
+}
+
+void TinyImageInfoItemViewModel::noteRetry(int newRetry, int newRetries)
+{
+    retry = newRetry;
+    retries = newRetries;
 }
 
 void TinyImageInfoItemViewModel::resetForRetry()
 {
-    statusText = QStringLiteral("Processing");
-    statusColor = QColor::fromRgba(grey);
     status = TinyImageInfoStatus::uploading;
+    started = false;
     imageInfo.reset();
     savedKB = 0.0;
+    progressKnown = false;
+    received = 0;
+    total = -1;
+    retry = 0;
+    retries = 0;
+    serviceFailure = ServiceFailure::Kind::None;
+    localFailure = TaskOutcome::LocalFailure::None;
     failureReason.clear();
+    tries = 0;
     outputPath.clear();
 }
 
-void TinyImageInfoItemViewModel::updateProgress(qint64 received, qint64 total)
+void TinyImageInfoItemViewModel::fail(TinyImageInfoStatus newStatus, ServiceFailure::Kind service,
+                                      TaskOutcome::LocalFailure local, const QString &reason)
 {
-    if (status != TinyImageInfoStatus::downloading)
-        return;
-    if (total <= 0) {
-        // Length not announced: a percentage would be meaningless, show what arrived.
-        statusText = QStringLiteral("downloading ") + QString::number(double(received) / 1024.0, 'f', 2)
-            + QStringLiteral("KB");
-        return;
-    }
-    statusText = QStringLiteral("downloading ") + QString::number(double(received) * 100.0 / double(total), 'f', 2)
-        + QStringLiteral("%");
+    serviceFailure = service;
+    localFailure = local;
+    failureReason = reason;
+    updateStatus(newStatus);
+}
+
+std::optional<double> TinyImageInfoItemViewModel::savedPercent() const
+{
+    if (!imageInfo || !imageInfo->output)
+        return std::nullopt;
+    return (1.0 - imageInfo->output->ratio.value_or(0.0)) * 100.0;
 }

@@ -1,41 +1,58 @@
 #pragma once
 
+#include "ServiceFailure.h"
+#include "TaskOutcome.h"
 #include "TinyImageInfo.h"
 #include "TinyImageInfoStatus.h"
 
-#include <QColor>
 #include <QString>
 
 #include <optional>
 
-// One compression task as a row shows it. A plain record: the pipeline changes it only
-// through updateStatus and updateProgress, then asks the task list to refresh.
+// One compression task: what it works on and how far it got, as data. A plain record: the
+// pipeline changes it only through its operations, then asks the task list to refresh; the
+// words and colours a row shows are made from it by the window.
 class TinyImageInfoItemViewModel
 {
 public:
-    static constexpr QRgb red = 0xFFF44336;
-    static constexpr QRgb grey = 0xFF9E9E9E;
-    static constexpr QRgb greenAccent = 0xFF69F0AE;
-
-    // An item for a picked file, at "Processing".
+    // An item for a picked file, waiting for its turn ("Processing").
     explicit TinyImageInfoItemViewModel(const QString &file);
 
+    // Moves to a stage; success computes savedKB from the result record.
     void updateStatus(TinyImageInfoStatus status);
-    // Back to a waiting task at "Processing", for another run of the same row.
-    void resetForRetry();
+    // Bytes of the output received so far and the total (-1 or 0 when unknown); kept only
+    // while downloading.
     void updateProgress(qint64 received, qint64 total);
+    // A retry of the current request is coming (1-based, of retries).
+    void noteRetry(int retry, int retries);
+    // Back to a waiting task, for another run of the same row.
+    void resetForRetry();
+    // Ends the task as failed (or cancelled) with why.
+    void fail(TinyImageInfoStatus status, ServiceFailure::Kind service, TaskOutcome::LocalFailure local,
+              const QString &reason);
+    // The saving in percent of the original, from the result record's ratio; none without one.
+    std::optional<double> savedPercent() const;
 
     QString file;
     QString fileName;
     // The walked folder the file came from; empty for a file given by name.
     QString sourceRoot;
-    QString statusText = QStringLiteral("Processing");
-    QColor statusColor = QColor::fromRgba(grey);
     TinyImageInfoStatus status = TinyImageInfoStatus::uploading;
+    // False until the pipeline first moves it: the task is still waiting for its turn.
+    bool started = false;
     std::optional<TinyImageInfo> imageInfo;
     double savedKB = 0.0;
-    // Why the task failed, in plain words; empty while it runs or when it succeeded.
+    bool progressKnown = false; // a progress report came for the current download
+    qint64 received = 0;
+    qint64 total = -1;
+    int retry = 0; // of retries, while a retry is pending or running; 0 otherwise
+    int retries = 0;
+    // Why the task failed: kinds to decide on, words to show; empty while it runs or when it
+    // succeeded.
+    ServiceFailure::Kind serviceFailure = ServiceFailure::Kind::None;
+    TaskOutcome::LocalFailure localFailure = TaskOutcome::LocalFailure::None;
     QString failureReason;
+    int tries = 0;
     // The output under its final name (for a skipped task, the output made before); empty
     // until there is one.
     QString outputPath;

@@ -27,7 +27,7 @@ QString ServiceFailure::reason() const
     case Kind::CutOff:
         return QStringLiteral("Download cut off");
     case Kind::Cancelled:
-        return QStringLiteral("Cancelled");
+        return QStringLiteral("Stopped");
     case Kind::Unusable:
         return detail;
     }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 // Why a request to the service did not give what the pipeline needs, kept as data so that a
 // row, a toast or a terminal line can say it in plain words.
 struct ServiceFailure
 {
+    Q_GADGET
+public:
     enum class Kind {
         None,
         KeyRefused,   // 401
@@ -19,6 +22,7 @@ struct ServiceFailure
         Cancelled,
         Unusable,     // nothing to send: no key, or a record without an output to fetch
     };
+    Q_ENUM(Kind)
 
     Kind kind = Kind::None;
     int status = 0;   // the HTTP status, when an answer came

@@ -1,5 +1,7 @@
 #include "TinyServiceClient.h"
 
+#include "BoundedJson.h"
+
 #include "Console.h"
 #include "SettingStore.h"
 #include "TlsTrust.h"
@@ -20,9 +22,6 @@ namespace {
 
 // A result record is a few hundred bytes; anything much larger is not one.
 constexpr qint64 MaxAnswerSize = 1024 * 1024;
-// Records nest two levels; deeper JSON is refused while parsing, before it can cost stack.
-constexpr int MaxJsonDepth = 32;
-
 bool hasControlCharacters(const QString &text)
 {
     for (const QChar c : text) {
@@ -39,24 +38,11 @@ bool isWebUrl(const QUrl &url)
         && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
 }
 
-// Parses without recursion and refuses nesting beyond MaxJsonDepth.
-ordered_json parseBounded(const std::string &text)
-{
-    const ordered_json::parser_callback_t limitDepth = [](int depth, ordered_json::parse_event_t event,
-                                                          ordered_json &) {
-        if ((event == ordered_json::parse_event_t::object_start || event == ordered_json::parse_event_t::array_start)
-            && depth >= MaxJsonDepth)
-            throw std::runtime_error("JSON nested deeper than " + std::to_string(MaxJsonDepth) + " levels");
-        return true;
-    };
-    return ordered_json::parse(text, limitDepth);
-}
-
 // The service's own words for a refusal: {"error": ..., "message": ...}.
 QString serviceMessage(const QByteArray &body)
 {
     try {
-        const ordered_json json = parseBounded(body.toStdString());
+        const ordered_json json = BoundedJson::parse(body);
         if (!json.is_object())
             return {};
         const auto message = json.find("message");
@@ -250,6 +236,7 @@ QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::upload(QByteArra
     bool fileOpened = false;
     const TransferResult result = co_await runWithRetries(std::move(request), {}, onRetry, attempts, fileOpened);
     outcome.compressionCount = compressionCount(result);
+    outcome.attempts = attempts;
 
     if (!result.completed()) {
         Console::line(QStringLiteral("catch upload error ") + result.error);
@@ -318,6 +305,7 @@ QCoro::Task<TinyServiceClient::DownloadResult> TinyServiceClient::download(TinyI
     bool fileOpened = false;
     const TransferResult result =
         co_await runWithRetries(std::move(request), std::move(onProgress), onRetry, attempts, fileOpened);
+    outcome.attempts = attempts;
 
     if (result.completed() && result.status == 200) {
         outcome.saved = true;

@@ -39,6 +39,7 @@ public:
         std::optional<TinyImageInfo> info;
         ServiceFailure failure; // set when info is none
         std::optional<qint64> compressionCount; // from the last answer, when it carried one
+        int attempts = 0; // requests made, retries included
     };
 
     struct DownloadResult
@@ -47,6 +48,7 @@ public:
         ServiceFailure failure;
         QByteArray sha256; // of the saved bytes
         qint64 size = 0;
+        int attempts = 0;
     };
 
     // What the service says of a key, asked without spending a compression.

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QObject>
+#include <QThread>
 
 #include <curl/curl.h>
 
@@ -21,6 +22,48 @@
 namespace {
 
 std::atomic<TransferEngine *> s_instance{nullptr};
+
+// Curl's own timers shorten the wait; everything else that needs the thread wakes it.
+constexpr int PollTimeoutMs = 30000;
+
+// An object in the calling thread that results and progress are posted to. It lives as long
+// as its thread does.
+QObject *callerContext()
+{
+    thread_local QObject *context = [] {
+        auto *created = new QObject;
+        QThread *thread = QThread::currentThread();
+        if (QCoreApplication::instance() && thread != QCoreApplication::instance()->thread())
+            QObject::connect(thread, &QThread::finished, created, &QObject::deleteLater);
+        return created;
+    }();
+    return context;
+}
+
+// Wakes one engine's network thread, until the engine goes away.
+class EngineWaker : public TransferCancel::Waker
+{
+public:
+    explicit EngineWaker(CURLM *multi)
+        : m_multi(multi)
+    {
+    }
+    void wake() override
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_multi)
+            curl_multi_wakeup(m_multi);
+    }
+    void forget()
+    {
+        std::lock_guard lock(m_mutex);
+        m_multi = nullptr;
+    }
+
+private:
+    std::mutex m_mutex;
+    CURLM *m_multi;
+};
 
 bool isRedirect(int status)
 {
@@ -40,8 +83,27 @@ constexpr qsizetype DecodeSlice = 64 * 1024;
 void TransferCancel::cancel()
 {
     m_cancelled.store(true);
-    if (TransferEngine *engine = s_instance.load())
-        engine->wake();
+    std::vector<std::weak_ptr<Waker>> wakers;
+    {
+        std::lock_guard lock(m_mutex);
+        wakers = m_wakers;
+    }
+    for (const auto &weak : wakers) {
+        if (const std::shared_ptr<Waker> waker = weak.lock())
+            waker->wake();
+    }
+}
+
+void TransferCancel::watch(const std::shared_ptr<Waker> &waker)
+{
+    std::lock_guard lock(m_mutex);
+    // Engines that went away leave expired entries; drop them as new ones come.
+    std::erase_if(m_wakers, [](const std::weak_ptr<Waker> &weak) { return weak.expired(); });
+    for (const auto &weak : m_wakers) {
+        if (weak.lock() == waker)
+            return;
+    }
+    m_wakers.push_back(waker);
 }
 
 QByteArray TransferResult::header(QByteArrayView name) const
@@ -80,6 +142,7 @@ struct TransferEngine::Transfer : std::enable_shared_from_this<Transfer>
     TransferRequest request;
     ProgressCallback onProgress;
     std::coroutine_handle<> waiter;
+    QObject *caller = nullptr; // in the thread that called run(): results are posted to it
     TransferResult result;
 
     // Network thread only.
@@ -111,8 +174,8 @@ struct TransferEngine::Transfer : std::enable_shared_from_this<Transfer>
 
 struct TransferEngine::Worker
 {
-    QObject context; // lives in the calling thread: results and progress are posted to it
     CURLM *multi = nullptr;
+    std::shared_ptr<EngineWaker> waker;
     CURLSH *share = nullptr;
     std::thread thread;
 
@@ -150,6 +213,9 @@ public:
     void await_suspend(std::coroutine_handle<> awaiting)
     {
         m_transfer->waiter = awaiting;
+        m_transfer->caller = callerContext();
+        if (m_transfer->request.cancel)
+            m_transfer->request.cancel->watch(m_worker.waker);
         {
             std::lock_guard lock(m_worker.mutex);
             m_worker.incoming.push_back(m_transfer);
@@ -185,6 +251,7 @@ TransferEngine::TransferEngine()
     static std::once_flag global;
     std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     d->multi = curl_multi_init();
+    d->waker = std::make_shared<EngineWaker>(d->multi);
     d->share = curl_share_init();
     // One thread uses these, so the share needs no locks.
     curl_share_setopt(d->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
@@ -200,6 +267,7 @@ TransferEngine::~TransferEngine()
     }
     curl_multi_wakeup(d->multi);
     d->thread.join();
+    d->waker->forget();
     curl_multi_cleanup(d->multi);
     curl_share_cleanup(d->share);
 }
@@ -256,7 +324,7 @@ void TransferEngine::Worker::loop()
             if (message->msg == CURLMSG_DONE)
                 finish(message->easy_handle, message->data.result, false);
         }
-        curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        curl_multi_poll(multi, nullptr, 0, PollTimeoutMs, nullptr);
     }
 
     // Shutting down: whatever still runs is dropped; nobody waits for it any more.
@@ -463,7 +531,7 @@ void TransferEngine::Worker::postProgress(const std::shared_ptr<Transfer> &trans
     if (transfer->progressPosted.exchange(true))
         return;
     QMetaObject::invokeMethod(
-        &context,
+        transfer->caller,
         [transfer] {
             transfer->progressPosted.store(false);
             const qint64 received = transfer->progressReceived.load();
@@ -534,5 +602,5 @@ void TransferEngine::Worker::finish(CURL *easy, CURLcode code, bool cancelled)
     transfer->headerList = nullptr;
 
     QMetaObject::invokeMethod(
-        &context, [transfer] { transfer->waiter.resume(); }, Qt::QueuedConnection);
+        transfer->caller, [transfer] { transfer->waiter.resume(); }, Qt::QueuedConnection);
 }

@@ -9,18 +9,33 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
-// Lets whoever started a transfer abort it from the UI thread (Stop, Ctrl-C).
+// Lets whoever started transfers abort them from any thread (Stop, Ctrl-C); the engines that
+// run them are woken, so each ends at once.
 class TransferCancel
 {
 public:
+    // Something to wake when cancelled; the engine gives one and clears it when it goes.
+    class Waker
+    {
+    public:
+        virtual ~Waker() = default;
+        virtual void wake() = 0;
+    };
+
     void cancel();
     bool isCancelled() const { return m_cancelled.load(); }
+    // The engine that runs one of the transfers.
+    void watch(const std::shared_ptr<Waker> &waker);
 
 private:
     std::atomic<bool> m_cancelled{false};
+    std::mutex m_mutex;
+    std::vector<std::weak_ptr<Waker>> m_wakers;
 };
 
 // One HTTP request as the engine runs it.
@@ -78,8 +93,8 @@ struct TransferResult
 
 // The one place every request of the process goes through: a single libcurl multi handle on
 // its own network thread, with connection reuse, shared TLS sessions and a cap on open
-// connections. TLS and file writes stay on that thread; results and progress come back to
-// the thread that called run(), which must run an event loop.
+// connections. TLS and file writes stay on that thread; a run()'s result and progress come
+// back to the thread that called that run(), which must run an event loop.
 class TransferEngine
 {
 public:

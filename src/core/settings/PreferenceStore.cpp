@@ -1,5 +1,7 @@
 #include "PreferenceStore.h"
 
+#include "BoundedJson.h"
+
 #include "Console.h"
 #include "SettingStore.h"
 
@@ -117,22 +119,10 @@ std::optional<json> PreferenceStore::parseFile(const QByteArray &bytes, QString 
 {
     if (bytes.trimmed().isEmpty())
         return json::object();
-    // The parser reads a NUL byte as the end of its input and would ignore what follows (and
-    // the next write would drop it); JSON text never holds one.
-    if (bytes.contains('\0')) {
-        if (why)
-            *why = QStringLiteral("the file holds a NUL byte");
-        return std::nullopt;
-    }
-    // The parser itself does not recurse, but writing the object back does.
-    const json::parser_callback_t limitDepth = [](int depth, json::parse_event_t event, json &) {
-        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start)
-            && depth >= MaxFileDepth)
-            throw std::runtime_error("JSON nested deeper than " + std::to_string(MaxFileDepth) + " levels");
-        return true;
-    };
+    // Writing the object back recurses: the depth is bounded while parsing. A NUL byte (which
+    // the parser would take for the end, and the next write would drop what follows) is refused.
     try {
-        json parsed = json::parse(bytes.constBegin(), bytes.constEnd(), limitDepth);
+        json parsed = BoundedJson::parse(bytes, MaxFileDepth);
         return parsed.is_object() ? std::move(parsed) : json::object();
     } catch (const std::exception &e) {
         if (why)
@@ -242,12 +232,17 @@ QCoro::Task<> PreferenceStore::persist(std::shared_ptr<PreferenceStore> self)
 #ifndef Q_OS_MACOS
     if (!self->m_filePath) {
         Console::line(QStringLiteral("Unable to determine where to write preferences."));
+        if (self->m_writeFailed)
+            self->m_writeFailed(QStringLiteral("no place to keep the settings"));
         co_return;
     }
 #endif
     const QString error = co_await QtConcurrent::run(writeStore, self->m_filePath, self->m_root);
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
         Console::line(QStringLiteral("Error saving preferences to disk: ") + error);
+        if (self->m_writeFailed)
+            self->m_writeFailed(error);
+    }
 }
 
 QCoro::Task<> PreferenceStore::waitForWrites()

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,6 +61,9 @@ public:
     // Completes once every write made so far has reached the disk (or failed).
     QCoro::Task<> waitForWrites();
 
+    // Told why, each time a write does not reach the disk (on the thread that made it).
+    void setWriteFailedHandler(std::function<void(const QString &why)> handler) { m_writeFailed = std::move(handler); }
+
 private:
     static QCoro::Task<> persist(std::shared_ptr<PreferenceStore> self);
     void changed();
@@ -72,4 +76,5 @@ private:
     AsyncMutex m_writeLock;
     quint64 m_generation = 0;        // bumped by every change in memory
     quint64 m_writtenGeneration = 0; // the newest change that a write has covered
+    std::function<void(const QString &)> m_writeFailed;
 };

@@ -5,6 +5,8 @@
 #include "CredentialStore.h"
 #include "PreferenceStore.h"
 
+#include <QPointer>
+
 #include <algorithm>
 
 namespace {
@@ -77,6 +79,8 @@ struct SettingState
     std::optional<QString> apiKey;
     // Answered instead of any stored key; kept in memory only.
     std::optional<QString> apiKeyOverride;
+    // Told when a write does not reach its store.
+    std::function<void(const QString &)> writeFailed;
 };
 
 struct SettingStore::Private
@@ -119,6 +123,8 @@ QCoro::Task<> storeApiKey(State s, QString key)
         Console::line(QStringLiteral("The credential store is unavailable, so the API key is kept "
                                      "for this session only: ")
                       + written.error);
+        if (s->writeFailed)
+            s->writeFailed(QStringLiteral("The API key could not be saved: ") + written.error);
         co_return;
     }
     try {
@@ -157,6 +163,8 @@ QCoro::Task<> setPreferenceOp(State s, QString key, QString value)
         s->preferences->setValue(key, value);
     } catch (const SettingsError &e) {
         Console::line(QStringLiteral("Error loading preferences: ") + QString::fromStdString(e.what()));
+        if (s->writeFailed)
+            s->writeFailed(QString::fromStdString(e.what()));
     }
 }
 
@@ -203,6 +211,12 @@ SettingStore::SettingStore(std::shared_ptr<PreferenceStore> preferences, Credent
     d->state->preferences = std::move(preferences);
     d->state->credentials = std::move(credentials);
     d->state->downloadsLookup = std::move(downloadsLookup);
+    QPointer<SettingStore> self(this);
+    d->state->writeFailed = [self](const QString &why) {
+        if (self)
+            emit self->writeFailed(why);
+    };
+    d->state->preferences->setWriteFailedHandler(d->state->writeFailed);
 }
 
 SettingStore::~SettingStore() = default;
@@ -254,6 +268,16 @@ void SettingStore::setParallelTransfers(int count)
     const int clamped = qBound(MinParallelTransfers, count, MaxParallelTransfers);
     setPreferenceOp(d->state, parallelTransfersKey, QString::number(clamped));
     emit parallelTransfersChanged(clamped);
+}
+
+QCoro::Task<std::optional<QString>> SettingStore::getPreference(const QString &key)
+{
+    return getPreferenceOp(d->state, key);
+}
+
+void SettingStore::setPreference(const QString &key, const QString &value)
+{
+    setPreferenceOp(d->state, key, value);
 }
 
 QCoro::Task<std::optional<QString>> SettingStore::getOutputMode()

@@ -76,9 +76,17 @@ public:
     QCoro::Task<std::optional<QRect>> getWindowGeometry();
     void setWindowGeometry(const QRect &geometry);
 
+    // A plain text setting under its own preference key ("K...Key"), for settings that need
+    // no parsing of their own here.
+    QCoro::Task<std::optional<QString>> getPreference(const QString &key);
+    void setPreference(const QString &key, const QString &value);
+
 signals:
     // A new parallel transfers count was written (already clamped).
     void parallelTransfersChanged(int count);
+    // A write did not reach its store (the preference file, the credential store): why, in
+    // plain words. Memory keeps the new value for this session.
+    void writeFailed(const QString &why);
 
 private:
     struct Private;

@@ -29,9 +29,9 @@ Rectangle {
 
         function test_screenshot() {
             HostActions.launchEnabled = false
-            Settings.setSavePath("/home/me/Downloads/quillbyOutput")
-            Settings.setApiKey("demo-key-0123456789")
-            Settings.setParallelTransfers(12)
+            Settings.savePath = "/home/me/Downloads/quillbyOutput"
+            Settings.apiKey = "demo-key-0123456789"
+            Settings.parallelTransfers = 12
             sheet.open()
             tryVerify(() => sheet.opened && sheet.view && sheet.view.filled, 5000)
             mouseClick(sheet.view.outputPathField)

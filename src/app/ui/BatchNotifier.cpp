@@ -1,0 +1,198 @@
+#include "BatchNotifier.h"
+
+#include "HostActions.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QLocale>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+const QString service = QStringLiteral("org.freedesktop.Notifications");
+const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
+const QString appId = QStringLiteral("io.github.quillby.Quillby");
+const QString openFolderKey = QStringLiteral("open-folder");
+const QString defaultKey = QStringLiteral("default");
+
+QString images(int count)
+{
+    // Digits grouped with "," whatever the locale, as in the app's toasts.
+    const QLocale grouping(QLocale::English, QLocale::UnitedStates);
+    return QStringLiteral("%1 %2").arg(grouping.toString(count),
+                                       count == 1 ? QStringLiteral("image") : QStringLiteral("images"));
+}
+
+QString wasOrWere(int count)
+{
+    return count == 1 ? QStringLiteral("was") : QStringLiteral("were");
+}
+
+// Which count the summary line speaks of; the body names the others.
+enum class Lead { Succeeded, Failed, Skipped, Cancelled };
+
+Lead leadOf(const BatchSummary &summary)
+{
+    if (summary.succeeded > 0)
+        return Lead::Succeeded;
+    if (summary.failed > 0)
+        return Lead::Failed;
+    if (summary.skipped > 0)
+        return Lead::Skipped;
+    return Lead::Cancelled;
+}
+
+} // namespace
+
+BatchNotifier::BatchNotifier(QObject *parent)
+    : BatchNotifier(QDBusConnection::sessionBus(), parent)
+{
+}
+
+BatchNotifier::BatchNotifier(const QDBusConnection &bus, QObject *parent)
+    : QObject(parent)
+    , m_bus(bus)
+{
+    if (!m_bus.isConnected())
+        return;
+    // From any sender: naming the service here would make Qt ask the bus for its owner and
+    // wait for the answer. Signals are matched to the sender that answered Notify instead.
+    m_bus.connect(QString(), objectPath, interfaceName, QStringLiteral("ActionInvoked"), this,
+                  SLOT(onActionInvoked(uint, QString, QDBusMessage)));
+    m_bus.connect(QString(), objectPath, interfaceName, QStringLiteral("NotificationClosed"), this,
+                  SLOT(onNotificationClosed(uint, uint, QDBusMessage)));
+}
+
+void BatchNotifier::batchFinished(const BatchSummary &summary, const QString &outputFolder, bool windowActive)
+{
+    QDBusConnectionInterface *busInterface = m_bus.isConnected() ? m_bus.interface() : nullptr;
+    if (summary.total() <= 1 || windowActive || !busInterface) {
+        emit handled(0);
+        return;
+    }
+    // Ask first, so that a desktop without a notification service sees no call at all.
+    auto *watcher = new QDBusPendingCallWatcher(busInterface->asyncCall(QStringLiteral("NameHasOwner"), service), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, summary, outputFolder](QDBusPendingCallWatcher *call) {
+                call->deleteLater();
+                const QDBusPendingReply<bool> running = *call;
+                if (running.isValid() && running.value())
+                    notify(summary, outputFolder);
+                else
+                    checkActivatable(summary, outputFolder);
+            });
+}
+
+void BatchNotifier::checkActivatable(const BatchSummary &summary, const QString &outputFolder)
+{
+    QDBusConnectionInterface *busInterface = m_bus.interface();
+    if (!busInterface) {
+        emit handled(0);
+        return;
+    }
+    auto *watcher = new QDBusPendingCallWatcher(busInterface->asyncCall(QStringLiteral("ListActivatableNames")), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, summary, outputFolder](QDBusPendingCallWatcher *call) {
+                call->deleteLater();
+                const QDBusPendingReply<QStringList> names = *call;
+                if (names.isValid() && names.value().contains(service))
+                    notify(summary, outputFolder);
+                else
+                    emit handled(0);
+            });
+}
+
+void BatchNotifier::notify(const BatchSummary &summary, const QString &outputFolder)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(service, objectPath, interfaceName, QStringLiteral("Notify"));
+    const QVariantMap hints{
+        {QStringLiteral("desktop-entry"), appId},
+        {QStringLiteral("category"), QStringLiteral("transfer.complete")},
+    };
+    const QString openFolder = QStringLiteral("Open folder");
+    message << QStringLiteral("quillby") << uint(0) << appId << summaryText(summary) << bodyText(summary)
+            << QStringList{defaultKey, openFolder, openFolderKey, openFolder} << hints << qint32(-1);
+
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, outputFolder](QDBusPendingCallWatcher *call) {
+        call->deleteLater();
+        const QDBusPendingReply<uint> reply = *call;
+        if (!reply.isValid()) {
+            emit handled(0);
+            return;
+        }
+        const uint id = reply.value();
+        m_shown.insert(id, Shown{outputFolder, reply.reply().service()});
+        emit handled(id);
+    });
+}
+
+void BatchNotifier::onActionInvoked(uint id, const QString &actionKey, const QDBusMessage &message)
+{
+    const auto shown = m_shown.constFind(id);
+    if (shown == m_shown.constEnd() || shown->sender != message.service())
+        return;
+    if (actionKey == defaultKey || actionKey == openFolderKey)
+        HostActions::instance().openFolder(shown->folder);
+}
+
+void BatchNotifier::onNotificationClosed(uint id, uint, const QDBusMessage &message)
+{
+    const auto shown = m_shown.constFind(id);
+    if (shown != m_shown.constEnd() && shown->sender == message.service())
+        m_shown.erase(shown);
+}
+
+QString BatchNotifier::summaryText(const BatchSummary &summary)
+{
+    switch (leadOf(summary)) {
+    case Lead::Succeeded:
+        // A batch that saved nothing (or grew) makes no claim of savings.
+        if (summary.bytesSaved() > 0)
+            return QStringLiteral("Saved %1 on %2").arg(formatBytes(summary.bytesSaved()), images(summary.succeeded));
+        return QStringLiteral("Compressed %1").arg(images(summary.succeeded));
+    case Lead::Failed:
+        return QStringLiteral("%1 failed").arg(images(summary.failed));
+    case Lead::Skipped:
+        return QStringLiteral("%1 %2 already compressed").arg(images(summary.skipped), wasOrWere(summary.skipped));
+    case Lead::Cancelled:
+        break;
+    }
+    return QStringLiteral("%1 %2 stopped").arg(images(summary.cancelled), wasOrWere(summary.cancelled));
+}
+
+QString BatchNotifier::bodyText(const BatchSummary &summary)
+{
+    const QLocale grouping(QLocale::English, QLocale::UnitedStates);
+    const Lead lead = leadOf(summary);
+    QStringList parts;
+    if (summary.failed > 0 && lead != Lead::Failed)
+        parts << QStringLiteral("%1 failed").arg(grouping.toString(summary.failed));
+    if (summary.skipped > 0 && lead != Lead::Skipped)
+        parts << QStringLiteral("%1 already compressed").arg(grouping.toString(summary.skipped));
+    if (summary.cancelled > 0 && lead != Lead::Cancelled)
+        parts << QStringLiteral("%1 stopped").arg(grouping.toString(summary.cancelled));
+    return parts.join(QStringLiteral(", "));
+}
+
+QString BatchNotifier::formatBytes(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 B").arg(bytes);
+    static const char *const units[] = {"KB", "MB", "GB", "TB", "PB"};
+    double value = double(bytes) / 1024.0;
+    int unit = 0;
+    // Move up a unit once the rounded figure reaches 1024, so 1048575 bytes reads "1.0 MB".
+    while (std::round(value * 10.0) / 10.0 >= 1024.0 && unit + 1 < int(std::size(units))) {
+        value /= 1024.0;
+        ++unit;
+    }
+    return QStringLiteral("%1 %2").arg(QString::number(value, 'f', 1), QLatin1String(units[unit]));
+}

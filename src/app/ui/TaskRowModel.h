@@ -1,0 +1,36 @@
+#pragma once
+
+#include "TaskListModel.h"
+
+#include <QColor>
+#include <QIdentityProxyModel>
+#include <QtQml/qqmlregistration.h>
+
+// The task list as the rows show it: the core's roles plus the status line's words and colour.
+class TaskRowModel : public QIdentityProxyModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the controller")
+public:
+    enum Role {
+        StatusTextRole = TaskListModel::LastRole + 1,
+        StatusColorRole,
+    };
+
+    static constexpr QRgb red = 0xFFF44336;
+    static constexpr QRgb grey = 0xFF9E9E9E;
+    static constexpr QRgb greenAccent = 0xFF69F0AE;
+
+    explicit TaskRowModel(TaskListModel *tasks, QObject *parent = nullptr);
+
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // "Processing", "uploading, retry 1 of 3", "downloading 25.00%", "-146.48K(75.0%)", ...
+    static QString statusText(const TinyImageInfoItemViewModel &item);
+    static QColor statusColor(const TinyImageInfoItemViewModel &item);
+
+private:
+    TaskListModel *m_tasks;
+};

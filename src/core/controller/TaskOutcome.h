@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ServiceFailure.h"
+#include "TinyImageInfoStatus.h"
+
+#include <QMetaType>
+#include <QString>
+
+#include <optional>
+
+// How one task ended, as the controller tells it: data for a row, a terminal line, a JSON
+// object or a notice, each of which makes its own words. Reason is the core's plain-words
+// default, for callers with nothing better to say; nothing decides on it.
+struct TaskOutcome
+{
+    // Failures that happen here rather than at the service.
+    enum class LocalFailure {
+        None,
+        NotAnImage,     // given by name, without an image's ending
+        Unreadable,     // the picked file could not be read (missing, not a regular file, too large, ...)
+        NoOutputFolder, // none chosen
+        OutputFolder,   // the output folder (or a kept sub-folder) cannot be made
+        Write,          // the output could not be written or named
+        Trash,          // the original it replaces could not go to the Trash
+    };
+
+    QString input;  // the picked file
+    QString output; // the output under its final name; for a skipped task, the one made before
+    TinyImageInfoStatus status = TinyImageInfoStatus::uploadFail;
+    ServiceFailure::Kind serviceFailure = ServiceFailure::Kind::None;
+    LocalFailure localFailure = LocalFailure::None;
+    QString reason;
+    std::optional<qint64> inputSize;  // bytes, when known
+    std::optional<qint64> outputSize; // bytes of the output written
+    int tries = 0;                    // requests made to the service for it, retries included
+
+    bool succeeded() const { return status == TinyImageInfoStatus::success; }
+    bool skipped() const { return status == TinyImageInfoStatus::skipped; }
+    bool cancelled() const { return status == TinyImageInfoStatus::cancelled; }
+    bool failed() const { return !succeeded() && !skipped() && !cancelled(); }
+};
+
+// A batch is every task that ran from the moment one started while none ran until the last of
+// them ended, stopped ones included.
+struct BatchSummary
+{
+    int succeeded = 0;
+    int skipped = 0;
+    int failed = 0;
+    int cancelled = 0;
+    qint64 bytesIn = 0;  // of the originals that were compressed
+    qint64 bytesOut = 0; // of their outputs
+    qint64 elapsedMs = 0;
+    qint64 compressionCount = -1; // the month's, as the service last told it; -1 unknown
+
+    int total() const { return succeeded + skipped + failed + cancelled; }
+    qint64 bytesSaved() const { return bytesIn - bytesOut; }
+};
+
+Q_DECLARE_METATYPE(TaskOutcome)
+Q_DECLARE_METATYPE(BatchSummary)

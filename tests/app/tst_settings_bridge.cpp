@@ -1,0 +1,131 @@
+#include "CredentialStore.h"
+#include "SettingStore.h"
+#include "SettingsBridge.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <QCoro/QCoroTask>
+
+// The settings as the views bind to them, against the real stores: the preference file in a
+// private data folder and the session's Secret Service.
+class TestSettingsBridge : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QString preferenceFile() const { return m_home.filePath(QStringLiteral("data/quillby/preferences.json")); }
+
+    template<typename T>
+    static T waited(QCoro::Task<T> task)
+    {
+        return QCoro::waitFor(std::move(task));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        // Before the process-wide store first locates its file.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_home.filePath(QStringLiteral("data"))));
+    }
+
+    // The session's keyring is shared with the other tests: no key is left behind.
+    void cleanupTestCase()
+    {
+        QCoro::waitFor(CredentialStore().remove(QString::fromLatin1(CredentialStore::ApiKeyEntry)));
+    }
+
+    // A fresh bridge shows the defaults until it has read the store, then what is stored.
+    void loadsWhatIsStored()
+    {
+        SettingStore &store = SettingStore::instance();
+        store.setSavePath(QStringLiteral("/stored/out"));
+        store.setOutputMode(QStringLiteral("nextToOriginal"));
+        store.setOutputSuffix(QStringLiteral("-small"));
+        store.setParallelTransfers(5);
+        store.setApiKey(QStringLiteral("stored key"));
+
+        SettingsBridge bridge;
+        QVERIFY(!bridge.loaded());
+        QCOMPARE(bridge.outputMode(), QStringLiteral("outputFolder"));
+        QCOMPARE(bridge.outputSuffix(), QStringLiteral(".min"));
+        QCOMPARE(bridge.parallelTransfers(), 8);
+        QSignalSpy loaded(&bridge, &SettingsBridge::loadedChanged);
+        QSignalSpy savePath(&bridge, &SettingsBridge::savePathChanged);
+        bridge.load();
+        QTRY_VERIFY(bridge.loaded());
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(savePath.count(), 1);
+        QCOMPARE(bridge.savePath(), QStringLiteral("/stored/out"));
+        QCOMPARE(bridge.outputMode(), QStringLiteral("nextToOriginal"));
+        QCOMPARE(bridge.outputSuffix(), QStringLiteral("-small"));
+        QCOMPARE(bridge.parallelTransfers(), 5);
+        QCOMPARE(bridge.apiKey(), QStringLiteral("stored key"));
+        bridge.load(); // once only
+        QCOMPARE(loaded.count(), 1);
+    }
+
+    // What the user sets while the store is still being read stays; the store gets it too.
+    void editBeforeTheLoadAnswers()
+    {
+        SettingStore::instance().setSavePath(QStringLiteral("/stored/out"));
+        SettingsBridge bridge;
+        bridge.load();
+        bridge.setSavePath(QStringLiteral("/chosen/meanwhile"));
+        bridge.setParallelTransfers(40); // clamped
+        QTRY_VERIFY(bridge.loaded());
+        QCOMPARE(bridge.savePath(), QStringLiteral("/chosen/meanwhile"));
+        QCOMPARE(bridge.parallelTransfers(), 32);
+        QCOMPARE(waited(SettingStore::instance().getSavePath()), std::optional<QString>(QStringLiteral("/chosen/meanwhile")));
+        QCOMPARE(waited(SettingStore::instance().getParallelTransfers()), std::optional<int>(32));
+    }
+
+    // Values a setting cannot take are not taken, nor stored.
+    void refusesWhatCannotBeStored_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("unknown mode") << "sideways" << ".ok";
+        QTest::newRow("suffix with a slash") << "replaceOriginals" << "../elsewhere";
+        QTest::newRow("suffix with a backslash") << "keepSubfolders" << "a\\b";
+    }
+
+    void refusesWhatCannotBeStored()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, suffix);
+        SettingsBridge bridge;
+        bridge.setOutputMode(QStringLiteral("outputFolder"));
+        bridge.setOutputSuffix(QStringLiteral(".before"));
+        bridge.setOutputMode(mode);
+        bridge.setOutputSuffix(suffix);
+        const bool modeKnown = mode != QLatin1String("sideways");
+        const bool suffixSafe = !suffix.contains(QLatin1Char('/')) && !suffix.contains(QLatin1Char('\\'));
+        QCOMPARE(bridge.outputMode(), modeKnown ? mode : QStringLiteral("outputFolder"));
+        QCOMPARE(bridge.outputSuffix(), suffixSafe ? suffix : QStringLiteral(".before"));
+        QCOMPARE(waited(SettingStore::instance().getOutputMode()), std::optional<QString>(bridge.outputMode()));
+        QCOMPARE(waited(SettingStore::instance().getOutputSuffix()), std::optional<QString>(bridge.outputSuffix()));
+    }
+
+    // A write that cannot reach the disk is told, and the value stays for the session.
+    void failedWriteIsTold()
+    {
+        SettingsBridge bridge;
+        QSignalSpy failed(&bridge, &SettingsBridge::writeFailed);
+        // Something that cannot be replaced by a file now stands where the file goes.
+        QVERIFY(QFile::remove(preferenceFile()) || !QFileInfo::exists(preferenceFile()));
+        QVERIFY(QDir().mkpath(preferenceFile()));
+        bridge.setOutputSuffix(QStringLiteral(".unsaved"));
+        QTRY_VERIFY(failed.count() >= 1);
+        QVERIFY(!failed.first().first().toString().isEmpty());
+        QCOMPARE(bridge.outputSuffix(), QStringLiteral(".unsaved"));
+        QCOMPARE(waited(SettingStore::instance().getOutputSuffix()), std::optional<QString>(QStringLiteral(".unsaved")));
+        QVERIFY(QDir(preferenceFile()).removeRecursively());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsBridge)
+#include "tst_settings_bridge.moc"

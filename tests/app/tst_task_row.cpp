@@ -1,0 +1,152 @@
+#include "TaskListModel.h"
+#include "TaskRowModel.h"
+#include "TinyImageInfoItemViewModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(TinyImageInfo)
+
+namespace {
+
+TinyImageInfo record(std::optional<qint64> inputSize, std::optional<qint64> outputSize, std::optional<double> ratio)
+{
+    TinyImageInfo info;
+    if (inputSize)
+        info.input = Input{*inputSize, QStringLiteral("image/png")};
+    if (outputSize) {
+        Output output;
+        output.size = *outputSize;
+        output.ratio = ratio;
+        info.output = output;
+    }
+    return info;
+}
+
+constexpr QRgb red = 0xFFF44336;
+constexpr QRgb grey = 0xFF9E9E9E;
+constexpr QRgb green = 0xFF69F0AE;
+
+} // namespace
+
+// The words and colour of a row's status line, made from the task's data.
+class TestTaskRow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void waiting()
+    {
+        const TinyImageInfoItemViewModel item(QStringLiteral("/in/photo.png"));
+        QCOMPARE(TaskRowModel::statusText(item), QStringLiteral("Processing"));
+        QCOMPARE(TaskRowModel::statusColor(item), QColor::fromRgba(grey));
+    }
+
+    void byStatus_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("hasRecord");
+        QTest::addColumn<TinyImageInfo>("info");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRgb>("color");
+
+        const auto row = [](const char *name, TinyImageInfoStatus status, std::optional<TinyImageInfo> info,
+                            const char *text, QRgb color) {
+            QTest::newRow(name) << int(status) << info.has_value() << info.value_or(TinyImageInfo{})
+                                << QString::fromUtf8(text) << color;
+        };
+        row("uploading", TinyImageInfoStatus::uploading, std::nullopt, "uploading", grey);
+        row("uploadFail", TinyImageInfoStatus::uploadFail, std::nullopt, "uploadFail", red);
+        row("downloading", TinyImageInfoStatus::downloading, std::nullopt, "downloading", grey);
+        row("downloadFail", TinyImageInfoStatus::downloadFail, std::nullopt, "downloadFail", red);
+        row("cancelled", TinyImageInfoStatus::cancelled, std::nullopt, "cancelled", grey);
+        row("skipped", TinyImageInfoStatus::skipped, std::nullopt, "Already compressed", green);
+        row("success saved", TinyImageInfoStatus::success, record(200000, 50000, 0.25), "-146.48K(75.0%)", green);
+        row("success grew", TinyImageInfoStatus::success, record(10000, 10500, 1.05), "--0.49K(-5.0%)", green);
+        row("success equal", TinyImageInfoStatus::success, record(1000, 1000, 1.0), "-0.00K(0.0%)", green);
+        row("success no ratio", TinyImageInfoStatus::success, record(2048, 1024, std::nullopt), "-1.00K(100.0%)", green);
+        row("success no input", TinyImageInfoStatus::success, record(std::nullopt, 50000, 0.25), "success", green);
+        row("success no output", TinyImageInfoStatus::success, record(200000, std::nullopt, std::nullopt), "success",
+            green);
+        row("success no record", TinyImageInfoStatus::success, std::nullopt, "success", green);
+    }
+
+    void byStatus()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, hasRecord);
+        QFETCH(TinyImageInfo, info);
+        QFETCH(QString, text);
+        QFETCH(QRgb, color);
+        TinyImageInfoItemViewModel item(QStringLiteral("photo.png"));
+        if (hasRecord)
+            item.imageInfo = info;
+        item.updateStatus(TinyImageInfoStatus(status));
+        QCOMPARE(TaskRowModel::statusText(item), text);
+        QCOMPARE(TaskRowModel::statusColor(item), QColor::fromRgba(color));
+    }
+
+    void progressAndRetries_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("received");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<int>("retry");
+        QTest::addColumn<QString>("text");
+        const int downloading = int(TinyImageInfoStatus::downloading);
+        QTest::newRow("quarter") << downloading << qint64(512) << qint64(2048) << 0 << "downloading 25.00%";
+        QTest::newRow("two decimals") << downloading << qint64(1) << qint64(3) << 0 << "downloading 33.33%";
+        QTest::newRow("done") << downloading << qint64(2048) << qint64(2048) << 0 << "downloading 100.00%";
+        QTest::newRow("unknown total") << downloading << qint64(12800) << qint64(-1) << 0 << "downloading 12.50KB";
+        QTest::newRow("zero total") << downloading << qint64(0) << qint64(0) << 0 << "downloading 0.00KB";
+        QTest::newRow("not downloading") << int(TinyImageInfoStatus::uploading) << qint64(512) << qint64(2048) << 0
+                                         << "uploading";
+        QTest::newRow("after failure") << int(TinyImageInfoStatus::downloadFail) << qint64(512) << qint64(2048) << 0
+                                       << "downloadFail";
+        QTest::newRow("upload retry") << int(TinyImageInfoStatus::uploading) << qint64(-1) << qint64(0) << 2
+                                      << "uploading, retry 2 of 3";
+        QTest::newRow("download retry") << downloading << qint64(-1) << qint64(0) << 1 << "downloading, retry 1 of 3";
+    }
+
+    void progressAndRetries()
+    {
+        QFETCH(int, status);
+        QFETCH(qint64, received);
+        QFETCH(qint64, total);
+        QFETCH(int, retry);
+        QFETCH(QString, text);
+        TinyImageInfoItemViewModel item(QStringLiteral("photo.png"));
+        item.updateStatus(TinyImageInfoStatus(status));
+        if (received >= 0)
+            item.updateProgress(received, total);
+        if (retry > 0)
+            item.noteRetry(retry, 3);
+        QCOMPARE(TaskRowModel::statusText(item), text);
+    }
+
+    // The rows model passes the list's changes on and adds the status line's roles.
+    void model()
+    {
+        TaskListModel tasks;
+        TaskRowModel rows(&tasks);
+        QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
+        auto a = std::make_shared<TinyImageInfoItemViewModel>(QStringLiteral("/in/a.png"));
+        auto b = std::make_shared<TinyImageInfoItemViewModel>(QStringLiteral("/in/b.png"));
+        tasks.append({a, b});
+        b->updateStatus(TinyImageInfoStatus::uploadFail);
+        tasks.refresh(b.get());
+        QTRY_COMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().first().toModelIndex().row(), 1);
+
+        const QHash<int, QByteArray> roles = rows.roleNames();
+        const auto role = [&](const QByteArray &name) { return roles.key(name); };
+        QCOMPARE(rows.data(rows.index(1, 0), role("statusText")).toString(), QStringLiteral("uploadFail"));
+        QCOMPARE(rows.data(rows.index(1, 0), role("statusColor")).value<QColor>(), QColor::fromRgba(red));
+        QCOMPARE(rows.data(rows.index(0, 0), role("statusText")).toString(), QStringLiteral("Processing"));
+        QCOMPARE(rows.data(rows.index(1, 0), role("fileName")).toString(), QStringLiteral("b.png"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTaskRow)
+#include "tst_task_row.moc"
