@@ -57,6 +57,7 @@ QCoro::Task<> CliBatch::begin()
         m_settings.setApiKeyOverride(environmentKey);
 
     std::optional<OutputPlacement> placement;
+    OutputOptions options;
     int jobs = TinyImageInfoController::DefaultParallelTransfers;
     try {
         const std::optional<QString> key = co_await m_settings.getApiKey();
@@ -70,6 +71,7 @@ QCoro::Task<> CliBatch::begin()
             co_return;
         }
 
+        options = m_options.applyTo(co_await OutputOptions::stored(m_settings));
         const OutputPlacement stored = co_await OutputPlacement::stored(m_settings);
         if (m_options.replace) {
             placement = stored;
@@ -131,6 +133,7 @@ QCoro::Task<> CliBatch::begin()
 
     m_controller.setParallelTransfers(jobs);
     m_controller.setPlacementOverride(placement);
+    m_controller.setOptionsOverride(options);
     m_controller.setAlwaysCompress(m_options.force);
     m_reporter.begin(int(invalid.size() + files.size()));
     for (const QString &file : invalid) {

@@ -22,8 +22,24 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
     const QCommandLineOption force(QStringLiteral("force"),
                                    QStringLiteral("Compress every file, even one compressed before."));
     const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")},
-                                  QStringLiteral("Parallel transfers, 1 to 32 (default: the stored setting)."),
+                                  QStringLiteral("Parallel transfers: auto (follows how the service copes) or 1 to 32 "
+                                                 "(default: the stored setting, else auto)."),
                                   QStringLiteral("N"));
+    const QCommandLineOption convert(QStringLiteral("convert"),
+                                     QStringLiteral("Convert to webp, avif, png, jpeg, or the smallest of WebP and AVIF "
+                                                    "(each costs one more compression)."),
+                                     QStringLiteral("TYPE"));
+    const QCommandLineOption background(QStringLiteral("background"),
+                                        QStringLiteral("Behind transparent pixels when converting to JPEG: #rrggbb, "
+                                                       "white or black (default #ffffff)."),
+                                        QStringLiteral("COLOR"));
+    const QCommandLineOption resize(QStringLiteral("resize"),
+                                    QStringLiteral("scale:W, scale:xH, fit:WxH, cover:WxH or thumb:WxH (each costs one "
+                                                   "more compression; never scales up)."),
+                                    QStringLiteral("SIZE"));
+    const QCommandLineOption preserve(QStringLiteral("preserve"),
+                                      QStringLiteral("Keep metadata: any of copyright,creation,location."),
+                                      QStringLiteral("LIST"));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("One JSON object per file on stdout, nothing else there."));
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")},
@@ -32,7 +48,8 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
                                      QStringLiteral("Also the developer console lines, on stderr."));
     const QCommandLineOption help(QStringLiteral("help"), QStringLiteral("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
-    for (const QCommandLineOption &option : {output, suffix, replace, jobs, force, json, quiet, verbose, help, version})
+    for (const QCommandLineOption &option :
+         {output, suffix, replace, jobs, force, convert, background, resize, preserve, json, quiet, verbose, help, version})
         parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("Image files or folders."),
                                  QStringLiteral("PATH..."));
@@ -60,7 +77,7 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
 
     CliOptions &options = parsed.options;
     // A repeated option would silently drop all but one value.
-    for (const QCommandLineOption &single : {output, suffix, jobs}) {
+    for (const QCommandLineOption &single : {output, suffix, jobs, convert, background, resize, preserve}) {
         if (parser.values(single).size() > 1)
             return usageError(QStringLiteral("--%1 given more than once").arg(single.names().constLast()));
     }
@@ -84,12 +101,42 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
         return usageError(QStringLiteral("--replace cannot be used with --%1").arg(options.outputFolder ? "output" : "suffix"));
     if (parser.isSet(jobs)) {
         bool ok = false;
-        const int count = parser.value(jobs).toInt(&ok);
-        if (!ok || count < SettingStore::MinParallelTransfers || count > SettingStore::MaxParallelTransfers)
-            return usageError(QStringLiteral("--jobs wants a whole number from %1 to %2")
+        const QString value = parser.value(jobs);
+        int count = value.toInt(&ok);
+        if (value == SettingStore::automaticText()) {
+            ok = true;
+            count = SettingStore::AutomaticParallelTransfers;
+        } else if (count < SettingStore::MinParallelTransfers || count > SettingStore::MaxParallelTransfers) {
+            ok = false;
+        }
+        if (!ok)
+            return usageError(QStringLiteral("--jobs wants auto or a whole number from %1 to %2")
                                   .arg(SettingStore::MinParallelTransfers)
                                   .arg(SettingStore::MaxParallelTransfers));
         options.jobs = count;
+    }
+    QString why;
+    if (parser.isSet(convert)) {
+        options.convert = OutputOptions::parseConvert(parser.value(convert), &why);
+        if (!options.convert)
+            return usageError(QStringLiteral("--convert ") + why);
+    }
+    if (parser.isSet(background)) {
+        if (!OutputOptions::isBackground(parser.value(background)))
+            return usageError(QStringLiteral("--background wants #rgb, #rrggbb, white or black"));
+        options.background = parser.value(background);
+    }
+    if (parser.isSet(resize)) {
+        OutputOptions parsedResize;
+        if (!parsedResize.parseResize(parser.value(resize), &why))
+            return usageError(QStringLiteral("--resize ") + why);
+        options.resize = parser.value(resize);
+    }
+    if (parser.isSet(preserve)) {
+        OutputOptions parsedPreserve;
+        if (!parsedPreserve.parsePreserve(parser.value(preserve), &why))
+            return usageError(QStringLiteral("--preserve ") + why);
+        options.preserve = parser.value(preserve);
     }
     options.json = parser.isSet(json);
     options.quiet = parser.isSet(quiet);
@@ -101,4 +148,18 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
         return usageError(QStringLiteral("no PATH given"));
     parsed.action = Action::Run;
     return parsed;
+}
+
+OutputOptions CliOptions::applyTo(OutputOptions stored) const
+{
+    QString ignored; // checked when parsed
+    if (convert)
+        stored.convert = *convert;
+    if (background)
+        stored.background = *background;
+    if (resize)
+        stored.parseResize(*resize, &ignored);
+    if (preserve)
+        stored.parsePreserve(*preserve, &ignored);
+    return stored;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OutputOptions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,14 @@ struct CliOptions
     std::optional<int> jobs;             // -j
     bool replace = false;                // --replace
     bool force = false;                  // --force
+    // The service's options, checked; each one given replaces the stored one.
+    std::optional<OutputOptions::Convert> convert; // --convert
+    std::optional<QString> background;             // --background
+    std::optional<QString> resize;                 // --resize, as the preference file keeps it
+    std::optional<QString> preserve;               // --preserve
+
+    // The stored options with the ones given here put over them.
+    OutputOptions applyTo(OutputOptions stored) const;
     bool json = false;
     bool quiet = false;
     bool verbose = false;

@@ -464,58 +464,150 @@ private slots:
         QCOMPARE(readFile(path(QStringLiteral("out/a.png"))), compressed);
     }
 
-    // Ctrl-C (or a TERM from a service manager) mid-batch: transfers end, no partial output
-    // stays behind, every unfinished file is told as cancelled, and the summary is printed.
-    void interruptMidBatch_data()
+    // However the program ends mid-batch (Ctrl-C, a TERM from a service manager, a closed
+    // terminal's HUP, a crash), only whole outputs are under output names; a signal leaves no
+    // temporary file and tells each unfinished file as cancelled. Run again, it finishes the
+    // job: only the unfinished files are sent, nothing is made twice, and no temporary file of
+    // ours stays.
+    void endMidBatchThenResume_data()
     {
         QTest::addColumn<int>("signalNumber");
-        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<int>("exitCode"); // -1: killed
         QTest::newRow("SIGINT") << int(SIGINT) << 130;
         QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << 129;
+        QTest::newRow("SIGKILL") << int(SIGKILL) << -1;
     }
 
-    void interruptMidBatch()
+    void endMidBatchThenResume()
     {
         QFETCH(int, signalNumber);
         QFETCH(int, exitCode);
-        const QStringList images = makeTree();
+        makeTree();
         TestService *service = m_service.get();
-        // Downloads come slowly, so the batch is still in flight when the signal comes.
+        // Two files come back at once; the other two send half their bytes, then stall.
         m_service->setHandler([service](const RecordedRequest &request) {
-            if (request.method == "POST")
-                return shrunk(*service, request, QStringLiteral("/output/slow"));
-            ScriptedResponse slow = ScriptedResponse::make(200, QByteArray(256 * 1024, 'z'), "image/png");
-            slow.pieceSize = 1024;
-            slow.pieceIntervalMs = 100;
-            return slow;
+            if (request.method == "POST") {
+                const bool fast = request.body.startsWith("picture:in/UPPER") || request.body.startsWith("picture:in/a.png");
+                return shrunk(*service, request, fast ? QStringLiteral("/output/fast") : QStringLiteral("/output/slow"));
+            }
+            ScriptedResponse answer = ScriptedResponse::make(200, compressed, "image/png");
+            if (request.path() == QLatin1String("/output/slow")) {
+                answer.pieceSize = compressed.size() / 2;
+                answer.pieceIntervalMs = 60000;
+                answer.firstPieceAtOnce = true;
+            }
+            return answer;
         });
         QProcess process;
-        start(process, {"--json", "-j", "2", "-o", "out", inDir()}, environment());
+        start(process, {"--json", "-j", "4", "-o", "out", inDir()}, environment());
         if (QTest::currentTestFailed())
             return;
-        auto downloading = [this] {
-            for (const QString &file : filesUnder(outDir())) {
-                if (QFileInfo(file).size() > 0)
-                    return true;
-            }
-            return false;
+        const auto outputs = [this] { return QDir(outDir()).entryList(QDir::Files, QDir::Name); };
+        const auto halves = [this] {
+            int count = 0;
+            for (const QFileInfo &part : QDir(outDir()).entryInfoList({".quillby-*"}, QDir::Files | QDir::Hidden))
+                count += part.size() > 0;
+            return count;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(downloading(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(outputs().size() == 2 && halves() == 2, 60000);
         QCOMPARE(::kill(pid_t(process.processId()), signalNumber), 0);
 
-        CliRun run;
-        finish(process, run);
+        if (exitCode < 0) {
+            QVERIFY(process.waitForFinished(20000));
+            QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        } else {
+            CliRun run;
+            finish(process, run);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(run.exitCode == exitCode, qPrintable(run.summary()));
+            QCOMPARE(run.lines.size(), size_t(4));
+            int cancelled = 0;
+            for (const json &line : run.lines)
+                cancelled += line.at("status") == "cancelled";
+            QCOMPARE(cancelled, 2);
+            QVERIFY2(run.err.contains("4 files: 2 compressed, 2 cancelled"), qPrintable(run.summary()));
+            QVERIFY2(run.err.contains("interrupted"), qPrintable(run.summary()));
+            QCOMPARE(halves(), 0);
+        }
+        QCOMPARE(outputs(), (QStringList{"UPPER.PNG", "a.png"}));
+        for (const QString &name : outputs())
+            QCOMPARE(readFile(outDir() + "/" + name), compressed);
+
+        // Again, with a service that answers at once.
+        m_service->useTinyLikeScript(apiKey, compressed);
+        m_service->clearRequests();
+        CliRun again;
+        runCli({"--json", "-o", "out", inDir()}, again);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY2(run.exitCode == exitCode, qPrintable(run.summary()));
-        QCOMPARE(filesUnder(outDir()), QStringList());
-        QCOMPARE(run.lines.size(), size_t(images.size()));
-        for (const json &line : run.lines) {
-            QCOMPARE(line.at("status"), "cancelled");
-            QVERIFY(line.at("output").is_null());
+        QVERIFY2(again.exitCode == 0, qPrintable(again.summary()));
+        QCOMPARE(uploads(), 2);
+        int skipped = 0;
+        for (const json &line : again.lines) {
+            if (line.at("status") == "skipped") {
+                ++skipped;
+                QVERIFY(!line.at("output").is_null());
+            }
         }
-        QVERIFY2(run.err.contains("4 files: 4 cancelled"), qPrintable(run.summary()));
-        QVERIFY2(run.err.contains("interrupted"), qPrintable(run.summary()));
+        QCOMPARE(skipped, 2);
+        QCOMPARE(outputs(), (QStringList{"UPPER.PNG", "a.png", "b.jpg", "c.webp"}));
+        QCOMPARE(QDir(outDir()).entryList({".quillby-*"}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // --replace puts each output in its original's place, the original in the Trash; a second
+    // run costs nothing; --force sends them all again.
+    void replaceAndForce()
+    {
+        const QStringList images = makeTree();
+        CliRun run;
+        runCli({"--json", "--replace", inDir()}, run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == 0, qPrintable(run.summary()));
+        for (const QString &image : images) {
+            QCOMPARE(readFile(image), compressed);
+            const QString inTrash = path("data/Trash/files/" + QFileInfo(image).fileName());
+            QCOMPARE(readFile(inTrash), pictureBytes(QDir(m_dir->path()).relativeFilePath(image)));
+        }
+        QCOMPARE(uploads(), images.size());
+
+        m_service->clearRequests();
+        CliRun second;
+        runCli({"--json", "--replace", inDir()}, second);
+        QVERIFY2(second.exitCode == 0, qPrintable(second.summary()));
+        QCOMPARE(uploads(), 0);
+        for (const json &line : second.lines)
+            QCOMPARE(line.at("status"), "skipped");
+
+        CliRun forced;
+        runCli({"--json", "--force", "-o", "out", inDir()}, forced);
+        QVERIFY2(forced.exitCode == 0, qPrintable(forced.summary()));
+        QCOMPARE(uploads(), images.size());
+    }
+
+    // Options on the command line go to the service; a converted output takes its type's ending.
+    void convertOnTheCommandLine()
+    {
+        makeTree();
+        CliRun run;
+        runCli({"--json", "--convert", "webp", "--resize", "fit:200x100", "--preserve", "copyright", "-o", "out",
+                path("in/a.png"), path("in/sub/b.jpg")},
+               run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == 0, qPrintable(run.summary()));
+        QCOMPARE(QDir(outDir()).entryList(QDir::Files, QDir::Name), (QStringList{"a.webp", "b.webp"}));
+        int options = 0;
+        for (const RecordedRequest &request : m_service->requests()) {
+            if (request.method != "POST" || request.path() == QLatin1String("/shrink"))
+                continue;
+            ++options;
+            QCOMPARE(request.body, QByteArray(R"({"resize":{"method":"fit","width":200,"height":100},)"
+                                              R"("convert":{"type":["image/webp"]},"preserve":["copyright"]})"));
+        }
+        QCOMPARE(options, 2);
     }
 
     // Anything the program cannot run is a usage error, found before any file is sent.
@@ -528,9 +620,9 @@ private slots:
         QTest::newRow("no path") << QStringList{"-o", "out"} << true << QByteArray("no PATH given");
         QTest::newRow("unknown option") << QStringList{"--fast", "in"} << true << QByteArray("Unknown option 'fast'");
         QTest::newRow("option without its value") << QStringList{"in", "-j"} << true << QByteArray("Missing value after '-j'");
-        QTest::newRow("no jobs") << QStringList{"-j", "0", "in"} << true << QByteArray("--jobs wants a whole number");
-        QTest::newRow("too many jobs") << QStringList{"--jobs=33", "in"} << true << QByteArray("--jobs wants a whole number");
-        QTest::newRow("jobs not a number") << QStringList{"-j", "many", "in"} << true << QByteArray("--jobs wants a whole number");
+        QTest::newRow("no jobs") << QStringList{"-j", "0", "in"} << true << QByteArray("--jobs wants auto or a whole number");
+        QTest::newRow("too many jobs") << QStringList{"--jobs=33", "in"} << true << QByteArray("--jobs wants auto or a whole number");
+        QTest::newRow("jobs not a number") << QStringList{"-j", "many", "in"} << true << QByteArray("--jobs wants auto or a whole number");
         QTest::newRow("output and suffix") << QStringList{"-o", "out", "--suffix", ".s", "in"} << true
                                            << QByteArray("--output and --suffix cannot be used together");
         QTest::newRow("empty suffix") << QStringList{"--suffix", "", "in"} << true << QByteArray("--suffix wants");
@@ -540,6 +632,24 @@ private slots:
                                       << QByteArray("in/gone.png: no such file or folder");
         QTest::newRow("no key") << QStringList{"-o", "out", "in"} << false << QByteArray("no API key");
         QTest::newRow("no output folder") << QStringList{"in"} << true << QByteArray("no output folder");
+        QTest::newRow("replace with output") << QStringList{"--replace", "-o", "out", "in"} << true
+                                             << QByteArray("--replace cannot be used with --output");
+        QTest::newRow("unknown type") << QStringList{"--convert", "gif", "-o", "out", "in"} << true
+                                      << QByteArray("--convert wants webp, avif, png, jpeg or smallest");
+        QTest::newRow("bad background") << QStringList{"--background", "ff0000", "-o", "out", "in"} << true
+                                        << QByteArray("--background wants");
+        QTest::newRow("scale with both sides") << QStringList{"--resize", "scale:800x600", "-o", "out", "in"} << true
+                                               << QByteArray("--resize scale wants one side");
+        QTest::newRow("fit with one side") << QStringList{"--resize", "fit:800", "-o", "out", "in"} << true
+                                           << QByteArray("--resize fit wants both sides");
+        QTest::newRow("zero side") << QStringList{"--resize", "cover:0x10", "-o", "out", "in"} << true
+                                   << QByteArray("--resize cover wants both sides");
+        QTest::newRow("unknown method") << QStringList{"--resize", "stretch:10x10", "-o", "out", "in"} << true
+                                        << QByteArray("--resize wants scale:W");
+        QTest::newRow("unknown metadata") << QStringList{"--preserve", "copyright,gps", "-o", "out", "in"} << true
+                                          << QByteArray("--preserve wants any of copyright, creation, location");
+        QTest::newRow("convert twice") << QStringList{"--convert", "webp", "--convert", "avif", "-o", "out", "in"}
+                                       << true << QByteArray("--convert given more than once");
     }
 
     void usageErrors()

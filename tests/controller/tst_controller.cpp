@@ -396,6 +396,46 @@ private slots:
                  qPrintable(QString::number(m_service->acceptedConnections())));
     }
 
+    // Automatic (the default) against a service that takes at most `limit` uploads at once
+    // and answers 503 above: every row succeeds within its retries, the service's limit gets
+    // used, and the 503s stay few because each halves the parallelism.
+    void automaticUnderServiceLimit_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::newRow("6 at once") << 6;
+        QTest::newRow("12 at once") << 12;
+    }
+
+    void automaticUnderServiceLimit()
+    {
+        QFETCH(int, limit);
+        QCOMPARE(m_controller->parallelTransfers(), TransferScheduler::Automatic);
+        m_service->useTinyLikeScript(apiKey, compressed, "image/png", 200);
+        m_service->setMaxConcurrentShrinks(limit);
+        // As the service's answer time is to a second's, these are to the app's own delays.
+        TinyServiceClient::Limits limits;
+        limits.retryDelaysMs = {200, 400, 800};
+        m_controller->setServiceLimits(limits);
+        QStringList files;
+        for (int i = 0; i < 80; ++i)
+            files << picture(QStringLiteral("p%1.png").arg(i));
+
+        m_controller->refreshWithFileList(files);
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->runningTasks(), 0, 60000);
+
+        for (int row = 0; row < files.size(); ++row)
+            QVERIFY2(statusOf(row) == QStringLiteral("success"),
+                     qPrintable(files[row] + QStringLiteral(": ") + m_controller->taskList()->at(row)->failureReason));
+        QVERIFY2(m_service->peakConcurrentShrinks() <= limit, "the service lets no more through");
+        // It found the service's limit rather than staying at its start.
+        QVERIFY2(m_service->peakConcurrentShrinks() >= limit - 1,
+                 qPrintable(QStringLiteral("peak %1").arg(m_service->peakConcurrentShrinks())));
+        // A fixed 32 would meet hundreds here; halving keeps them to a few per overshoot.
+        QVERIFY2(m_service->rejectedShrinks() <= files.size() / 4,
+                 qPrintable(QStringLiteral("%1 answers 503").arg(m_service->rejectedShrinks())));
+        QVERIFY(m_controller->transfersAllowedNow() <= limit + 2);
+    }
+
     // A refused key or a used-up month stops the batch: no upload starts after the answer,
     // the waiting tasks end with the same reason, and the console says why once.
     void accountErrorStopsUploads_data()
@@ -717,6 +757,83 @@ private slots:
         QCOMPARE(QDir(inDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.png"});
         QVERIFY(!QFileInfo::exists(trash + "/files/photo.png"));
         QVERIFY(!QFileInfo::exists(trash + "/info/photo.png.trashinfo"));
+    }
+
+    // A converted output takes the ending of the type that came back, in every placement,
+    // replacing ones included; names are never taken from an existing file.
+    void convertedNames_data()
+    {
+        QTest::addColumn<QString>("convert");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("existing"); // in the output's folder
+        QTest::addColumn<QString>("expected"); // relative to the test folder
+        const int flat = int(OutputPlacement::Mode::OutputFolder);
+        QTest::newRow("kept type") << "keep" << flat << "photo.png" << "" << "out/photo.png";
+        QTest::newRow("webp") << "webp" << flat << "photo.png" << "" << "out/photo.webp";
+        QTest::newRow("jpeg") << "jpeg" << flat << "photo.png" << "" << "out/photo.jpg";
+        QTest::newRow("jpeg keeps .jpeg") << "jpeg" << flat << "photo.jpeg" << "" << "out/photo.jpeg";
+        QTest::newRow("png from webp") << "png" << flat << "photo.webp" << "" << "out/photo.png";
+        QTest::newRow("smallest") << "smallest" << flat << "photo.png" << "" << "out/photo.avif";
+        QTest::newRow("no dot") << "webp" << flat << "README" << "" << "out/README.webp";
+        QTest::newRow("name taken") << "webp" << flat << "photo.png" << "photo.webp" << "out/photo_1.webp";
+        QTest::newRow("beside the original") << "avif" << int(OutputPlacement::Mode::NextToOriginal) << "photo.png"
+                                             << "" << "in/photo.min.avif";
+        QTest::newRow("sub-folders kept") << "webp" << int(OutputPlacement::Mode::KeepSubfolders) << "photo.png" << ""
+                                          << "out/photo.webp";
+        QTest::newRow("replacing") << "webp" << int(OutputPlacement::Mode::ReplaceOriginals) << "photo.png" << ""
+                                   << "in/photo.webp";
+    }
+
+    void convertedNames()
+    {
+        QFETCH(QString, convert);
+        QFETCH(int, mode);
+        QFETCH(QString, picked);
+        QFETCH(QString, existing);
+        QFETCH(QString, expected);
+        setUpTrash();
+        TestService *service = m_service.get();
+        m_service->setHandler([service](const RecordedRequest &request) {
+            if (request.path() == QLatin1String("/shrink"))
+                return created(*service, request);
+            if (request.method == "GET")
+                return ScriptedResponse::make(200, compressed, "image/png");
+            // The options: the first type asked for comes back.
+            const auto body = nlohmann::json::parse(request.body.toStdString());
+            const std::string type = body["convert"]["type"][0];
+            return ScriptedResponse::make(200, "converted to " + QByteArray::fromStdString(type),
+                                          QByteArray::fromStdString(type))
+                .withHeader("Image-Width", "640")
+                .withHeader("Image-Height", "480");
+        });
+        OutputPlacement placement;
+        placement.mode = OutputPlacement::Mode(mode);
+        m_controller->setPlacementOverride(placement);
+        OutputOptions options;
+        QString why;
+        options.convert = *OutputOptions::parseConvert(convert, &why);
+        m_controller->setOptionsOverride(options);
+        const QString file = picture(picked);
+        if (!existing.isEmpty())
+            writeFile(QFileInfo(m_dir->filePath(expected)).absolutePath() + "/" + existing, "someone else's");
+
+        runBatch({file});
+
+        const auto item = m_controller->taskList()->at(0);
+        QCOMPARE(statusOf(0), QStringLiteral("success"));
+        QCOMPARE(item->outputPath, m_dir->filePath(expected));
+        if (!existing.isEmpty())
+            QCOMPARE(readFile(QFileInfo(m_dir->filePath(expected)).absolutePath() + "/" + existing),
+                     QByteArray("someone else's"));
+        if (convert == "keep") {
+            QCOMPARE(readFile(item->outputPath), compressed);
+            return;
+        }
+        QVERIFY(readFile(item->outputPath).startsWith("converted to image/"));
+        QCOMPARE(item->outputWidth, std::optional<qint64>(640));
+        QCOMPARE(item->outputBytes, std::optional<qint64>(QFileInfo(item->outputPath).size()));
+        QCOMPARE(QFileInfo::exists(file), mode != int(OutputPlacement::Mode::ReplaceOriginals));
     }
 
     // Every task that ends is told once, with its kind of ending; the batch is told once, when

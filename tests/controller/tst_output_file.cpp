@@ -174,8 +174,10 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("removed");
         QTest::newRow("left by a killed run") << "stale" << true;
+        QTest::newRow("left by a killed run a moment ago") << "fresh" << true;
         QTest::newRow("held by a live run") << "held" << false;
-        QTest::newRow("just made") << "fresh" << false;
+        QTest::newRow("made but never locked, long ago") << "unlocked-old" << true;
+        QTest::newRow("being made") << "unlocked-new" << false;
         QTest::newRow("not our name: .part") << "other-part" << false;
         QTest::newRow("not our name: .quillby-x.png") << "other-prefix" << false;
         QTest::newRow("a folder with our name") << "folder" << false;
@@ -195,12 +197,15 @@ private slots:
         } else if (kind == "folder") {
             path = at(".quillby-abc.part");
             QVERIFY(QDir().mkdir(path));
+        } else if (kind.startsWith("unlocked")) {
+            path = at(".quillby-abc.new");
+            writeFile(path, "");
         } else {
             path = at(kind == "other-part" ? "photo.part" : kind == "other-prefix" ? ".quillby-x.png" : ".quillby-abc.part");
             writeFile(path, "half an image");
         }
-        if (kind != "fresh" && kind != "folder")
-            age(path, 60);
+        if (kind != "fresh" && kind != "folder" && kind != "unlocked-new")
+            age(path, 120);
 
         QCOMPARE(OutputFile::sweep(m_dir->path()), removed ? 1 : 0);
         QCOMPARE(QFileInfo::exists(path), !removed);

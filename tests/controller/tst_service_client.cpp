@@ -139,6 +139,7 @@ class TestServiceClient : public QObject
     QTemporaryDir m_dir;
     std::unique_ptr<SettingStore> m_settings;
     std::unique_ptr<TinyServiceClient> m_client;
+    int m_sources = 0;
     // Console lines since the last test started, and those of the tests before it.
     std::optional<ConsoleCapture> m_console;
     QStringList m_allLines;
@@ -161,14 +162,22 @@ class TestServiceClient : public QObject
 
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
 
+    // The bytes as a picked file, as the app sends them.
+    TinyServiceClient::UploadSource sourceOf(const QByteArray &bytes)
+    {
+        const QString path = filePath(QStringLiteral("upload-%1.bin").arg(++m_sources));
+        writeAll(path, bytes);
+        return TinyServiceClient::UploadSource{path};
+    }
+
     std::optional<TinyImageInfo> upload(const QByteArray &bytes)
     {
-        return QCoro::waitFor(m_client->uploadOriginImage(bytes));
+        return QCoro::waitFor(m_client->upload(sourceOf(bytes))).info;
     }
 
     bool download(const TinyImageInfo &info, const QString &path, Progress &progress)
     {
-        return QCoro::waitFor(m_client->downloadOutputImage(info, path, progress.callback()));
+        return QCoro::waitFor(m_client->download(info, path, {}, progress.callback())).saved;
     }
 
 private slots:
@@ -268,7 +277,7 @@ private slots:
                                  AppEnvironment::fromValues(m_service.hostPort(), TestService::caFile()));
         m_service.setHandler([](const RecordedRequest &) { return ScriptedResponse::json(201, "{}"); });
 
-        QVERIFY(!QCoro::waitFor(client.uploadOriginImage("bytes")));
+        QVERIFY(!QCoro::waitFor(client.upload(sourceOf("bytes"))).info);
         QVERIFY(m_service.requests().isEmpty());
         QVERIFY(m_console->lines().isEmpty());
     }
@@ -284,9 +293,10 @@ private slots:
         TinyServiceClient client(settings,
                                  AppEnvironment::fromValues(m_service.hostPort(), TestService::caFile()));
 
+        const TinyServiceClient::UploadSource source = sourceOf("bytes");
         auto attempt = [&]() -> QCoro::Task<bool> {
             try {
-                co_await client.uploadOriginImage("bytes");
+                co_await client.upload(source);
             } catch (const SettingsError &) {
                 co_return true;
             }
@@ -488,7 +498,7 @@ private slots:
         const TinyServiceClient::RetryCallback onRetry = [&retries](int retry, int of) { retries.append({retry, of}); };
         const QByteArray image = patternBytes(3 * 1024 * 1024); // still on its way when the reset comes
 
-        const TinyServiceClient::UploadResult result = QCoro::waitFor(client.upload(image, onRetry));
+        const TinyServiceClient::UploadResult result = QCoro::waitFor(client.upload(sourceOf(image), onRetry));
         m_service.setHeadHandler({});
 
         QCOMPARE(result.info.has_value(), reason.isEmpty());
@@ -557,6 +567,127 @@ private slots:
     }
 
     // A download broken off mid-body is tried again from an empty file.
+    // With options, the second request is a POST of them to the output url under the key, its
+    // body exactly as the service takes it; without, a plain GET with no key and no body.
+    void optionsRequest_data()
+    {
+        QTest::addColumn<QString>("convert");
+        QTest::addColumn<QString>("resize");
+        QTest::addColumn<QString>("preserve");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("none") << "keep" << "off" << "" << QByteArray() << QByteArray("image/png");
+        QTest::newRow("webp") << "webp" << "off" << "" << QByteArray(R"({"convert":{"type":["image/webp"]}})")
+                              << QByteArray("image/webp");
+        QTest::newRow("avif") << "avif" << "off" << "" << QByteArray(R"({"convert":{"type":["image/avif"]}})")
+                              << QByteArray("image/avif");
+        QTest::newRow("jpeg with its background")
+            << "jpeg" << "off" << ""
+            // Not a raw string: moc reads a "#" in one as a directive.
+            << QByteArray("{\"convert\":{\"type\":[\"image/jpeg\"]},\"transform\":{\"background\":\"#ffffff\"}}")
+            << QByteArray("image/jpeg");
+        QTest::newRow("smallest") << "smallest" << "off" << ""
+                                  << QByteArray(R"({"convert":{"type":["image/avif","image/webp"]}})")
+                                  << QByteArray("image/avif");
+        QTest::newRow("scale by width") << "keep" << "scale:800" << ""
+                                        << QByteArray(R"({"resize":{"method":"scale","width":800}})")
+                                        << QByteArray("image/png");
+        QTest::newRow("scale by height") << "keep" << "scale:x600" << ""
+                                         << QByteArray(R"({"resize":{"method":"scale","height":600}})")
+                                         << QByteArray("image/png");
+        QTest::newRow("fit") << "keep" << "fit:300x200" << ""
+                             << QByteArray(R"({"resize":{"method":"fit","width":300,"height":200}})")
+                             << QByteArray("image/png");
+        QTest::newRow("preserve") << "keep" << "off" << "copyright,creation,location"
+                                  << QByteArray(R"({"preserve":["copyright","creation","location"]})")
+                                  << QByteArray("image/png");
+        QTest::newRow("all together")
+            << "webp" << "thumb:64x64" << "creation"
+            << QByteArray(R"({"resize":{"method":"thumb","width":64,"height":64},"convert":{"type":["image/webp"]},"preserve":["creation"]})")
+            << QByteArray("image/webp");
+    }
+
+    void optionsRequest()
+    {
+        QFETCH(QString, convert);
+        QFETCH(QString, resize);
+        QFETCH(QString, preserve);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, type);
+        useKey(QStringLiteral("options-k3y"));
+        m_service.useTinyLikeScript(QStringLiteral("options-k3y"), QByteArray("png bytes"), "image/png");
+        m_service.setOutputBytesByType({{"image/webp", "webp!"}, {"image/avif", "avif"}, {"image/jpeg", "jpeg bytes"}});
+        OutputOptions options;
+        QString why;
+        options.convert = *OutputOptions::parseConvert(convert, &why);
+        QVERIFY(options.parseResize(resize, &why));
+        QVERIFY(options.parsePreserve(preserve, &why));
+        QCOMPARE(options.any(), !body.isEmpty());
+
+        const std::optional<TinyImageInfo> info = upload("image");
+        QVERIFY(info);
+        const QString path = filePath(QStringLiteral("options-%1.out").arg(QTest::currentDataTag()));
+        const TinyServiceClient::DownloadResult result =
+            QCoro::waitFor(m_client->download(*info, path, options, {}));
+        QVERIFY2(result.saved, qPrintable(result.failure.reason()));
+        QCOMPARE(result.contentType.toUtf8(), type);
+
+        const RecordedRequest second = m_service.requests().last();
+        if (body.isEmpty()) {
+            QCOMPARE(second.method, QByteArray("GET"));
+            QVERIFY(!second.hasHeader("Authorization"));
+            QVERIFY(second.body.isEmpty());
+            return;
+        }
+        QCOMPARE(second.method, QByteArray("POST"));
+        QCOMPARE(second.path(), QUrl(*info->output->url).path());
+        QCOMPARE(second.body, body);
+        QCOMPARE(second.header("Authorization"), "Basic " + QByteArray("api:options-k3y").toBase64());
+        QCOMPARE(second.header("Content-Type"), QByteArray("application/json"));
+        QVERIFY(result.compressionCount);
+    }
+
+    // The key never goes anywhere but the API host: an output url elsewhere gets nothing.
+    void optionsOnlyToTheApiHost_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("other host") << "https://localhost:%1/output/1";
+        QTest::newRow("other port") << "https://127.0.0.1:1/output/1";
+        QTest::newRow("plain http") << "http://127.0.0.1:%1/output/1";
+    }
+
+    void optionsOnlyToTheApiHost()
+    {
+        QFETCH(QString, url);
+        useKey(QStringLiteral("host-k3y"));
+        m_service.setHandler([](const RecordedRequest &) { return ScriptedResponse::make(200, "image", "image/webp"); });
+        OutputOptions options;
+        options.convert = OutputOptions::Convert::WebP;
+        const QString path = filePath(QStringLiteral("elsewhere.webp"));
+        const TinyServiceClient::DownloadResult result = QCoro::waitFor(
+            m_client->download(recordFor(url.arg(m_service.port()), "image/png"), path, options, {}));
+        QVERIFY(!result.saved);
+        QCOMPARE(result.failure.reason(), QStringLiteral("Output on an unexpected host"));
+        QVERIFY(m_service.requests().isEmpty());
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    // The service's refusal of the options shows its own words.
+    void optionsRefused()
+    {
+        useKey(QStringLiteral("refused-k3y"));
+        m_service.setHandler([](const RecordedRequest &) {
+            return ScriptedResponse::json(400, R"({"error":"Bad request","message":"Background is required."})");
+        });
+        OutputOptions options;
+        options.convert = OutputOptions::Convert::Jpeg;
+        const TinyServiceClient::DownloadResult result = QCoro::waitFor(m_client->download(
+            recordFor(m_service.url("/output/1"), "image/png"), filePath(QStringLiteral("refused.jpg")), options, {}));
+        QVERIFY(!result.saved);
+        QCOMPARE(result.failure.kind, ServiceFailure::Kind::Rejected);
+        QCOMPARE(result.failure.reason(), QStringLiteral("Refused by the service (400): Background is required."));
+    }
+
     void downloadRetryStartsFromEmpty()
     {
         const QByteArray body = patternBytes(300 * 1024);
@@ -577,7 +708,7 @@ private slots:
         const TinyServiceClient::RetryCallback onRetry = [&retries](int, int) { ++retries; };
 
         const TinyServiceClient::DownloadResult result = QCoro::waitFor(
-            client.download(recordFor(m_service.url("/output/x"), "image/png"), path, {}, onRetry));
+            client.download(recordFor(m_service.url("/output/x"), "image/png"), path, {}, {}, onRetry));
 
         QVERIFY(result.saved);
         QCOMPARE(retries, 1);
@@ -658,7 +789,7 @@ private slots:
             TinyServiceClient client(*m_settings, AppEnvironment::fromValues(m_service.hostPort(), path));
             for (int attempt = 0; attempt < 2; ++attempt) {
                 m_console->clear();
-                QVERIFY(!QCoro::waitFor(client.uploadOriginImage("x")));
+                QVERIFY(!QCoro::waitFor(client.upload(sourceOf("x"))).info);
                 const QStringList rootLines = m_console->lines().filter(path);
                 QCOMPARE(rootLines.size(), attempt == 0 ? 1 : 0);
                 QVERIFY(m_console->lines().last().startsWith(QStringLiteral("catch upload error ")));
@@ -980,22 +1111,23 @@ private slots:
 
         QElapsedTimer clock;
         clock.start();
-        std::vector<QCoro::Task<std::optional<TinyImageInfo>>> uploads;
+        const TinyServiceClient::UploadSource source = sourceOf(image);
+        std::vector<QCoro::Task<TinyServiceClient::UploadResult>> uploads;
         for (int i = 0; i < count; ++i)
-            uploads.push_back(m_client->uploadOriginImage(image));
+            uploads.push_back(m_client->upload(source));
         QList<TinyImageInfo> records;
         for (auto &task : uploads) {
-            std::optional<TinyImageInfo> info = QCoro::waitFor(std::move(task));
+            std::optional<TinyImageInfo> info = QCoro::waitFor(std::move(task)).info;
             QVERIFY(info && info->input && info->input->size == image.size());
             records.append(*info);
         }
         const qint64 uploadMs = clock.restart();
 
-        std::vector<QCoro::Task<bool>> downloads;
+        std::vector<QCoro::Task<TinyServiceClient::DownloadResult>> downloads;
         for (int i = 0; i < count; ++i)
-            downloads.push_back(m_client->downloadOutputImage(records[i], filePath(QStringLiteral("many/%1.png").arg(i)), {}));
+            downloads.push_back(m_client->download(records[i], filePath(QStringLiteral("many/%1.png").arg(i)), {}, {}));
         for (auto &task : downloads)
-            QVERIFY(QCoro::waitFor(std::move(task)));
+            QVERIFY(QCoro::waitFor(std::move(task)).saved);
         const qint64 downloadMs = clock.elapsed();
         m_service.setKeepBodies(true);
 

@@ -7,6 +7,10 @@
 #include <QUrl>
 #include <QtTest>
 
+#include <latch>
+#include <thread>
+#include <vector>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -99,6 +103,36 @@ private slots:
         QVERIFY(!moved.error.isEmpty());
         QCOMPARE(readFile(at("in/photo.png")), QByteArray("original"));
         QCOMPARE(QDir(at("in")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"photo.png"});
+    }
+
+    // Files of one batch go to a Trash that does not exist yet from several threads at once:
+    // each one that makes a folder the other just made still gets its entry.
+    void firstUseFromManyThreads()
+    {
+        constexpr int rounds = 20;
+        constexpr int threads = 8;
+        for (int round = 0; round < rounds; ++round) {
+            qputenv("XDG_DATA_HOME", QFile::encodeName(at(QStringLiteral("data%1").arg(round))));
+            std::vector<std::thread> workers;
+            std::vector<Trash::Moved> moves(threads);
+            QStringList files;
+            for (int i = 0; i < threads; ++i) {
+                files << at(QStringLiteral("in%1/photo%2.png").arg(round).arg(i));
+                writeFile(files.last(), "original");
+            }
+            // All released at once, so their first look at the Trash comes together.
+            std::latch start(threads);
+            for (int i = 0; i < threads; ++i) {
+                workers.emplace_back([&moves, &start, i, file = files[i]] {
+                    start.arrive_and_wait();
+                    moves[i] = Trash::moveToTrash(file);
+                });
+            }
+            for (std::thread &worker : workers)
+                worker.join();
+            for (const Trash::Moved &moved : moves)
+                QVERIFY2(moved.done, qPrintable(moved.error));
+        }
     }
 
     // Restoring never replaces a file that took the name meanwhile.

@@ -7,6 +7,7 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QCryptographicHash>
 #include <QtTest>
 
 #include <cstdlib>
@@ -66,11 +67,14 @@ private slots:
             QVERIFY(QFile::link("/dev/zero", target));
         }
 
-        const InputFile::Read read = InputFile::read(target, limit);
+        const InputFile::Digest read = InputFile::digest(target, limit);
 
         QCOMPARE(read.error, error);
         QCOMPARE(read.error.isNull(), error.isNull());
-        QCOMPARE(read.bytes, bytes);
+        if (error.isNull()) {
+            QCOMPARE(read.sha256, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+            QCOMPARE(read.size, bytes.size());
+        }
     }
 
     // A job stuck in the file-work pool does not keep the program from ending.

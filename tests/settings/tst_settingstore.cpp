@@ -484,9 +484,9 @@ private slots:
         QCOMPARE(dumpJson(readJson(preferenceFile())), QByteArray(R"({"quillby.KSavePathKey":"/picked"})"));
     }
 
-    // A count reads back clamped to 1..32, from memory at once and from a fresh store on the
-    // same file later; the file keeps it as text beside the other members; every write
-    // announces the count it stored.
+    // A count reads back clamped to 1..32 (0 is Automatic, kept as "auto"), from memory at
+    // once and from a fresh store on the same file later; the file keeps it as text beside the
+    // other members; every write announces the count it stored.
     void parallelTransfersRoundTrip_data()
     {
         QTest::addColumn<int>("written");
@@ -495,7 +495,7 @@ private slots:
         QTest::newRow("default") << 8 << 8;
         QTest::newRow("other") << 13 << 13;
         QTest::newRow("highest") << 32 << 32;
-        QTest::newRow("zero clamps up") << 0 << 1;
+        QTest::newRow("automatic") << 0 << 0;
         QTest::newRow("negative clamps up") << -4 << 1;
         QTest::newRow("lowest int clamps up") << std::numeric_limits<int>::min() << 1;
         QTest::newRow("above clamps down") << 33 << 32;
@@ -522,7 +522,7 @@ private slots:
         waitForPreferenceWrites();
         QCOMPARE(dumpJson(readJson(preferenceFile())),
                  QByteArray(R"({"quillby.KSavePathKey":"/keep","quillby.KParallelTransfersKey":")")
-                     + QByteArray::number(stored) + QByteArray(R"("})"));
+                     + (stored == 0 ? QByteArray("auto") : QByteArray::number(stored)) + QByteArray(R"("})"));
 
         auto later = makeStore();
         QCOMPARE(countNow(later->getParallelTransfers()).value, std::optional<int>(stored));
@@ -539,7 +539,9 @@ private slots:
         QTest::newRow("nothing stored") << QByteArray() << QVariant();
         QTest::newRow("lowest") << QByteArray(R"("1")") << QVariant(1);
         QTest::newRow("highest") << QByteArray(R"("32")") << QVariant(32);
+        QTest::newRow("automatic") << QByteArray(R"("auto")") << QVariant(0);
         QTest::newRow("zero") << QByteArray(R"("0")") << QVariant();
+        QTest::newRow("automatic, other case") << QByteArray(R"("Auto")") << QVariant();
         QTest::newRow("above") << QByteArray(R"("33")") << QVariant();
         QTest::newRow("negative") << QByteArray(R"("-1")") << QVariant();
         QTest::newRow("letters") << QByteArray(R"("abc")") << QVariant();

@@ -1,6 +1,6 @@
 #include "TestService.h"
 
-#include "OutputOptions.h"
+#include "OptionsRequest.h"
 #include "ServiceConnection.h"
 
 #include <QFile>
@@ -240,7 +240,7 @@ void TestService::useTinyLikeScript(const QString &apiKey, const QByteArray &out
         if (!numeric || n < 1 || n > *served)
             return refusal(404, "NotFound", QStringLiteral("no output %1").arg(id));
         QString why;
-        const std::optional<OutputOptions> asked = OutputOptions::parse(request.body, &why);
+        const std::optional<OptionsRequest> asked = OptionsRequest::parse(request.body, &why);
         if (!asked)
             return refusal(400, "BadRequest", why);
 

@@ -21,9 +21,11 @@ namespace {
 
 const QLatin1String TemporaryPrefix(".quillby-");
 const QLatin1String TemporarySuffix(".part");
-// A temporary file is locked right after it is made; one that is this fresh may be in that
-// moment, so a sweep leaves it.
-constexpr time_t SweepAfterSeconds = 2;
+// A temporary file is made under this ending, locked, then renamed to ".part": every ".part"
+// file was locked from its first moment, so a sweep can tell a live one by its lock alone.
+const QLatin1String UnlockedSuffix(".new");
+// A ".new" file older than this was left between its making and its lock.
+constexpr time_t SweepUnlockedAfterSeconds = 60;
 
 QString errnoText(int error)
 {
@@ -48,8 +50,12 @@ int openRetrying(const char *path, int flags, mode_t mode = 0)
 
 bool OutputFile::isTemporaryName(const QString &fileName)
 {
-    return fileName.startsWith(TemporaryPrefix) && fileName.endsWith(TemporarySuffix)
-        && fileName.size() > TemporaryPrefix.size() + TemporarySuffix.size();
+    for (const QLatin1String suffix : {TemporarySuffix, UnlockedSuffix}) {
+        if (fileName.startsWith(TemporaryPrefix) && fileName.endsWith(suffix)
+            && fileName.size() > TemporaryPrefix.size() + suffix.size())
+            return true;
+    }
+    return false;
 }
 
 OutputFile::Temporary::Temporary(QString path, int lockFd)
@@ -106,10 +112,11 @@ bool OutputFile::Temporary::copyModeAndTimes(const QString &from, QString *error
 std::unique_ptr<OutputFile::Temporary> OutputFile::createTemporary(const QString &folder, QString *error)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const QString name = TemporaryPrefix
-            + QString::number(QRandomGenerator::global()->generate64(), 36) + TemporarySuffix;
-        const QString path = QDir(folder).filePath(name);
-        const int fd = openRetrying(native(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        const QString stem = QDir(folder).filePath(TemporaryPrefix
+                                                   + QString::number(QRandomGenerator::global()->generate64(), 36));
+        const QString unlocked = stem + UnlockedSuffix;
+        const QString path = stem + TemporarySuffix;
+        const int fd = openRetrying(native(unlocked).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -117,10 +124,13 @@ std::unique_ptr<OutputFile::Temporary> OutputFile::createTemporary(const QString
             return nullptr;
         }
         // Held until the file is claimed or removed; a killed process lets go of it.
-        if (::flock(fd, LOCK_EX) != 0) {
-            *error = errnoText(errno);
+        const int failure = ::flock(fd, LOCK_EX) != 0 ? errno : renameNoReplace(unlocked, path);
+        if (failure != 0) {
             ::close(fd);
-            ::unlink(native(path).constData());
+            ::unlink(native(unlocked).constData());
+            if (failure == EEXIST)
+                continue;
+            *error = errnoText(failure);
             return nullptr;
         }
         return std::unique_ptr<Temporary>(new Temporary(path, fd));
@@ -179,14 +189,16 @@ int OutputFile::sweep(const QString &folder)
     int removed = 0;
     const time_t now = ::time(nullptr);
     while (const dirent *entry = ::readdir(dir)) {
-        if (!isTemporaryName(QFile::decodeName(entry->d_name)))
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!isTemporaryName(name))
             continue;
+        const time_t minimumAge = name.endsWith(UnlockedSuffix) ? SweepUnlockedAfterSeconds : 0;
         const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat info {};
         // Only regular files of ours that nobody holds.
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && now - info.st_mtime >= SweepAfterSeconds
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && now - info.st_mtime >= minimumAge
             && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             if (::unlinkat(dirFd, entry->d_name, 0) == 0)
                 ++removed;

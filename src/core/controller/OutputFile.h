@@ -16,7 +16,8 @@
 class OutputFile
 {
 public:
-    // ".quillby-<random>.part": hidden, and ours by its name alone.
+    // ".quillby-<random>.part" (".new" for a moment while it is made): hidden, and ours by its
+    // name alone.
     static bool isTemporaryName(const QString &fileName);
 
     // A temporary file, removed when this goes away unless it was given a final name.
@@ -61,8 +62,7 @@ public:
     // Makes the folder's entries (a new name) durable.
     static void syncFolder(const QString &folder);
 
-    // Removes the temporary files in folder that no live process holds and that have not
-    // changed for a while; returns how many.
+    // Removes the temporary files in folder that no live process holds; returns how many.
     static int sweep(const QString &folder);
 
     // The candidate names of an output, in the order they are tried: "photo.png", then

@@ -1,5 +1,6 @@
 #include "OutputPlacement.h"
 
+#include "OutputOptions.h"
 #include "PathProviderUtil.h"
 #include "SettingStore.h"
 
@@ -77,9 +78,10 @@ QString OutputPlacement::targetName(const QString &fileName) const
     return fileName.left(dot) + suffix + fileName.mid(dot);
 }
 
-QString OutputPlacement::optionsKey() const
+QString OutputPlacement::optionsKey(const OutputOptions &options) const
 {
     nlohmann::ordered_json key;
     key["mode"] = modeName(mode).toStdString();
+    options.addToKey(key);
     return QString::fromStdString(key.dump());
 }

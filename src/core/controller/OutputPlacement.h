@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include "OutputOptions.h"
+
 class SettingStore;
 
 // Where a task's output goes and under which name. Whatever the mode, a free name is taken
@@ -42,7 +44,7 @@ struct OutputPlacement
     QString targetName(const QString &fileName) const;
     // Whether the output goes into the original's own folder (no output folder needed).
     bool besideOriginal() const { return mode == Mode::NextToOriginal || mode == Mode::ReplaceOriginals; }
-    // What of the placement shapes an output, as one canonical text: an original compressed
-    // again with the same text would give the same output.
-    QString optionsKey() const;
+    // What shapes an output (the placement and the service's options), as one canonical text:
+    // an original compressed again with the same text would give the same output.
+    QString optionsKey(const OutputOptions &options = {}) const;
 };

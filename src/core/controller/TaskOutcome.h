@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OutputOptions.h"
 #include "ServiceFailure.h"
 #include "TinyImageInfoStatus.h"
 
@@ -33,6 +34,10 @@ struct TaskOutcome
     std::optional<qint64> inputSize;  // bytes, when known
     std::optional<qint64> outputSize; // bytes of the output written
     int tries = 0;                    // requests made to the service for it, retries included
+    OutputOptions options;            // what the service was asked to do besides compressing
+    QString outputType;               // the output's media type
+    std::optional<qint64> width;      // the output's dimensions, when the service told them
+    std::optional<qint64> height;
 
     bool succeeded() const { return status == TinyImageInfoStatus::success; }
     bool skipped() const { return status == TinyImageInfoStatus::skipped; }

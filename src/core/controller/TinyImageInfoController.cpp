@@ -21,6 +21,20 @@ namespace {
 // Waits for at most this long when the controller goes away mid-batch.
 constexpr int DrainLimitMs = 4000;
 
+// "photo.png" for an output of type image/webp becomes "photo.webp"; a name that already ends
+// as that type keeps its ending (".jpeg" stays for a JPEG).
+QString withExtensionOf(const QString &name, const QString &mediaType)
+{
+    const QString extension = OutputOptions::extensionFor(mediaType);
+    if (extension.isEmpty())
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString current = dot > 0 ? name.mid(dot + 1).toLower() : QString();
+    if (current == extension || (extension == QLatin1String("jpg") && current == QLatin1String("jpeg")))
+        return name;
+    return (dot > 0 ? name.left(dot) : name) + QLatin1Char('.') + extension;
+}
+
 template<typename Work>
 auto inFilePool(Work work)
 {
@@ -47,7 +61,9 @@ TinyImageInfoController::TinyImageInfoController(SettingStore &settings, const A
     , m_client(settings, environment)
     , m_taskList(new TaskListModel(this))
 {
-    TransferEngine::instance().setConnectionLimit(m_scheduler.limit());
+    // Connections follow the number of tasks allowed on the network, automatic or not.
+    m_scheduler.setLimitListener([](int limit) { TransferEngine::instance().setConnectionLimit(limit); });
+    setServiceLimits(m_client.limits());
     m_summaryFrame.setSingleShot(true);
     m_summaryFrame.setInterval(TaskListModel::FrameMs);
     connect(&m_summaryFrame, &QTimer::timeout, this, &TinyImageInfoController::savedSizeChanged);
@@ -129,12 +145,16 @@ void TinyImageInfoController::taskEnded(const TaskListModel::Item &item)
     outcome.localFailure = item->localFailure;
     outcome.reason = outcome.skipped() ? QStringLiteral("Already compressed") : item->failureReason;
     outcome.tries = item->tries;
+    outcome.options = item->options;
+    outcome.outputType = item->outputType;
+    outcome.width = item->outputWidth;
+    outcome.height = item->outputHeight;
     if (item->imageInfo && item->imageInfo->input)
         outcome.inputSize = item->imageInfo->input->size;
     else if (const QFileInfo original(item->file); original.isFile() && !outcome.succeeded())
         outcome.inputSize = original.size();
     if (outcome.succeeded() && item->imageInfo && item->imageInfo->output)
-        outcome.outputSize = item->imageInfo->output->size;
+        outcome.outputSize = item->outputBytes.value_or(item->imageInfo->output->size);
 
     if (outcome.succeeded()) {
         ++m_batch.succeeded;
@@ -170,8 +190,23 @@ void TinyImageInfoController::setRunning(int running)
 
 void TinyImageInfoController::setParallelTransfers(int count)
 {
-    m_scheduler.setLimit(qBound(1, count, 32));
+    m_scheduler.setLimit(count == TransferScheduler::Automatic ? count : qBound(1, count, 32));
     TransferEngine::instance().setConnectionLimit(m_scheduler.limit());
+}
+
+void TinyImageInfoController::setServiceLimits(const TinyServiceClient::Limits &limits)
+{
+    TinyServiceClient::Limits withScheduler = limits;
+    TransferScheduler *scheduler = &m_scheduler;
+    withScheduler.onAttempt = [scheduler, also = limits.onAttempt](TinyServiceClient::Attempt attempt) {
+        if (attempt == TinyServiceClient::Attempt::Succeeded)
+            scheduler->transferSucceeded();
+        else
+            scheduler->transferFailedTransiently();
+        if (also)
+            also(attempt);
+    };
+    m_client.setLimits(withScheduler);
 }
 
 void TinyImageInfoController::fail(const TaskListModel::Item &item, TinyImageInfoStatus status,
@@ -328,25 +363,15 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
         co_return;
     }
 
-    // Named, not temporaries inside the co_await: g++ 12 destroys those twice.
-    struct Picked
-    {
-        InputFile::Read read;
-        QByteArray hash;
-    };
-    const auto readAndHash = [path = item->file] {
-        Picked picked{InputFile::read(path), {}};
-        if (picked.read.error.isNull())
-            picked.hash = OutputIndex::hashOf(picked.read.bytes);
-        return picked;
-    };
-    QFuture<Picked> reading = inFilePool(readAndHash);
-    const Picked picked = co_await reading;
-    const InputFile::Read &read = picked.read;
-    if (!read.error.isNull()) {
+    // The hash for the index, read in pieces: the upload streams the file again, so no file
+    // is ever held whole.
+    const auto digestOf = [path = item->file] { return InputFile::digest(path); };
+    QFuture<InputFile::Digest> digesting = inFilePool(digestOf);
+    const InputFile::Digest picked = co_await digesting;
+    if (!picked.error.isNull()) {
         Console::line(QStringLiteral("compress task error cannot read ") + item->file + QStringLiteral(": ")
-                      + read.error);
-        failHere(item, TinyImageInfoStatus::uploadFail, TaskOutcome::LocalFailure::Unreadable, read.error);
+                      + picked.error);
+        failHere(item, TinyImageInfoStatus::uploadFail, TaskOutcome::LocalFailure::Unreadable, picked.error);
         co_return;
     }
     if (cancel->isCancelled()) {
@@ -357,17 +382,19 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
         fail(item, TinyImageInfoStatus::uploadFail, *m_uploadsStopped);
         co_return;
     }
-    const qint64 originalSize = read.bytes.size();
+    qint64 originalSize = picked.size;
+    QByteArray originalHash = picked.sha256;
     if (!m_alwaysCompress && !item->force) {
         // One of our own outputs picked again: compressing it twice would cost a compression.
-        if (outputIndex().contains(picked.hash, originalSize)) {
+        if (outputIndex().contains(originalHash, originalSize)) {
             skip(item, QString());
             co_return;
         }
         // Compressed before with the same options, and its output is still as it was written.
         const OutputPlacement before = co_await placement();
+        const OutputOptions beforeOptions = co_await options();
         if (const std::optional<OutputIndex::Output> previous =
-                outputIndex().findOriginal(picked.hash, originalSize, before.optionsKey())) {
+                outputIndex().findOriginal(originalHash, originalSize, before.optionsKey(beforeOptions))) {
             const bool intact = co_await outputIntact(*previous);
             if (intact) {
                 skip(item, previous->path);
@@ -387,12 +414,24 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
         item->noteRetry(retry, retries);
         taskList->refresh(item.get());
     };
-    TinyServiceClient::UploadResult uploaded = co_await m_client.upload(read.bytes, onRetry, cancel);
+    const TinyServiceClient::UploadSource source{item->file};
+    TinyServiceClient::UploadResult uploaded = co_await m_client.upload(source, onRetry, cancel);
     noteCompressionCount(uploaded.compressionCount);
     item->tries = uploaded.attempts;
     if (uploaded.failure.kind == ServiceFailure::Kind::Cancelled) {
         cancelTask(item);
         co_return;
+    }
+    if (uploaded.unreadable) {
+        failHere(item, TinyImageInfoStatus::uploadFail, TaskOutcome::LocalFailure::Unreadable,
+                 uploaded.failure.detail);
+        co_return;
+    }
+    if (uploaded.info) {
+        // What the service compressed is what the index records, even if the file changed
+        // between the hash and the sending.
+        originalHash = uploaded.sha256;
+        originalSize = uploaded.size;
     }
     if (!uploaded.info) {
         if (uploaded.failure.isAccountError())
@@ -428,8 +467,9 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
         taskList->refresh(item.get());
     };
     const TinyServiceClient::DownloadResult downloaded =
-        co_await m_client.download(*item->imageInfo, temporary->path(), onProgress, onRetry, cancel);
+        co_await m_client.download(*item->imageInfo, temporary->path(), target->options, onProgress, onRetry, cancel);
     item->tries += downloaded.attempts;
+    noteCompressionCount(downloaded.compressionCount);
     if (downloaded.failure.kind == ServiceFailure::Kind::Cancelled) {
         temporary->discard();
         cancelTask(item);
@@ -444,9 +484,15 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
     // The network part is over; a whole, paid-for output is kept even if Stop comes now.
     slot.release();
 
+    item->options = target->options;
+    item->outputType = downloaded.contentType;
+    item->outputWidth = downloaded.width;
+    item->outputHeight = downloaded.height;
+    if (!item->imageInfo->output || downloaded.size != item->imageInfo->output->size)
+        item->outputBytes = downloaded.size;
     const OutputIndex::Output output{QString(), downloaded.sha256, downloaded.size};
     const std::optional<QString> finalPath =
-        co_await publish(item, *target, temporary, picked.hash, originalSize, output);
+        co_await publish(item, *target, temporary, originalHash, originalSize, output);
     if (!finalPath)
         co_return;
     item->outputPath = *finalPath;
@@ -541,7 +587,10 @@ QCoro::Task<std::optional<QString>> TinyImageInfoController::publish(TaskListMod
 
     // The original is recorded before its output has a name: a run killed in between finds
     // no output there on the next start and compresses again, never making a twin.
-    const QString options = target.placement.optionsKey();
+    const QString options = target.placement.optionsKey(target.options);
+    // A converted output takes the ending of the type that came back.
+    if (target.options.convert != OutputOptions::Convert::Keep)
+        target.name = withExtensionOf(target.name, item->outputType);
     std::optional<QString> finalPath;
     QString why = replacing && fault && fault(ReplaceStep::OriginalTrashed) ? QStringLiteral("injected failure")
                                                                             : QString();
@@ -587,6 +636,13 @@ QCoro::Task<std::optional<QString>> TinyImageInfoController::publish(TaskListMod
     co_return finalPath;
 }
 
+QCoro::Task<OutputOptions> TinyImageInfoController::options()
+{
+    if (m_optionsOverride)
+        co_return OutputOptions(*m_optionsOverride);
+    co_return co_await OutputOptions::stored(m_settings);
+}
+
 QCoro::Task<OutputPlacement> TinyImageInfoController::placement()
 {
     if (m_placementOverride)
@@ -618,6 +674,7 @@ QCoro::Task<std::optional<TinyImageInfoController::Target>> TinyImageInfoControl
     }
     Target target;
     target.placement = where;
+    target.options = co_await options();
     target.folder = where.targetFolder(outputFolder, item->file, item->sourceRoot);
     // A kept sub-folder may be several levels deep; the output folder itself exists by now.
     if (target.folder != outputFolder && !QFileInfo(target.folder).isDir() && !QDir().mkpath(target.folder)) {

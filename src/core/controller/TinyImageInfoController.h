@@ -49,7 +49,8 @@ public:
     ~TinyImageInfoController() override;
 
     // Tasks in their network stages at once when nothing else is said.
-    static constexpr int DefaultParallelTransfers = 8;
+    // Automatic: the count follows how the service copes (TransferScheduler).
+    static constexpr int DefaultParallelTransfers = TransferScheduler::Automatic;
 
     TaskListModel *taskList() const { return m_taskList; }
     int taskCount() const { return m_taskCount; }
@@ -82,10 +83,16 @@ public:
     // Placement used instead of the stored one (the terminal program's options); none: the
     // stored output mode, suffix and folder.
     void setPlacementOverride(std::optional<OutputPlacement> placement) { m_placementOverride = std::move(placement); }
-    int parallelTransfers() const { return m_scheduler.limit(); }
+    // Options used instead of the stored ones (the terminal program's).
+    void setOptionsOverride(std::optional<OutputOptions> options) { m_optionsOverride = std::move(options); }
+    // The setting: 1..32, or TransferScheduler::Automatic.
+    int parallelTransfers() const { return m_scheduler.isAutomatic() ? TransferScheduler::Automatic : m_scheduler.limit(); }
     void setParallelTransfers(int count);
-    // Timeouts and retry delays of the service requests (tests shorten them).
-    void setServiceLimits(const TinyServiceClient::Limits &limits) { m_client.setLimits(limits); }
+    // How many may be in their network stages now (in automatic mode, where it stands).
+    int transfersAllowedNow() const { return m_scheduler.limit(); }
+    // Timeouts and retry delays of the service requests (tests shorten them); each attempt's
+    // outcome also goes to the scheduler.
+    void setServiceLimits(const TinyServiceClient::Limits &limits);
 
     // The pipeline of one task; completes when it ends.
     QCoro::Task<> beginCompressTask(TaskListModel::Item item);
@@ -123,6 +130,7 @@ private:
         QString name;
         bool keepStem = false;
         OutputPlacement placement;
+        OutputOptions options;
     };
 
     QCoro::Task<> runPipeline(TaskListModel::Item item, std::shared_ptr<TransferCancel> cancel);
@@ -136,6 +144,7 @@ private:
     void noteCompressionCount(std::optional<qint64> count);
     QCoro::Task<> loadCompressionCount();
     QCoro::Task<OutputPlacement> placement();
+    QCoro::Task<OutputOptions> options();
     // Where the item's output goes, its folder made; none with the item failed.
     QCoro::Task<std::optional<Target>> prepareOutput(TaskListModel::Item item);
     // A locked temporary file in the folder, after clearing what killed runs left there.
@@ -158,6 +167,7 @@ private:
     // Set by an account error; a new batch clears it (the key may have been fixed).
     std::optional<ServiceFailure> m_uploadsStopped;
     std::optional<OutputPlacement> m_placementOverride;
+    std::optional<OutputOptions> m_optionsOverride;
     // Shared by every task started since the last stop(); stop() cancels it and starts anew.
     std::shared_ptr<TransferCancel> m_stopToken = std::make_shared<TransferCancel>();
     qint64 m_compressionCount = -1;

@@ -56,7 +56,8 @@ bool usableTrash(const QString &trash, bool create)
     struct stat info {};
     const QByteArray path = native(trash);
     if (::lstat(path.constData(), &info) != 0) {
-        if (!create || errno != ENOENT || ::mkdir(path.constData(), 0700) != 0)
+        // Another thread of ours may make it at the same moment.
+        if (!create || errno != ENOENT || (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST))
             return false;
         if (::lstat(path.constData(), &info) != 0)
             return false;

@@ -1,8 +1,11 @@
 #include "InputFile.h"
 
+#include "InputFileStream.h"
+
 #include <QFile>
 #include <QThreadPool>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -10,6 +13,8 @@
 #include <unistd.h>
 
 namespace {
+
+std::atomic<InputFile::BeforeOpenHook> s_beforeOpen{nullptr};
 
 QString errnoText(int error)
 {
@@ -23,50 +28,56 @@ QString tooLarge(qint64 limit)
 
 } // namespace
 
-InputFile::Read InputFile::read(const QString &path, qint64 limit)
+QString InputFile::openRegular(const QString &path, qint64 limit, int *fd, struct stat *opened)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat info {};
     // stat follows links: a dangling or looping link fails here, before any open.
     if (::stat(native.constData(), &info) != 0)
-        return {{}, errno == ENOENT ? QStringLiteral("File not found") : errnoText(errno)};
+        return errno == ENOENT ? QStringLiteral("File not found") : errnoText(errno);
     if (!S_ISREG(info.st_mode))
-        return {{}, QStringLiteral("Not a regular file")};
+        return QStringLiteral("Not a regular file");
     if (info.st_size > limit)
-        return {{}, tooLarge(limit)};
+        return tooLarge(limit);
 
+    if (const BeforeOpenHook hook = s_beforeOpen.load())
+        hook(native.constData());
     // Non-blocking: if the path was swapped for a FIFO since the check, open does not hang.
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return {{}, errnoText(errno)};
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(fd);
-        return {{}, QStringLiteral("Not a regular file")};
+    const int opening = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (opening < 0)
+        return errnoText(errno);
+    if (::fstat(opening, opened) != 0 || !S_ISREG(opened->st_mode)) {
+        ::close(opening);
+        return QStringLiteral("Not a regular file");
     }
+    // Swapped for a larger file since the check.
+    if (opened->st_size > limit) {
+        ::close(opening);
+        return tooLarge(limit);
+    }
+    *fd = opening;
+    return QString();
+}
 
-    QByteArray bytes;
-    bytes.reserve(qsizetype(qMin<qint64>(opened.st_size, limit)) + 1);
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            const int error = errno;
-            ::close(fd);
-            return {{}, errnoText(error)};
-        }
-        if (got == 0)
-            break;
-        if (bytes.size() + got > limit) {
-            ::close(fd);
-            return {{}, tooLarge(limit)};
-        }
-        bytes.append(buffer, qsizetype(got));
+void InputFile::setBeforeOpenForTesting(BeforeOpenHook hook)
+{
+    s_beforeOpen.store(hook);
+}
+
+InputFile::Digest InputFile::digest(const QString &path, qint64 limit)
+{
+    InputFileStream::Opened opened = InputFileStream::open(path, limit);
+    if (!opened.stream)
+        return {{}, 0, opened.error};
+    InputFileStream &stream = *opened.stream;
+    QByteArray piece(256 * 1024, Qt::Uninitialized);
+    while (stream.read(piece.data(), piece.size()) > 0) {
     }
-    ::close(fd);
-    return {bytes, QString()};
+    if (!stream.complete()) {
+        const bool changed = stream.error() == InputFileStream::changedReason();
+        return {{}, 0, changed ? QStringLiteral("The file changed while it was being read") : stream.error()};
+    }
+    return {stream.sha256(), stream.size(), QString()};
 }
 
 QThreadPool &InputFile::pool()

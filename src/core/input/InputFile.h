@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <sys/stat.h>
+
 class QThreadPool;
 
 // Reading a picked file for upload: only regular files (after following links), never more
@@ -13,16 +15,25 @@ public:
     // The most one upload may carry.
     static constexpr qint64 DefaultLimit = qint64(500) * 1024 * 1024;
 
-    struct Read
+    struct Digest
     {
-        QByteArray bytes;
-        QString error; // null when the read succeeded; otherwise plain words for the row
+        QByteArray sha256;
+        qint64 size = 0;
+        QString error; // null when the file was read whole
     };
+    // The SHA-256 and length of the file, read in bounded pieces (never held whole). Blocking.
+    // A FIFO, device, socket, folder, dangling or looping link is refused without being opened
+    // for reading; a file larger than the limit is refused; error holds plain words for the row.
+    static Digest digest(const QString &path, qint64 limit = DefaultLimit);
 
-    // Blocking. A FIFO, device, socket, folder, dangling or looping link is refused without
-    // being opened for reading; a file larger than the limit (or growing past it while read)
-    // is refused.
-    static Read read(const QString &path, qint64 limit = DefaultLimit);
+    // The guards of digest() without the reading: on success a null text, *fd open for reading
+    // (the caller closes it) and *opened what fstat said of it; otherwise the plain words.
+    static QString openRegular(const QString &path, qint64 limit, int *fd, struct stat *opened);
+
+    // Called with the native path between the check and the open, where a test swaps the
+    // file for something else; null: nothing.
+    using BeforeOpenHook = void (*)(const char *path);
+    static void setBeforeOpenForTesting(BeforeOpenHook hook);
 
     // Threads for blocking file work only, apart from Qt's global pool, and never waited
     // for at exit: one stuck read cannot hold up other work or quitting.

@@ -16,7 +16,7 @@ void TinyImageInfoItemViewModel::updateStatus(TinyImageInfoStatus newStatus)
     retry = 0;
     Console::line(QStringLiteral("setting status"));
     if (newStatus == TinyImageInfoStatus::success && imageInfo && imageInfo->input && imageInfo->output)
-        savedKB = double(imageInfo->input->size - imageInfo->output->size) / 1024.0;
+        savedKB = double(imageInfo->input->size - outputBytes.value_or(imageInfo->output->size)) / 1024.0;
 }
 
 void TinyImageInfoItemViewModel::updateProgress(qint64 newReceived, qint64 newTotal)
@@ -51,6 +51,10 @@ void TinyImageInfoItemViewModel::resetForRetry()
     failureReason.clear();
     tries = 0;
     outputPath.clear();
+    outputBytes.reset();
+    outputType.clear();
+    outputWidth.reset();
+    outputHeight.reset();
 }
 
 void TinyImageInfoItemViewModel::fail(TinyImageInfoStatus newStatus, ServiceFailure::Kind service,
@@ -66,5 +70,8 @@ std::optional<double> TinyImageInfoItemViewModel::savedPercent() const
 {
     if (!imageInfo || !imageInfo->output)
         return std::nullopt;
+    // A converted or resized output is not the one the ratio was given for.
+    if (outputBytes && *outputBytes != imageInfo->output->size && imageInfo->input && imageInfo->input->size > 0)
+        return (1.0 - double(*outputBytes) / double(imageInfo->input->size)) * 100.0;
     return (1.0 - imageInfo->output->ratio.value_or(0.0)) * 100.0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OutputOptions.h"
 #include "ServiceFailure.h"
 #include "TaskOutcome.h"
 #include "TinyImageInfo.h"
@@ -58,4 +59,10 @@ public:
     QString outputPath;
     // Compress even when it was compressed before ("Compress again").
     bool force = false;
+    // What the service was asked to do besides compressing, and what came back.
+    OutputOptions options;
+    std::optional<qint64> outputBytes; // when they differ from the result record's output size
+    QString outputType;
+    std::optional<qint64> outputWidth;
+    std::optional<qint64> outputHeight;
 };

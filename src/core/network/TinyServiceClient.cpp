@@ -91,6 +91,9 @@ ServiceFailure failureForTransfer(const TransferResult &result, int attempts)
     case TransferResult::Outcome::WriteFailed:
         failure.kind = ServiceFailure::Kind::WriteFailed;
         break;
+    case TransferResult::Outcome::SourceFailed:
+        failure.kind = ServiceFailure::Kind::Unusable;
+        break;
     case TransferResult::Outcome::Failed:
     case TransferResult::Outcome::Completed:
         failure.kind = ServiceFailure::Kind::Network;
@@ -129,6 +132,8 @@ QCoro::Task<TransferResult> TinyServiceClient::runWithRetries(TransferRequest re
         anyFileOpened = anyFileOpened || result.fileOpened;
         const bool transient = result.isTransient() || (result.completed() && result.status >= 500);
         const bool cancelled = request.cancel && request.cancel->isCancelled();
+        if (m_limits.onAttempt && !cancelled && (transient || result.completed()))
+            m_limits.onAttempt(transient ? Attempt::FailedTransiently : Attempt::Succeeded);
         if (!transient || attempt >= retries || cancelled)
             co_return result;
         // Jitter keeps a batch that failed together from coming back all at once.
@@ -204,8 +209,18 @@ QCoro::Task<TinyServiceClient::KeyCheck> TinyServiceClient::checkKey(QString key
     co_return check;
 }
 
-QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::upload(QByteArray bytes, RetryCallback onRetry,
+QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::upload(UploadSource source, RetryCallback onRetry,
                                                                        std::shared_ptr<TransferCancel> cancel) const
+{
+    TransferRequest request;
+    request.uploadPath = source.path;
+    request.uploadLimit = source.limit;
+    request.cancel = std::move(cancel);
+    co_return co_await runUpload(std::move(request), std::move(onRetry));
+}
+
+QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::runUpload(TransferRequest request,
+                                                                          RetryCallback onRetry) const
 {
     UploadResult outcome;
     // A store failure propagates to the caller; a missing or empty key is simply no result.
@@ -224,20 +239,28 @@ QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::upload(QByteArra
         co_return outcome;
     }
 
-    TransferRequest request;
     request.url = *url;
     request.headers = uploadHeaders(*key);
     request.userAgent = "quillby";
-    request.postBody = std::move(bytes);
     request.maxBodyBytes = MaxAnswerSize;
-    request.cancel = std::move(cancel);
+    const bool fromFile = !request.uploadPath.isEmpty();
 
     int attempts = 1;
     bool fileOpened = false;
     const TransferResult result = co_await runWithRetries(std::move(request), {}, onRetry, attempts, fileOpened);
     outcome.compressionCount = compressionCount(result);
     outcome.attempts = attempts;
+    outcome.size = result.uploadSize;
+    outcome.sha256 = result.uploadSha256;
 
+    if (result.outcome == TransferResult::Outcome::SourceFailed) {
+        Console::line(QStringLiteral("catch upload error ") + result.error);
+        outcome.unreadable = true;
+        outcome.failure.kind = ServiceFailure::Kind::Unusable;
+        outcome.failure.attempts = attempts;
+        outcome.failure.detail = result.error;
+        co_return outcome;
+    }
     if (!result.completed()) {
         Console::line(QStringLiteral("catch upload error ") + result.error);
         outcome.failure = failureForTransfer(result, attempts);
@@ -246,6 +269,15 @@ QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::upload(QByteArra
     if (result.status != 201) {
         Console::line(QStringLiteral("fail code is %1").arg(result.status));
         outcome.failure = failureForStatus(result.status, result.body, attempts);
+        co_return outcome;
+    }
+    if (fromFile && result.uploadSha256.isEmpty()) {
+        // Taken before the whole file went: not a compression of this file.
+        Console::line(QStringLiteral("catch upload error answered before the whole file was sent"));
+        outcome.failure.kind = ServiceFailure::Kind::BadAnswer;
+        outcome.failure.status = result.status;
+        outcome.failure.attempts = attempts;
+        outcome.failure.detail = QStringLiteral("answered before the whole file was sent");
         co_return outcome;
     }
 
@@ -268,7 +300,15 @@ QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::upload(QByteArra
     co_return outcome;
 }
 
+bool TinyServiceClient::onApiHost(const QUrl &url) const
+{
+    const QUrl api(QStringLiteral("https://%1/").arg(m_environment.apiHost()), QUrl::StrictMode);
+    return url.scheme() == QLatin1String("https") && api.isValid()
+        && url.host().compare(api.host(), Qt::CaseInsensitive) == 0 && url.port(443) == api.port(443);
+}
+
 QCoro::Task<TinyServiceClient::DownloadResult> TinyServiceClient::download(TinyImageInfo info, QString filePath,
+                                                                           OutputOptions options,
                                                                            ProgressCallback onProgress,
                                                                            RetryCallback onRetry,
                                                                            std::shared_ptr<TransferCancel> cancel) const
@@ -293,10 +333,26 @@ QCoro::Task<TinyServiceClient::DownloadResult> TinyServiceClient::download(TinyI
     TransferRequest request;
     request.url = url.toEncoded();
     request.protocols = url.scheme().toLatin1();
-    request.headers = {
-        "Accept: " + info.output->type->toUtf8(),
-        "Content-Type: application/json",
-    };
+    if (options.any()) {
+        // The options go with the key: never to anyone but the API host.
+        if (!onApiHost(url))
+            co_return unusable(QStringLiteral("Output on an unexpected host"));
+        const std::optional<QString> key = co_await m_settings.getApiKey();
+        if (!key || key->isEmpty())
+            co_return unusable(QStringLiteral("No API key"));
+        request.headers = uploadHeaders(*key);
+        request.headers.replace(0, "Accept: " + (options.convertTypes().isEmpty()
+                                                      ? info.output->type->toUtf8()
+                                                      : options.convertTypes().join(QStringLiteral(", ")).toUtf8()));
+        request.headers.replace(2, "Content-Type: application/json");
+        request.postBody = QByteArray::fromStdString(options.requestBody().dump());
+        request.userAgent = "quillby";
+    } else {
+        request.headers = {
+            "Accept: " + info.output->type->toUtf8(),
+            "Content-Type: application/json",
+        };
+    }
     request.downloadPath = filePath;
     request.maxBodyBytes = 64 * 1024; // only a failed status's body is kept, for its message
     request.cancel = std::move(cancel);
@@ -307,10 +363,18 @@ QCoro::Task<TinyServiceClient::DownloadResult> TinyServiceClient::download(TinyI
         co_await runWithRetries(std::move(request), std::move(onProgress), onRetry, attempts, fileOpened);
     outcome.attempts = attempts;
 
+    outcome.compressionCount = compressionCount(result);
     if (result.completed() && result.status == 200) {
         outcome.saved = true;
         outcome.sha256 = result.sha256;
         outcome.size = result.written;
+        const QByteArray type = result.header("Content-Type");
+        outcome.contentType = type.isEmpty() ? *info.output->type : QString::fromLatin1(type).trimmed();
+        bool ok = false;
+        if (const qint64 width = result.header("Image-Width").trimmed().toLongLong(&ok); ok && width > 0)
+            outcome.width = width;
+        if (const qint64 height = result.header("Image-Height").trimmed().toLongLong(&ok); ok && height > 0)
+            outcome.height = height;
         co_return outcome;
     }
     if (result.completed()) {
@@ -336,17 +400,4 @@ QCoro::Task<TinyServiceClient::DownloadResult> TinyServiceClient::download(TinyI
     if (fileOpened)
         QFile::remove(filePath);
     co_return outcome;
-}
-
-QCoro::Task<std::optional<TinyImageInfo>> TinyServiceClient::uploadOriginImage(QByteArray bytes) const
-{
-    UploadResult result = co_await upload(std::move(bytes));
-    co_return std::move(result.info);
-}
-
-QCoro::Task<bool> TinyServiceClient::downloadOutputImage(TinyImageInfo info, QString filePath,
-                                                         ProgressCallback onProgress) const
-{
-    const DownloadResult result = co_await download(std::move(info), std::move(filePath), std::move(onProgress));
-    co_return result.saved;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AppEnvironment.h"
+#include "InputFile.h"
+#include "OutputOptions.h"
 #include "ServiceFailure.h"
 #include "TinyImageInfo.h"
 #include "TransferEngine.h"
@@ -27,11 +29,27 @@ public:
     // Told before each retry: which retry it is (1-based) and how many there can be.
     using RetryCallback = std::function<void(int retry, int retries)>;
 
+    // How one request attempt (upload or download, retries each counted) went, for whoever
+    // sizes the parallelism: an answer that is not a 5xx, or a failure worth another try (no
+    // answer, a reset, a timeout, a 5xx). Other ends (cancelled, a local file error) are not told.
+    enum class Attempt { Succeeded, FailedTransiently };
+    using AttemptCallback = std::function<void(Attempt)>;
+
     struct Limits
     {
         int connectTimeoutMs = 30000;
         int idleTimeoutS = 60;
         QList<int> retryDelaysMs{500, 1000, 2000}; // one entry per retry
+        // Told after every attempt; e.g. TransferScheduler::transferSucceeded() and
+        // transferFailedTransiently() for the automatic parallel transfers.
+        AttemptCallback onAttempt;
+    };
+
+    // An upload's body read from a file as it is sent, never held whole.
+    struct UploadSource
+    {
+        QString path;
+        qint64 limit = InputFile::DefaultLimit;
     };
 
     struct UploadResult
@@ -40,6 +58,11 @@ public:
         ServiceFailure failure; // set when info is none
         std::optional<qint64> compressionCount; // from the last answer, when it carried one
         int attempts = 0; // requests made, retries included
+        // From an UploadSource: the file could not be read, or changed while it was sent
+        // (failure.kind is Unusable, failure.detail the plain words).
+        bool unreadable = false;
+        QByteArray sha256; // from an UploadSource: of the bytes the service took
+        qint64 size = -1;  // from an UploadSource: how many
     };
 
     struct DownloadResult
@@ -49,6 +72,10 @@ public:
         QByteArray sha256; // of the saved bytes
         qint64 size = 0;
         int attempts = 0;
+        QString contentType; // of the saved bytes, as the service named it
+        std::optional<qint64> width;  // of the saved image, when the service told it
+        std::optional<qint64> height;
+        std::optional<qint64> compressionCount;
     };
 
     // What the service says of a key, asked without spending a compression.
@@ -66,29 +93,30 @@ public:
     void setLimits(const Limits &limits) { m_limits = limits; }
     const Limits &limits() const { return m_limits; }
 
-    // POST the bytes to https://<api host>/shrink under the stored key. No request without a
-    // non-empty key. Throws SettingsError only when the settings store cannot be read.
-    QCoro::Task<UploadResult> upload(QByteArray bytes, RetryCallback onRetry = {},
+    // POST the file to https://<api host>/shrink under the stored key, its body streamed on the
+    // network thread (see TransferRequest::uploadPath); each retry opens the file again. No
+    // request without a non-empty key. Throws SettingsError only when the settings store
+    // cannot be read.
+    QCoro::Task<UploadResult> upload(UploadSource source, RetryCallback onRetry = {},
                                      std::shared_ptr<TransferCancel> cancel = {}) const;
-    // GET the record's output url into filePath (on the network thread). A failure leaves no
-    // file there.
-    QCoro::Task<DownloadResult> download(TinyImageInfo info, QString filePath, ProgressCallback onProgress,
-                                         RetryCallback onRetry = {},
+    // The record's output into filePath (written on the network thread): a plain GET, or with
+    // options a POST of them to the output url under the key, which only ever goes to the API
+    // host. A failure leaves no file there.
+    QCoro::Task<DownloadResult> download(TinyImageInfo info, QString filePath, OutputOptions options,
+                                         ProgressCallback onProgress, RetryCallback onRetry = {},
                                          std::shared_ptr<TransferCancel> cancel = {}) const;
 
     // A POST to /shrink with no body under this key: 400 (no input) means the key is valid,
     // 429 valid with the month used up, 401 refused; anything else cannot tell.
     QCoro::Task<KeyCheck> checkKey(QString key) const;
 
-    // The record, or none on any failure.
-    QCoro::Task<std::optional<TinyImageInfo>> uploadOriginImage(QByteArray bytes) const;
-    // True only for status 200 with the whole body saved.
-    QCoro::Task<bool> downloadOutputImage(TinyImageInfo info, QString filePath,
-                                          ProgressCallback onProgress) const;
-
 private:
     std::optional<QByteArray> shrinkUrl() const;
+    // Whether url has the API host's scheme, host and port: the only place the key may go.
+    bool onApiHost(const QUrl &url) const;
     static QList<QByteArray> uploadHeaders(const QString &key);
+    // The upload with its body already in request (bytes or a file).
+    QCoro::Task<UploadResult> runUpload(TransferRequest request, RetryCallback onRetry) const;
     QCoro::Task<TransferResult> runWithRetries(TransferRequest request, ProgressCallback onProgress,
                                                RetryCallback onRetry, int &attempts,
                                                bool &anyFileOpened) const;

@@ -1,6 +1,7 @@
 #include "TransferEngine.h"
 
 #include "BodyDecoder.h"
+#include "InputFileStream.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -160,6 +161,8 @@ struct TransferEngine::Transfer : std::enable_shared_from_this<Transfer>
     QString writeError;
     std::unique_ptr<BodyDecoder> decoder; // of the last answer's body
     QString decodeError;
+    std::unique_ptr<InputFileStream> source; // the upload body, when read from a file
+    QString sourceError;
 
     // Handed to the calling thread.
     std::atomic<qint64> progressReceived{0};
@@ -192,9 +195,12 @@ struct TransferEngine::Worker
     void finish(CURL *easy, CURLcode code, bool cancelled);
     void applyLimit();
     void postProgress(const std::shared_ptr<Transfer> &transfer);
+    static void resumeCaller(const std::shared_ptr<Transfer> &transfer);
 
     static size_t onHeader(char *data, size_t size, size_t count, void *user);
     static size_t onWrite(char *data, size_t size, size_t count, void *user);
+    static size_t onRead(char *data, size_t size, size_t count, void *user);
+    static int onSeek(void *user, curl_off_t offset, int origin);
     static bool openDownloadFile(Transfer &transfer);
 };
 
@@ -333,6 +339,7 @@ void TransferEngine::Worker::loop()
         curl_easy_cleanup(easy);
         curl_slist_free_all(transfer->headerList);
         transfer->file.reset();
+        transfer->source.reset();
     }
     active.clear();
 }
@@ -352,6 +359,18 @@ void TransferEngine::Worker::applyLimit()
 void TransferEngine::Worker::start(const std::shared_ptr<Transfer> &transfer)
 {
     const TransferRequest &request = transfer->request;
+    if (!request.uploadPath.isEmpty()) {
+        // Opened here, each try anew: a retry sends the file as it is then.
+        InputFileStream::Opened opened = InputFileStream::open(request.uploadPath, request.uploadLimit);
+        if (!opened.stream) {
+            transfer->result.outcome = TransferResult::Outcome::SourceFailed;
+            transfer->result.error = opened.error;
+            resumeCaller(transfer);
+            return;
+        }
+        transfer->source = std::move(opened.stream);
+        transfer->result.uploadSize = transfer->source->size();
+    }
     CURL *easy = curl_easy_init();
     transfer->easy = easy;
     transfer->worker = this;
@@ -385,7 +404,16 @@ void TransferEngine::Worker::start(const std::shared_ptr<Transfer> &transfer)
     for (const QByteArray &line : request.headers)
         transfer->headerList = curl_slist_append(transfer->headerList, line.constData());
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
-    if (request.postBody) {
+    if (transfer->source) {
+        // A POST read as it goes: the length is known, so no chunked framing.
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(transfer->source->size()));
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &Worker::onRead);
+        curl_easy_setopt(easy, CURLOPT_READDATA, transfer.get());
+        // A 307/308 redirect or a reused connection that died sends the body again.
+        curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, &Worker::onSeek);
+        curl_easy_setopt(easy, CURLOPT_SEEKDATA, transfer.get());
+    } else if (request.postBody) {
         // The body is sent from the request's own bytes, again on a 307/308 redirect.
         curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.postBody->size()));
         curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.postBody->constData());
@@ -452,6 +480,29 @@ size_t TransferEngine::Worker::onHeader(char *data, size_t size, size_t count, v
     const bool plain = coding == BodyDecoder::Coding::Identity;
     transfer->progressTotal.store(plain && ok && declared >= 0 ? declared : -1);
     return length;
+}
+
+size_t TransferEngine::Worker::onRead(char *data, size_t size, size_t count, void *user)
+{
+    auto *transfer = static_cast<Transfer *>(user);
+    const qint64 got = transfer->source->read(data, qint64(size * count));
+    if (got < 0) {
+        // Never a cut body that the service would take as whole.
+        transfer->sourceError = transfer->source->error();
+        return CURL_READFUNC_ABORT;
+    }
+    return size_t(got);
+}
+
+int TransferEngine::Worker::onSeek(void *user, curl_off_t offset, int origin)
+{
+    auto *transfer = static_cast<Transfer *>(user);
+    if (origin != SEEK_SET || offset != 0)
+        return CURL_SEEKFUNC_CANTSEEK;
+    if (transfer->source->rewind())
+        return CURL_SEEKFUNC_OK;
+    transfer->sourceError = transfer->source->error();
+    return CURL_SEEKFUNC_FAIL;
 }
 
 bool TransferEngine::Worker::openDownloadFile(Transfer &transfer)
@@ -559,6 +610,9 @@ void TransferEngine::Worker::finish(CURL *easy, CURLcode code, bool cancelled)
     if (cancelled) {
         result.outcome = TransferResult::Outcome::Cancelled;
         result.error = QStringLiteral("cancelled");
+    } else if (!transfer->sourceError.isEmpty()) {
+        result.outcome = TransferResult::Outcome::SourceFailed;
+        result.error = transfer->sourceError;
     } else if (code == CURLE_OK && is2xx(transfer->status) && transfer->decoder
                && !transfer->decoder->complete()) {
         // The framing said the body was whole, the encoded stream says it was not.
@@ -595,12 +649,26 @@ void TransferEngine::Worker::finish(CURL *easy, CURLcode code, bool cancelled)
     if (result.outcome == TransferResult::Outcome::Completed && transfer->file)
         result.sha256 = transfer->fileHash.result();
     transfer->file.reset();
+    if (result.outcome == TransferResult::Outcome::Completed && transfer->source) {
+        if (transfer->source->complete()) {
+            result.uploadSha256 = transfer->source->sha256();
+        } else if (!transfer->source->error().isNull()) {
+            // An empty file that changed before its (empty) body went.
+            result.outcome = TransferResult::Outcome::SourceFailed;
+            result.error = transfer->source->error();
+        }
+    }
+    transfer->source.reset();
 
     curl_easy_cleanup(easy);
     transfer->easy = nullptr;
     curl_slist_free_all(transfer->headerList);
     transfer->headerList = nullptr;
+    resumeCaller(transfer);
+}
 
+void TransferEngine::Worker::resumeCaller(const std::shared_ptr<Transfer> &transfer)
+{
     QMetaObject::invokeMethod(
         transfer->caller, [transfer] { transfer->waiter.resume(); }, Qt::QueuedConnection);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InputFile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -48,6 +50,12 @@ struct TransferRequest
     QList<QByteArray> headers;
     // A POST with this body when set, a GET otherwise.
     std::optional<QByteArray> postBody;
+    // When set, a POST whose body is this file instead, read on the network thread as it goes
+    // out (InputFileStream: InputFile's guards, the length taken at open, the SHA-256 of the
+    // bytes sent in the result). A file that cannot be opened, or changes while it is sent,
+    // fails the transfer as SourceFailed; a resend (a 307/308 redirect) starts it over.
+    QString uploadPath;
+    qint64 uploadLimit = InputFile::DefaultLimit;
     QByteArray userAgent; // empty: none sent
     // When set, the body of a 2xx answer goes into this file (emptied when the body starts,
     // its folders made when missing), written on the network thread. Otherwise the body is
@@ -71,6 +79,7 @@ struct TransferResult
         TooLarge,            // a 2xx body beyond maxBodyBytes
         WriteFailed,         // the download file could not be created or written
         UnsupportedEncoding, // a 2xx answer in a Content-Encoding we did not ask for
+        SourceFailed,        // the upload file could not be opened or read, or changed meanwhile
         Cancelled,
     };
 
@@ -83,6 +92,8 @@ struct TransferResult
     bool fileOpened = false; // download mode: the file was emptied for a 2xx body
     qint64 written = 0;      // download mode: bytes written to the file
     QByteArray sha256;       // download mode: of the bytes written, once completed
+    qint64 uploadSize = -1;  // upload from a file: its length at open
+    QByteArray uploadSha256; // upload from a file: of its bytes, once all went out unchanged
 
     bool completed() const { return outcome == Outcome::Completed; }
     // The value of a header of the last answer (case-insensitive name); null when absent.

@@ -25,8 +25,17 @@ private:
     std::shared_ptr<Waiter> m_waiter;
 };
 
+namespace {
+
+ParallelismPolicy policyFor(int limit)
+{
+    return limit == TransferScheduler::Automatic ? ParallelismPolicy::automatic() : ParallelismPolicy::fixed(limit);
+}
+
+} // namespace
+
 TransferScheduler::TransferScheduler(int limit)
-    : m_limit(std::max(1, limit))
+    : m_policy(policyFor(limit))
 {
 }
 
@@ -34,13 +43,49 @@ TransferScheduler::~TransferScheduler() = default;
 
 void TransferScheduler::setLimit(int limit)
 {
-    m_limit = std::max(1, limit);
+    setPolicy(policyFor(limit));
+}
+
+void TransferScheduler::setPolicy(const ParallelismPolicy &policy)
+{
+    const int before = m_policy.limit();
+    m_policy = policy;
+    applyPolicy(before);
+}
+
+void TransferScheduler::setLimitListener(std::function<void(int)> listener)
+{
+    m_listener = std::move(listener);
+    if (m_listener)
+        m_listener(limit());
+}
+
+void TransferScheduler::transferSucceeded()
+{
+    const int before = m_policy.limit();
+    m_policy.succeeded(waiting());
+    applyPolicy(before);
+}
+
+void TransferScheduler::transferFailedTransiently()
+{
+    const int before = m_policy.limit();
+    m_policy.failedTransiently();
+    applyPolicy(before);
+}
+
+void TransferScheduler::applyPolicy(int before)
+{
+    if (m_policy.limit() == before)
+        return;
+    if (m_listener)
+        m_listener(m_policy.limit());
     grant();
 }
 
 QCoro::Task<bool> TransferScheduler::acquire()
 {
-    if (m_active < m_limit && m_waiters.empty()) {
+    if (m_active < limit() && m_waiters.empty()) {
         ++m_active;
         co_return true;
     }
@@ -69,7 +114,7 @@ void TransferScheduler::endWaiting()
 
 void TransferScheduler::grant()
 {
-    while (m_active < m_limit && !m_waiters.empty()) {
+    while (m_active < limit() && !m_waiters.empty()) {
         std::shared_ptr<Waiter> waiter = m_waiters.front();
         m_waiters.pop_front();
         waiter->granted = true;

@@ -1,25 +1,46 @@
 #pragma once
 
+#include "ParallelismPolicy.h"
+
 #include <QObject>
 
 #include <QCoro/QCoroTask>
 
 #include <coroutine>
 #include <deque>
+#include <functional>
 #include <memory>
 
 // Caps how many tasks are in their network stages at once. A task waits for a slot before
 // it reads its file, so memory and open connections follow the cap, not the batch; waiters
-// get slots in the order they asked.
+// get slots in the order they asked. The cap is fixed, or automatic (ParallelismPolicy): then
+// it follows the outcomes that the tasks report with transferSucceeded() and
+// transferFailedTransiently().
 class TransferScheduler
 {
 public:
+    // A fixed limit; limit 0 (Automatic) means automatic.
     explicit TransferScheduler(int limit);
     ~TransferScheduler();
 
-    int limit() const { return m_limit; }
-    // A raised limit hands out slots at once; a lowered one takes effect as slots free up.
+    static constexpr int Automatic = 0;
+
+    // The current cap (in automatic mode, where it stands now).
+    int limit() const { return m_policy.limit(); }
+    bool isAutomatic() const { return m_policy.isAutomatic(); }
+    // A fixed limit (1..32); Automatic (0) switches to automatic, starting over. A raised
+    // limit hands out slots at once; a lowered one takes effect as slots free up.
     void setLimit(int limit);
+    // Any policy, e.g. automatic with other constants (benchmarks).
+    void setPolicy(const ParallelismPolicy &policy);
+    // Called with the new cap whenever it changes (the engine's connection cap follows it).
+    void setLimitListener(std::function<void(int limit)> listener);
+
+    // What happened to one request attempt of a task holding a slot. Only automatic mode
+    // listens: a success may raise the cap while tasks wait; a transient failure (a 5xx, a
+    // reset, a timeout) halves it.
+    void transferSucceeded();
+    void transferFailedTransiently();
 
     int active() const { return m_active; }
     int waiting() const { return int(m_waiters.size()); }
@@ -53,8 +74,11 @@ private:
     class Wait;
     void grant();
 
+    void applyPolicy(int before);
+
     QObject m_context; // resumes waiters from the event loop, never inside release()
-    int m_limit;
+    ParallelismPolicy m_policy;
+    std::function<void(int)> m_listener;
     int m_active = 0;
     std::deque<std::shared_ptr<Waiter>> m_waiters;
 };

@@ -25,6 +25,8 @@ std::optional<int> parseParallelTransfers(const std::optional<QString> &text)
 {
     if (!text || text->isEmpty())
         return std::nullopt;
+    if (*text == SettingStore::automaticText())
+        return SettingStore::AutomaticParallelTransfers;
     for (const QChar c : *text) {
         if (c < u'0' || c > u'9')
             return std::nullopt;
@@ -258,6 +260,11 @@ QCoro::Task<> SettingStore::initDefaultSavePath()
     return initDefaultSavePathOp(d->state);
 }
 
+QString SettingStore::automaticText()
+{
+    return QStringLiteral("auto");
+}
+
 QCoro::Task<std::optional<int>> SettingStore::getParallelTransfers()
 {
     return getParallelTransfersOp(d->state);
@@ -265,8 +272,9 @@ QCoro::Task<std::optional<int>> SettingStore::getParallelTransfers()
 
 void SettingStore::setParallelTransfers(int count)
 {
-    const int clamped = qBound(MinParallelTransfers, count, MaxParallelTransfers);
-    setPreferenceOp(d->state, parallelTransfersKey, QString::number(clamped));
+    const int clamped = count == AutomaticParallelTransfers ? count : qBound(MinParallelTransfers, count, MaxParallelTransfers);
+    setPreferenceOp(d->state, parallelTransfersKey,
+                    clamped == AutomaticParallelTransfers ? automaticText() : QString::number(clamped));
     emit parallelTransfersChanged(clamped);
 }
 

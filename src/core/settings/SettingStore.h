@@ -44,6 +44,9 @@ public:
     // The range of the parallel transfers setting.
     static constexpr int MinParallelTransfers = 1;
     static constexpr int MaxParallelTransfers = 32;
+    // Automatic: the count follows how the service copes. Stored as automaticText().
+    static constexpr int AutomaticParallelTransfers = 0;
+    static QString automaticText();
 
     // Text or none. Throws SettingsError when the preference store cannot be loaded.
     QCoro::Task<std::optional<QString>> getApiKey();
@@ -57,10 +60,12 @@ public:
     // Stores Downloads + separator + "quillbyOutput" when no non-empty folder is stored.
     // Never throws; callers need not wait for it.
     QCoro::Task<> initDefaultSavePath();
-    // A whole number in MinParallelTransfers..MaxParallelTransfers, or none (nothing stored,
-    // or a stored text that is not such a number). Throws SettingsError like the others.
+    // A whole number in MinParallelTransfers..MaxParallelTransfers, AutomaticParallelTransfers
+    // for "auto", or none (nothing stored, or a stored text that is neither). Throws
+    // SettingsError like the others.
     QCoro::Task<std::optional<int>> getParallelTransfers();
-    // Clamps to the range, then stores it as text; announces the stored count at once.
+    // Clamps to the range (Automatic stays), then stores it as text; announces the stored
+    // count at once.
     void setParallelTransfers(int count);
     // Where outputs go ("outputFolder", "nextToOriginal", "keepSubfolders") and the suffix of
     // the next-to-original mode; none when not stored.

@@ -1,4 +1,4 @@
-#include "OutputOptions.h"
+#include "OptionsRequest.h"
 
 #include <QRegularExpression>
 
@@ -32,13 +32,13 @@ std::optional<int> positive(const json &value)
     return int(number);
 }
 
-bool parseResize(const json &value, OutputOptions &options, QString &error)
+bool parseResize(const json &value, OptionsRequest &options, QString &error)
 {
     if (!value.is_object()) {
         error = QStringLiteral("resize must be an object, not %1").arg(quoted(value));
         return false;
     }
-    OutputOptions::Resize resize;
+    OptionsRequest::Resize resize;
     for (const auto &[key, item] : value.items()) {
         if (key == "method") {
             if (!item.is_string()) {
@@ -86,7 +86,7 @@ bool parseResize(const json &value, OutputOptions &options, QString &error)
     return true;
 }
 
-bool parseConvert(const json &value, OutputOptions &options, QString &error)
+bool parseConvert(const json &value, OptionsRequest &options, QString &error)
 {
     if (!value.is_object()) {
         error = QStringLiteral("convert must be an object, not %1").arg(quoted(value));
@@ -129,7 +129,7 @@ bool parseConvert(const json &value, OutputOptions &options, QString &error)
     return true;
 }
 
-bool parseTransform(const json &value, OutputOptions &options, QString &error)
+bool parseTransform(const json &value, OptionsRequest &options, QString &error)
 {
     static const QRegularExpression hex(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
     if (!value.is_object()) {
@@ -155,7 +155,7 @@ bool parseTransform(const json &value, OutputOptions &options, QString &error)
     return true;
 }
 
-bool parsePreserve(const json &value, OutputOptions &options, QString &error)
+bool parsePreserve(const json &value, OptionsRequest &options, QString &error)
 {
     if (!value.is_array()) {
         error = QStringLiteral("preserve must be a list, not %1").arg(quoted(value));
@@ -176,10 +176,10 @@ bool parsePreserve(const json &value, OutputOptions &options, QString &error)
 
 } // namespace
 
-std::optional<OutputOptions> OutputOptions::parse(const QByteArray &body, QString *error)
+std::optional<OptionsRequest> OptionsRequest::parse(const QByteArray &body, QString *error)
 {
     QString why;
-    auto refuse = [&](const QString &reason) -> std::optional<OutputOptions> {
+    auto refuse = [&](const QString &reason) -> std::optional<OptionsRequest> {
         if (error)
             *error = reason;
         return std::nullopt;
@@ -190,7 +190,7 @@ std::optional<OutputOptions> OutputOptions::parse(const QByteArray &body, QStrin
     if (!document.is_object())
         return refuse(QStringLiteral("the body must be a JSON object, not %1").arg(quoted(document)));
 
-    OutputOptions options;
+    OptionsRequest options;
     for (const auto &[key, value] : document.items()) {
         bool ok = false;
         if (key == "resize")
@@ -212,7 +212,7 @@ std::optional<OutputOptions> OutputOptions::parse(const QByteArray &body, QStrin
     return options;
 }
 
-QSize OutputOptions::resultSize(QSize source) const
+QSize OptionsRequest::resultSize(QSize source) const
 {
     if (!resize)
         return source;

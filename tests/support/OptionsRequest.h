@@ -9,7 +9,7 @@
 
 // What an options request (a POST with a JSON body to an output url) asks of the test
 // service: resize, convert (with transform) and preserve, as the TinyPNG API takes them.
-struct OutputOptions
+struct OptionsRequest
 {
     struct Resize
     {
@@ -25,7 +25,7 @@ struct OutputOptions
 
     // Reads the body; none when it is not a request the service takes, with why in error
     // (the 400 answer's message).
-    static std::optional<OutputOptions> parse(const QByteArray &body, QString *error);
+    static std::optional<OptionsRequest> parse(const QByteArray &body, QString *error);
 
     // What the request costs in compressions: resizing and converting count, preserving is free.
     int compressions() const { return (resize ? 1 : 0) + (types.isEmpty() ? 0 : 1); }

@@ -1,0 +1,317 @@
+#include "OutputOptions.h"
+
+#include "SettingStore.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Larger than any camera's frame; the service refuses what it cannot make.
+constexpr int MaxSide = 32000;
+
+struct ResizeName
+{
+    OutputOptions::Resize resize;
+    const char *name;
+};
+constexpr ResizeName resizeNames[] = {
+    {OutputOptions::Resize::Scale, "scale"},
+    {OutputOptions::Resize::Fit, "fit"},
+    {OutputOptions::Resize::Cover, "cover"},
+    {OutputOptions::Resize::Thumb, "thumb"},
+};
+
+QString resizeName(OutputOptions::Resize resize)
+{
+    for (const ResizeName &entry : resizeNames) {
+        if (entry.resize == resize)
+            return QString::fromLatin1(entry.name);
+    }
+    return QStringLiteral("off");
+}
+
+std::optional<int> side(const QString &text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < 1 || value > MaxSide || text.startsWith(QLatin1Char('+')))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+bool OutputOptions::any() const
+{
+    return convert != Convert::Keep || resize != Resize::Off || preserveCopyright || preserveCreation
+        || preserveLocation;
+}
+
+int OutputOptions::compressionsPerImage() const
+{
+    return 1 + (resize != Resize::Off ? 1 : 0) + (convert != Convert::Keep ? 1 : 0);
+}
+
+QStringList OutputOptions::convertTypes() const
+{
+    switch (convert) {
+    case Convert::Keep:
+        return {};
+    case Convert::WebP:
+        return {QStringLiteral("image/webp")};
+    case Convert::Avif:
+        return {QStringLiteral("image/avif")};
+    case Convert::Png:
+        return {QStringLiteral("image/png")};
+    case Convert::Jpeg:
+        return {QStringLiteral("image/jpeg")};
+    case Convert::Smallest:
+        return {QStringLiteral("image/avif"), QStringLiteral("image/webp")};
+    }
+    return {};
+}
+
+nlohmann::ordered_json OutputOptions::requestBody() const
+{
+    nlohmann::ordered_json body = nlohmann::ordered_json::object();
+    if (resize != Resize::Off) {
+        nlohmann::ordered_json method{{"method", resizeName(resize).toStdString()}};
+        if (width > 0)
+            method["width"] = width;
+        if (height > 0)
+            method["height"] = height;
+        body["resize"] = method;
+    }
+    const QStringList types = convertTypes();
+    if (!types.isEmpty()) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const QString &type : types)
+            list.push_back(type.toStdString());
+        body["convert"] = {{"type", list}};
+        // JPEG has no transparency: the service wants to know what goes behind it.
+        if (convert == Convert::Jpeg)
+            body["transform"] = {{"background", background.toStdString()}};
+    }
+    if (preserveCopyright || preserveCreation || preserveLocation) {
+        nlohmann::ordered_json keep = nlohmann::ordered_json::array();
+        if (preserveCopyright)
+            keep.push_back("copyright");
+        if (preserveCreation)
+            keep.push_back("creation");
+        if (preserveLocation)
+            keep.push_back("location");
+        body["preserve"] = keep;
+    }
+    return body;
+}
+
+void OutputOptions::addToKey(nlohmann::ordered_json &key) const
+{
+    if (!any())
+        return;
+    // The request itself is what shapes the output.
+    key["options"] = requestBody();
+}
+
+QString OutputOptions::describe() const
+{
+    QStringList parts;
+    switch (convert) {
+    case Convert::Keep:
+        break;
+    case Convert::WebP:
+        parts << QStringLiteral("WebP");
+        break;
+    case Convert::Avif:
+        parts << QStringLiteral("AVIF");
+        break;
+    case Convert::Png:
+        parts << QStringLiteral("PNG");
+        break;
+    case Convert::Jpeg:
+        parts << QStringLiteral("JPEG");
+        break;
+    case Convert::Smallest:
+        parts << QStringLiteral("smallest of WebP and AVIF");
+        break;
+    }
+    if (resize != Resize::Off) {
+        const QString w = width > 0 ? QString::number(width) : QString();
+        const QString h = height > 0 ? QString::number(height) : QString();
+        parts << resizeName(resize) + QLatin1Char(' ')
+                + (resize == Resize::Scale ? (width > 0 ? w + QStringLiteral(" wide") : h + QStringLiteral(" high"))
+                                           : w + QStringLiteral("×") + h);
+    }
+    QStringList kept;
+    if (preserveCopyright)
+        kept << QStringLiteral("copyright");
+    if (preserveCreation)
+        kept << QStringLiteral("creation date");
+    if (preserveLocation)
+        kept << QStringLiteral("location");
+    if (!kept.isEmpty())
+        parts << QStringLiteral("keeps ") + kept.join(QStringLiteral(", "));
+    return parts.join(QStringLiteral(" · "));
+}
+
+QString OutputOptions::extensionFor(const QString &mediaType)
+{
+    const QString type = mediaType.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
+    if (type == QLatin1String("image/webp"))
+        return QStringLiteral("webp");
+    if (type == QLatin1String("image/avif"))
+        return QStringLiteral("avif");
+    if (type == QLatin1String("image/jpeg"))
+        return QStringLiteral("jpg");
+    if (type == QLatin1String("image/png"))
+        return QStringLiteral("png");
+    return {};
+}
+
+QString OutputOptions::convertName(Convert value)
+{
+    switch (value) {
+    case Convert::Keep:
+        return QStringLiteral("keep");
+    case Convert::WebP:
+        return QStringLiteral("webp");
+    case Convert::Avif:
+        return QStringLiteral("avif");
+    case Convert::Png:
+        return QStringLiteral("png");
+    case Convert::Jpeg:
+        return QStringLiteral("jpeg");
+    case Convert::Smallest:
+        return QStringLiteral("smallest");
+    }
+    return {};
+}
+
+std::optional<OutputOptions::Convert> OutputOptions::parseConvert(const QString &text, QString *error)
+{
+    for (const Convert value : {Convert::Keep, Convert::WebP, Convert::Avif, Convert::Png, Convert::Jpeg,
+                                Convert::Smallest}) {
+        if (convertName(value) == text)
+            return value;
+    }
+    *error = QStringLiteral("wants webp, avif, png, jpeg or smallest");
+    return std::nullopt;
+}
+
+QString OutputOptions::resizeText() const
+{
+    switch (resize) {
+    case Resize::Off:
+        return QStringLiteral("off");
+    case Resize::Scale:
+        return width > 0 ? QStringLiteral("scale:%1").arg(width) : QStringLiteral("scale:x%1").arg(height);
+    case Resize::Fit:
+    case Resize::Cover:
+    case Resize::Thumb:
+        break;
+    }
+    return QStringLiteral("%1:%2x%3").arg(resizeName(resize)).arg(width).arg(height);
+}
+
+bool OutputOptions::parseResize(const QString &text, QString *error)
+{
+    if (text == QLatin1String("off")) {
+        resize = Resize::Off;
+        width = height = 0;
+        return true;
+    }
+    const QString method = text.section(QLatin1Char(':'), 0, 0);
+    const QString size = text.section(QLatin1Char(':'), 1);
+    for (const ResizeName &entry : resizeNames) {
+        if (method != QLatin1String(entry.name))
+            continue;
+        if (entry.resize == Resize::Scale) {
+            // Exactly one side: the service keeps the proportions.
+            const bool byHeight = size.startsWith(QLatin1Char('x'));
+            const std::optional<int> value = side(byHeight ? size.mid(1) : size);
+            if (!value) {
+                *error = QStringLiteral("scale wants one side: scale:WIDTH or scale:xHEIGHT");
+                return false;
+            }
+            resize = Resize::Scale;
+            width = byHeight ? 0 : *value;
+            height = byHeight ? *value : 0;
+            return true;
+        }
+        const std::optional<int> w = side(size.section(QLatin1Char('x'), 0, 0));
+        const std::optional<int> h = side(size.section(QLatin1Char('x'), 1));
+        if (size.count(QLatin1Char('x')) != 1 || !w || !h) {
+            *error = QStringLiteral("%1 wants both sides: %1:WIDTHxHEIGHT").arg(method);
+            return false;
+        }
+        resize = entry.resize;
+        width = *w;
+        height = *h;
+        return true;
+    }
+    *error = QStringLiteral("wants scale:W, scale:xH, fit:WxH, cover:WxH or thumb:WxH");
+    return false;
+}
+
+QString OutputOptions::preserveText() const
+{
+    QStringList kept;
+    if (preserveCopyright)
+        kept << QStringLiteral("copyright");
+    if (preserveCreation)
+        kept << QStringLiteral("creation");
+    if (preserveLocation)
+        kept << QStringLiteral("location");
+    return kept.join(QLatin1Char(','));
+}
+
+bool OutputOptions::parsePreserve(const QString &text, QString *error)
+{
+    bool copyright = false, creation = false, location = false;
+    if (!text.isEmpty()) {
+        for (const QString &part : text.split(QLatin1Char(','))) {
+            if (part == QLatin1String("copyright"))
+                copyright = true;
+            else if (part == QLatin1String("creation"))
+                creation = true;
+            else if (part == QLatin1String("location"))
+                location = true;
+            else {
+                *error = QStringLiteral("wants any of copyright, creation, location, separated by commas");
+                return false;
+            }
+        }
+    }
+    preserveCopyright = copyright;
+    preserveCreation = creation;
+    preserveLocation = location;
+    return true;
+}
+
+bool OutputOptions::isBackground(const QString &text)
+{
+    static const QRegularExpression hex(QStringLiteral("^#([0-9a-fA-F]{3}|[0-9a-fA-F]{6})$"));
+    return text == QLatin1String("white") || text == QLatin1String("black") || hex.match(text).hasMatch();
+}
+
+QCoro::Task<OutputOptions> OutputOptions::stored(SettingStore &settings)
+{
+    OutputOptions options;
+    QString ignored;
+    if (const std::optional<QString> convert = co_await settings.getPreference(QString::fromLatin1(ConvertKey)))
+        options.convert = parseConvert(*convert, &ignored).value_or(Convert::Keep);
+    if (const std::optional<QString> background = co_await settings.getPreference(QString::fromLatin1(BackgroundKey));
+        background && isBackground(*background))
+        options.background = *background;
+    if (const std::optional<QString> resize = co_await settings.getPreference(QString::fromLatin1(ResizeKey))) {
+        OutputOptions parsed;
+        if (parsed.parseResize(*resize, &ignored)) {
+            options.resize = parsed.resize;
+            options.width = parsed.width;
+            options.height = parsed.height;
+        }
+    }
+    if (const std::optional<QString> preserve = co_await settings.getPreference(QString::fromLatin1(PreserveKey)))
+        options.parsePreserve(*preserve, &ignored);
+    co_return options;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <QCoro/QCoroTask>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+class SettingStore;
+
+// What the service does to a compressed image besides compressing it: convert it to another
+// type, resize it, keep some of its metadata. Each resize and each convert costs one more
+// compression of the month; keeping metadata costs nothing. With none chosen the output is
+// fetched as it is.
+struct OutputOptions
+{
+    enum class Convert { Keep, WebP, Avif, Png, Jpeg, Smallest };
+    enum class Resize { Off, Scale, Fit, Cover, Thumb };
+
+    // The white the service puts behind transparent pixels when nothing else is chosen.
+    static constexpr const char *DefaultBackground = "#ffffff";
+
+    Convert convert = Convert::Keep;
+    // Behind transparent pixels when converting to JPEG, which has none.
+    QString background = QString::fromLatin1(DefaultBackground);
+    Resize resize = Resize::Off;
+    int width = 0;  // scale: one of width and height, the other 0
+    int height = 0;
+    bool preserveCopyright = false;
+    bool preserveCreation = false;
+    bool preserveLocation = false;
+
+    bool any() const;
+    // Compressions each image costs: the upload, plus one for a resize and one for a convert.
+    int compressionsPerImage() const;
+
+    // The body of the request that applies them to a compressed image.
+    nlohmann::ordered_json requestBody() const;
+    // Canonical text of what shapes the output (for the index of originals), merged into key.
+    void addToKey(nlohmann::ordered_json &key) const;
+    // "WebP · fit 800×600 · keeps copyright": what a row says shaped its output; empty for none.
+    QString describe() const;
+
+    // The media types a convert asks for, in order; empty when keeping the type.
+    QStringList convertTypes() const;
+    // The file ending an output of this media type takes ("webp", "avif", "jpg", "png"); empty
+    // for a type we do not know.
+    static QString extensionFor(const QString &mediaType);
+
+    // The texts the terminal options and the preference file use. A parse fails (none) with
+    // *error set to what is wrong.
+    static QString convertName(Convert convert); // "keep", "webp", "avif", "png", "jpeg", "smallest"
+    static std::optional<Convert> parseConvert(const QString &text, QString *error);
+    // "off", "scale:800", "scale:x600", "fit:800x600", "cover:…", "thumb:…"
+    QString resizeText() const;
+    bool parseResize(const QString &text, QString *error);
+    // "copyright,creation,location" (any of them, in any order), or "" for none.
+    QString preserveText() const;
+    bool parsePreserve(const QString &text, QString *error);
+    // "#rgb", "#rrggbb", "white" or "black", as the service takes them.
+    static bool isBackground(const QString &text);
+
+    // Preference keys.
+    static constexpr const char *ConvertKey = "KConvertKey";
+    static constexpr const char *BackgroundKey = "KBackgroundKey";
+    static constexpr const char *ResizeKey = "KResizeKey";
+    static constexpr const char *PreserveKey = "KPreserveKey";
+    // What the user stored; a stored text that does not parse counts as not chosen. Throws
+    // SettingsError when the store cannot be read.
+    static QCoro::Task<OutputOptions> stored(SettingStore &settings);
+};

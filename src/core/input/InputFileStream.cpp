@@ -1,0 +1,137 @@
+#include "InputFileStream.h"
+
+#include <openssl/evp.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QString errnoText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+} // namespace
+
+InputFileStream::Opened InputFileStream::open(const QString &path, qint64 limit)
+{
+    int fd = -1;
+    struct stat opened {};
+    const QString error = InputFile::openRegular(path, limit, &fd, &opened);
+    if (!error.isNull())
+        return {nullptr, error};
+    return {std::unique_ptr<InputFileStream>(new InputFileStream(fd, opened)), QString()};
+}
+
+InputFileStream::InputFileStream(int fd, const struct stat &opened)
+    : m_fd(fd)
+    , m_size(opened.st_size)
+    , m_modified(opened.st_mtim)
+    , m_hash(EVP_MD_CTX_new())
+{
+    EVP_DigestInit_ex(m_hash, EVP_sha256(), nullptr);
+    // Read once, front to back: the kernel may read further ahead.
+    ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+InputFileStream::~InputFileStream()
+{
+    EVP_MD_CTX_free(m_hash);
+    ::close(m_fd);
+}
+
+QString InputFileStream::changedReason()
+{
+    return QStringLiteral("The file changed while it was being sent");
+}
+
+qint64 InputFileStream::fail(const QString &error)
+{
+    m_error = error;
+    m_sha256.clear();
+    return -1;
+}
+
+qint64 InputFileStream::read(char *data, qint64 max)
+{
+    if (!m_error.isNull())
+        return -1;
+    const qint64 wanted = qMin(max, m_size - m_position);
+    if (wanted <= 0)
+        return 0;
+    qint64 got = 0;
+    while (got < wanted) {
+        const ssize_t n = ::pread(m_fd, data + got, size_t(wanted - got), off_t(m_position + got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errnoText(errno));
+        }
+        if (n == 0)
+            return fail(changedReason()); // shorter than at open
+        got += n;
+    }
+    if (m_position + got == m_size && changedSinceOpen())
+        return fail(changedReason());
+    EVP_DigestUpdate(m_hash, data, size_t(got));
+    m_position += got;
+    if (m_position == m_size)
+        m_sha256 = digest();
+    return got;
+}
+
+QByteArray InputFileStream::digest()
+{
+    unsigned char bytes[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(m_hash, bytes, &length);
+    return QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(length));
+}
+
+bool InputFileStream::changedSinceOpen()
+{
+    char extra;
+    ssize_t n;
+    do {
+        n = ::pread(m_fd, &extra, 1, off_t(m_size));
+    } while (n < 0 && errno == EINTR);
+    if (n != 0)
+        return true; // longer than at open, or unreadable there
+    struct stat now {};
+    if (::fstat(m_fd, &now) != 0)
+        return true;
+    return now.st_size != m_size || now.st_mtim.tv_sec != m_modified.tv_sec
+        || now.st_mtim.tv_nsec != m_modified.tv_nsec;
+}
+
+bool InputFileStream::complete()
+{
+    if (!m_error.isNull() || m_position != m_size)
+        return false;
+    if (m_sha256.isEmpty()) {
+        if (changedSinceOpen()) {
+            fail(changedReason());
+            return false;
+        }
+        m_sha256 = digest();
+    }
+    return true;
+}
+
+bool InputFileStream::rewind()
+{
+    if (!m_error.isNull())
+        return false;
+    // Sent again only as it was.
+    if (changedSinceOpen()) {
+        fail(changedReason());
+        return false;
+    }
+    m_position = 0;
+    EVP_DigestInit_ex(m_hash, EVP_sha256(), nullptr);
+    m_sha256.clear();
+    return true;
+}
