@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One window's batch of 300 pictures of about 200 KB against the local HTTPS service: how
 // long it takes, how much memory it needs, and how long the event loop is ever kept busy.
 //   bench_batch [--count N] [--variant fast|slow|both] [--jobs K]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the time from starting a program to its window's first frame, for the real
 // quillby and for a minimal Qt Quick Controls (Material) window, under the same platform
 // (the DISPLAY it is given; bench/startup runs it under Xvfb), alternating, 7 runs each.

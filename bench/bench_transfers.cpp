@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A batch's network part as the pipeline runs it, driven straight through TransferScheduler
 // and TinyServiceClient: each file waits for a slot, is uploaded streamed from disk (its
 // SHA-256 taken as it goes), and its output is downloaded into a file. Against a service in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch of 300 pictures with the real window on screen (offscreen platform): how long the
 // window goes without a frame and the event loop without a turn while the rows update and
 // the list scrolls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The smallest Qt Quick Controls window, in the Material style like quillby: the yardstick for
 // quillby's start-up in bench_startup.
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The upload answer: any body gives a record or a failure with a reason, never a crash; a
 // record reads back the same from its own writing.
 #include "TinyImageInfo.h"

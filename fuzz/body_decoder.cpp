@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BodyDecoder: any body, fed in any slices and taken in any sizes, decodes to the same bytes
 // and the same verdict as the body fed whole; pieces keep their bound; failure and
 // completeness agree; an empty take means nothing is left until more input comes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preference file: any bytes load as an object or fail with a reason; what the store
 // writes back loads again to the same text and keeps every string member.
 #include "PreferenceStore.h"

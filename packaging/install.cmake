@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install rules and the Debian package (CPack DEB). Included last from the top level, so that
 # every target it installs already exists. Only the programs, their desktop and AppStream
 # metadata, icons, manual pages and the package's documents are installed: tests, benchmarks

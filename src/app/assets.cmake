@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The artwork under images/ and the asset manifest that lists it, bundled into quillby_ui as
 # resources: qrc:/images/... and qrc:/AssetManifest.json.
 file(GLOB_RECURSE QUILLBY_IMAGES CONFIGURE_DEPENDS

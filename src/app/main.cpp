@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingStore.h"
+#include "SettingsBridge.h"
 #include "SignalPipe.h"
 #include "SingleInstance.h"
+#include "Theme.h"
 #include "WindowGeometry.h"
 
 #include <QCommandLineParser>
@@ -108,6 +111,14 @@ QCoro::Task<> start(Startup &s)
         stored = co_await SettingStore::instance().getWindowGeometry();
     } catch (const SettingsError &) {
         // The window opens at its default place; the store reports the failure elsewhere.
+    }
+    // A chosen appearance is known before the first frame, so it never starts in the other one.
+    // The desktop's (for "system") was asked when Theme was made and comes when it comes.
+    try {
+        const std::optional<QString> appearance =
+            co_await SettingStore::instance().getPreference(QString::fromLatin1(SettingsBridge::AppearanceKey));
+        Theme::instance().monitor().setAppearance(appearance.value_or(QString()));
+    } catch (const SettingsError &) {
     }
 
     s.engine = std::make_unique<QQmlApplicationEngine>();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillby-cli: shrinks images through the TinyPNG web API from a terminal, with the app's
 // own pipeline, settings and key.
 #include "CliBatch.h"

@@ -1,4 +1,6 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CredentialStore.h"
+#include "OutputOptions.h"
 #include "SettingStore.h"
 #include "SettingsBridge.h"
 
@@ -52,7 +54,7 @@ private slots:
         QVERIFY(!bridge.loaded());
         QCOMPARE(bridge.outputMode(), QStringLiteral("outputFolder"));
         QCOMPARE(bridge.outputSuffix(), QStringLiteral(".min"));
-        QCOMPARE(bridge.parallelTransfers(), 8);
+        QCOMPARE(bridge.parallelTransfers(), SettingStore::AutomaticParallelTransfers);
         QSignalSpy loaded(&bridge, &SettingsBridge::loadedChanged);
         QSignalSpy savePath(&bridge, &SettingsBridge::savePathChanged);
         bridge.load();
@@ -83,6 +85,36 @@ private slots:
         QCOMPARE(waited(SettingStore::instance().getParallelTransfers()), std::optional<int>(32));
     }
 
+    // The appearance is read with the others; one this version does not know shows as "system".
+    // A change is stored under its own key at once.
+    void appearance_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("dark") << "dark" << "dark";
+        QTest::newRow("light") << "light" << "light";
+        QTest::newRow("unknown") << "sepia" << "system";
+    }
+
+    void appearance()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        const QString key = QString::fromLatin1(SettingsBridge::AppearanceKey);
+        SettingStore::instance().setPreference(key, stored);
+        SettingsBridge bridge;
+        QCOMPARE(bridge.appearance(), QStringLiteral("system"));
+        bridge.load();
+        QTRY_VERIFY(bridge.loaded());
+        QCOMPARE(bridge.appearance(), shown);
+
+        const QString other = shown == QLatin1String("dark") ? QStringLiteral("light") : QStringLiteral("dark");
+        QSignalSpy changed(&bridge, &SettingsBridge::appearanceChanged);
+        bridge.setAppearance(other);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(waited(SettingStore::instance().getPreference(key)), std::optional<QString>(other));
+    }
+
     // Values a setting cannot take are not taken, nor stored.
     void refusesWhatCannotBeStored_data()
     {
@@ -110,14 +142,66 @@ private slots:
         QCOMPARE(waited(SettingStore::instance().getOutputSuffix()), std::optional<QString>(bridge.outputSuffix()));
     }
 
+    // The service's options: what is taken is stored in the preference file's forms, what the
+    // service would refuse is not taken.
+    void serviceOptions_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("stored"); // null: refused, the one before stays
+        QTest::newRow("off") << "off" << 0 << 0 << "off";
+        QTest::newRow("scale by width") << "scale" << 800 << 0 << "scale:800";
+        QTest::newRow("scale by height") << "scale" << 0 << 600 << "scale:x600";
+        QTest::newRow("scale with both") << "scale" << 800 << 600 << QString();
+        QTest::newRow("fit") << "fit" << 300 << 200 << "fit:300x200";
+        QTest::newRow("cover with one side") << "cover" << 300 << 0 << QString();
+        QTest::newRow("thumb") << "thumb" << 64 << 64 << "thumb:64x64";
+        QTest::newRow("unknown method") << "stretch" << 10 << 10 << QString();
+    }
+
+    void serviceOptions()
+    {
+        QFETCH(QString, method);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QString, stored);
+        SettingsBridge bridge;
+        QVERIFY(bridge.setResize(QStringLiteral("fit"), 10, 20));
+        QCOMPARE(bridge.setResize(method, width, height), !stored.isNull());
+        const QString expected = stored.isNull() ? QStringLiteral("fit:10x20") : stored;
+        QCOMPARE(waited(SettingStore::instance().getPreference(QStringLiteral("KResizeKey"))),
+                 std::optional<QString>(expected));
+        QCOMPARE(bridge.resizeMethod(), expected.section(QLatin1Char(':'), 0, 0));
+
+        bridge.setConvert(QStringLiteral("jpeg"));
+        bridge.setConvert(QStringLiteral("gif")); // not a choice
+        bridge.setBackground(QStringLiteral("#000"));
+        bridge.setBackground(QStringLiteral("red")); // not one the service takes
+        bridge.setPreserveCreation(true);
+        bridge.setPreserveLocation(true);
+        bridge.setPreserveLocation(false);
+        QCOMPARE(bridge.convert(), QStringLiteral("jpeg"));
+        QCOMPARE(bridge.background(), QStringLiteral("#000"));
+        const OutputOptions options = waited(OutputOptions::stored(SettingStore::instance()));
+        QCOMPARE(options.convert, OutputOptions::Convert::Jpeg);
+        QCOMPARE(options.background, QStringLiteral("#000"));
+        QCOMPARE(options.preserveText(), QStringLiteral("creation"));
+    }
+
     // A write that cannot reach the disk is told, and the value stays for the session.
     void failedWriteIsTold()
     {
         SettingsBridge bridge;
         QSignalSpy failed(&bridge, &SettingsBridge::writeFailed);
         // Something that cannot be replaced by a file now stands where the file goes.
-        QVERIFY(QFile::remove(preferenceFile()) || !QFileInfo::exists(preferenceFile()));
-        QVERIFY(QDir().mkpath(preferenceFile()));
+        // (A write of the tests before may still land first: then it takes another try.)
+        for (int attempt = 0; attempt < 100 && !QFileInfo(preferenceFile()).isDir(); ++attempt) {
+            QFile::remove(preferenceFile());
+            QDir().mkpath(preferenceFile());
+            QTest::qWait(20);
+        }
+        QVERIFY(QFileInfo(preferenceFile()).isDir());
         bridge.setOutputSuffix(QStringLiteral(".unsaved"));
         QTRY_VERIFY(failed.count() >= 1);
         QVERIFY(!failed.first().first().toString().isEmpty());

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CredentialStore.h"
 #include "SingleInstance.h"
 #include "TestService.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
@@ -282,6 +284,48 @@ private slots:
         else // never its time limit: the probe knew at once
             QVERIFY2(result.waited < std::chrono::milliseconds(answerMs) / 10,
                      qPrintable(QString::number(result.waited.count())));
+    }
+
+    // Logout, Ctrl-C in a terminal, a closed terminal: the window stops its batch the way Stop
+    // does and ends by itself; only whole outputs stay, and no temporary file of ours.
+    void endedMidBatch_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+
+    void endedMidBatch()
+    {
+        QFETCH(int, signalNumber);
+        const QByteArray output = QByteArray("compressed image bytes ").repeated(40);
+        m_service->useTinyLikeScript(QString(), output);
+        // Every download sends half at once and the rest much later.
+        m_service->setDownloadHalfDelayMs(30000);
+        App &window = startWindow({path("in")});
+        const auto downloading = [this] {
+            const QList<RecordedRequest> requests = m_service->requests();
+            return std::any_of(requests.cbegin(), requests.cend(), [](const RecordedRequest &r) { return r.method == "GET"; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(downloading(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(path("out")).entryList({".quillby-*"}, QDir::Files | QDir::Hidden).isEmpty(),
+                                 20000);
+
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(::kill(pid_t(window.process.processId()), signalNumber), 0);
+        QVERIFY2(window.process.waitForFinished(20000), window.console.constData());
+        qDebug("ended %lld ms after the signal", qint64(clock.elapsed()));
+        QCOMPARE(window.process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(window.process.exitCode(), 0);
+        const QDir out(path("out"));
+        QCOMPARE(out.entryList({".quillby-*"}, QDir::Files | QDir::Hidden), QStringList());
+        for (const QString &name : out.entryList(QDir::Files)) {
+            QFile file(out.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), output);
+        }
     }
 
     // Another instance name is another window: test runs and users never meet.

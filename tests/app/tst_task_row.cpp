@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TaskListModel.h"
 #include "TaskRowModel.h"
 #include "TinyImageInfoItemViewModel.h"
@@ -6,7 +7,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
+
 Q_DECLARE_METATYPE(TinyImageInfo)
+Q_DECLARE_METATYPE(std::function<void(TinyImageInfoItemViewModel &)>)
 
 namespace {
 
@@ -124,6 +128,72 @@ private slots:
         QCOMPARE(TaskRowModel::statusText(item), text);
     }
 
+    // What a screen reader says of a row: the file, then its state in words.
+    void accessibleText_data()
+    {
+        QTest::addColumn<std::function<void(TinyImageInfoItemViewModel &)>>("change");
+        QTest::addColumn<QString>("text");
+        using Item = TinyImageInfoItemViewModel;
+        const auto succeed = [](TinyImageInfo info) {
+            return [info](Item &item) {
+                item.imageInfo = info;
+                item.updateStatus(TinyImageInfoStatus::success);
+            };
+        };
+        const auto failWith = [](TinyImageInfoStatus status, const char *reason) {
+            return [status, reason](Item &item) {
+                item.fail(status, ServiceFailure::Kind::None, TaskOutcome::LocalFailure::None, QString::fromUtf8(reason));
+            };
+        };
+        const auto download = [](qint64 received, qint64 total) {
+            return [received, total](Item &item) {
+                item.updateStatus(TinyImageInfoStatus::downloading);
+                item.updateProgress(received, total);
+            };
+        };
+        QTest::newRow("waiting") << std::function<void(Item &)>([](Item &) {}) << "photo.png, waiting";
+        QTest::newRow("uploading") << std::function<void(Item &)>([](Item &item) {
+            item.updateStatus(TinyImageInfoStatus::uploading);
+        }) << "photo.png, uploading";
+        QTest::newRow("upload retry") << std::function<void(Item &)>([](Item &item) {
+            item.updateStatus(TinyImageInfoStatus::uploading);
+            item.noteRetry(2, 3);
+        }) << "photo.png, uploading, retry 2 of 3";
+        QTest::newRow("downloading, share known") << std::function<void(Item &)>(download(512, 2048))
+                                                 << "photo.png, downloading, 25 percent";
+        QTest::newRow("downloading, length unknown") << std::function<void(Item &)>(download(12288, -1))
+                                                    << "photo.png, downloading, 12 KB received";
+        QTest::newRow("saved") << std::function<void(Item &)>(succeed(record(200000, 50000, 0.25)))
+                               << "photo.png, compressed, saved 146 KB, 75 percent";
+        QTest::newRow("saved little") << std::function<void(Item &)>(succeed(record(2048, 1024, 0.5)))
+                                      << "photo.png, compressed, saved 1.0 KB, 50 percent";
+        QTest::newRow("grew") << std::function<void(Item &)>(succeed(record(10000, 10500, 1.05)))
+                              << "photo.png, compressed, larger by 0.5 KB, 5 percent";
+        QTest::newRow("no record") << std::function<void(Item &)>([](Item &item) {
+            item.updateStatus(TinyImageInfoStatus::success);
+        }) << "photo.png, compressed";
+        QTest::newRow("skipped") << std::function<void(Item &)>([](Item &item) {
+            item.updateStatus(TinyImageInfoStatus::skipped);
+        }) << "photo.png, already compressed";
+        QTest::newRow("upload failed") << std::function<void(Item &)>(failWith(TinyImageInfoStatus::uploadFail,
+                                                                              "API key refused"))
+                                       << "photo.png, upload failed: API key refused";
+        QTest::newRow("download failed, no reason")
+            << std::function<void(Item &)>(failWith(TinyImageInfoStatus::downloadFail, ""))
+            << "photo.png, download failed";
+        QTest::newRow("stopped") << std::function<void(Item &)>(failWith(TinyImageInfoStatus::cancelled, "Stopped"))
+                                 << "photo.png, stopped";
+    }
+
+    void accessibleText()
+    {
+        QFETCH(std::function<void(TinyImageInfoItemViewModel &)>, change);
+        QFETCH(QString, text);
+        TinyImageInfoItemViewModel item(QStringLiteral("/in/photo.png"));
+        change(item);
+        QCOMPARE(TaskRowModel::accessibleText(item), text);
+    }
+
     // The rows model passes the list's changes on and adds the status line's roles.
     void model()
     {
@@ -145,6 +215,7 @@ private slots:
         QCOMPARE(rows.data(rows.index(1, 0), role("statusColor")).value<QColor>(), QColor::fromRgba(red));
         QCOMPARE(rows.data(rows.index(0, 0), role("statusText")).toString(), QStringLiteral("Processing"));
         QCOMPARE(rows.data(rows.index(1, 0), role("fileName")).toString(), QStringLiteral("b.png"));
+        QCOMPARE(rows.data(rows.index(1, 0), role("accessibleText")).toString(), QStringLiteral("b.png, upload failed"));
     }
 };
 

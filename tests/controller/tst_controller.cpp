@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConsoleCapture.h"
 #include "CredentialStore.h"
 #include "PreferenceStore.h"
@@ -352,11 +353,18 @@ private slots:
                 QSKIP("running as root: a file without read permission can still be read");
         }
 
+        // What the failed count said each time it was told: a file that fails at once may do
+        // so before it is listed, and the count must still come to hold it.
+        QList<int> toldFailed;
+        connect(m_controller.get(), &TinyImageInfoController::failedTasksChanged, this,
+                [this, &toldFailed] { toldFailed << m_controller->failedTasks(); });
         runBatch({path, picture("good.png")});
 
         const auto bad = m_controller->taskList()->at(0);
         QCOMPARE(bad->status, TinyImageInfoStatus::uploadFail);
         QCOMPARE(bad->failureReason, reason);
+        QVERIFY(!toldFailed.isEmpty());
+        QCOMPARE(toldFailed.last(), 1);
         QCOMPARE(statusOf(1), QStringLiteral("success"));
         QVERIFY(std::any_of(m_console->lines().begin(), m_console->lines().end(), [](const QString &line) {
             return line.startsWith("compress task error cannot read ") && line.contains("bad.png");

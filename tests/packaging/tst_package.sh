@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tst_package.sh <source root> <package build folder> <version> <1 if quillby-cli is built>
 # Builds the Debian package, unpacks it with dpkg -x and checks its files, its metadata (desktop
 # entry, AppStream, manual pages, copyright, changelog), its control fields, what lintian says,

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtTest
 import Quillby
 
@@ -37,6 +39,7 @@ Item {
         function storedParallelTransfers() { return testStore.parallelTransfers() }
         function storedOutputMode() { return testStore.outputMode() }
         function storedOutputSuffix() { return testStore.outputSuffix() }
+        function storedAppearance() { return testStore.appearance() }
 
         function openSheet() {
             sheet.open()
@@ -89,27 +92,34 @@ Item {
             const view = openSheet()
             compare(view.outputPathField.text, "")
             verify(hintShown(view.outputPathField))
-            // No count stored: the controller's default.
-            compare(view.parallelTransfersBox.value, 8)
-            compare(view.parallelTransfersBox.displayText, "8")
-            compare(controller.parallelTransfers, 8)
+            // No count stored: the controller's default, Automatic.
+            compare(view.parallelTransfersBox.value, Settings.automaticParallelTransfers)
+            compare(view.parallelTransfersBox.displayText, "Automatic")
+            compare(controller.parallelTransfers, Settings.automaticParallelTransfers)
             // Outputs go to the output folder; the suffix waits, hidden, at its default.
             compare(view.outputModeBox.currentValue, "outputFolder")
             compare(view.outputModeBox.displayText, "Output folder")
             verify(!view.outputSuffixField.visible)
             compare(view.outputSuffixField.text, ".min")
+            // The desktop decides the appearance; with no portal on the test bus, light.
+            compare(view.appearanceBox.currentValue, "system")
+            compare(view.appearanceBox.displayText, "System")
+            verify(!Theme.dark)
             // Opening and filling the sheet writes nothing.
             compare(storedSavePath(), null)
             compare(storedApiKey(), keyBefore)
+            compare(storedAppearance(), null)
         }
 
         function test_layout() {
             const view = openSheet()
             compare(view.width, root.width)
-            compare(view.height, 260)
+            // Five rows of 65.
+            compare(view.height, 520)
+            compare(sheet.height, view.height)
             compare(view.color, Qt.color("#607d8b"))
             // Sits on the window's bottom edge once slid in.
-            compare(view.mapToItem(root, 0, 0).y, root.height - 260)
+            compare(view.mapToItem(root, 0, 0).y, root.height - 520)
 
             const rows = [
                 { field: view.apiKeyField, label: "       API Key:", hint: "paste your tinyPng api key in here",
@@ -144,14 +154,17 @@ Item {
             compare(view.chooseButton.parent.width, 118)
             compare(view.chooseButton.x, 5)
 
-            // The third and fourth rows: a control under the output path field, its label
+            // The rows below: a control under the output path field, its label
             // ending where "Output Path:" ends, both centred on the row.
             const pathField = view.outputPathField.mapToItem(view, 0, 0)
             const pathLabel = view.outputPathField.parent.parent.children[0]
             const pathLabelEnd = pathLabel.mapToItem(view, pathLabel.width, 0).x
             const lowerRows = [
                 { control: view.outputModeBox, label: "Save outputs:", centreY: 162.5 },
-                { control: view.parallelTransfersBox, label: "Parallel transfers:", centreY: 227.5 },
+                { control: view.convertBox, label: "Convert to:", centreY: 227.5 },
+                { control: view.resizeBox, label: "Resize:", centreY: 292.5 },
+                { control: view.parallelTransfersBox, label: "Parallel transfers:", centreY: 422.5 },
+                { control: view.appearanceBox, label: "Appearance:", centreY: 487.5 },
             ]
             for (const row of lowerRows) {
                 const box = row.control.mapToItem(view, 0, 0, row.control.width, row.control.height)
@@ -179,7 +192,7 @@ Item {
             const suffixBox = view.outputSuffixField.mapToItem(view, 0, 0, view.outputSuffixField.width, 50)
             verify(suffixBox.x + suffixBox.width <= pathField.x + view.outputPathField.width + 1)
             fuzzyCompare(suffixBox.y + suffixBox.height / 2, 162.5, 1)
-            compare(spin.from, 1)
+            compare(spin.from, Settings.automaticParallelTransfers)
             compare(spin.to, 32)
 
             compare(view.apiKeyField.echoMode, TextInput.Password)
@@ -272,6 +285,10 @@ Item {
                 { tag: "up", stored: 5, expected: 6, change: spin => mouseClick(spin.up.indicator) },
                 { tag: "down", stored: 5, expected: 4, change: spin => mouseClick(spin.down.indicator) },
                 { tag: "down to the lowest", stored: 2, expected: 1, change: spin => mouseClick(spin.down.indicator) },
+                { tag: "down to automatic", stored: 1, expected: 0, change: spin => mouseClick(spin.down.indicator) },
+                { tag: "up from automatic", stored: 0, expected: 1, change: spin => mouseClick(spin.up.indicator) },
+                { tag: "typed automatic", stored: 5, expected: 0,
+                  change: spin => { mouseClick(spin.contentItem); spin.contentItem.selectAll(); keyClick(Qt.Key_A); keyClick(Qt.Key_Return) } },
                 { tag: "up to the highest", stored: 31, expected: 32, change: spin => mouseClick(spin.up.indicator) },
                 { tag: "arrow key", stored: 12, expected: 13,
                   change: spin => { mouseClick(spin.contentItem); keyClick(Qt.Key_Up) } },
@@ -285,7 +302,7 @@ Item {
             compare(controller.parallelTransfers, data.stored)
             const spin = openSheet().parallelTransfersBox
             compare(spin.value, data.stored)
-            compare(spin.displayText, String(data.stored))
+            compare(spin.displayText, data.stored === 0 ? "Automatic" : String(data.stored))
 
             data.change(spin)
             compare(spin.value, data.expected)
@@ -376,6 +393,58 @@ Item {
             compare(openSheet().outputSuffixField.text, data.expected)
         }
 
+        // The appearance shown is the stored one; picking another with the mouse stores it, and
+        // the app's window turns light or dark at once.
+        function test_appearance_data() {
+            return [
+                { tag: "to dark", stored: "system", pick: 2, expected: "dark", text: "Dark", dark: true },
+                { tag: "dark to light", stored: "dark", pick: 1, expected: "light", text: "Light", dark: false },
+                { tag: "back to the system's (light without a portal)", stored: "dark", pick: 0, expected: "system",
+                  text: "System", dark: false },
+            ]
+        }
+
+        function test_appearance(data) {
+            Settings.appearance = data.stored
+            compare(storedAppearance(), data.stored)
+            const window = Qt.createComponent("qrc:/Quillby/Main.qml").createObject(null)
+            verify(window)
+            compare(window.Material.theme, data.stored === "dark" ? Material.Dark : Material.Light)
+
+            let view = openSheet()
+            const box = view.appearanceBox
+            compare(box.currentValue, data.stored)
+            mouseClick(box)
+            tryVerify(() => box.popup.opened, 5000)
+            const choice = box.popup.contentItem.itemAtIndex(data.pick)
+            verify(choice)
+            compare(choice.text, data.text)
+            mouseClick(choice)
+            tryVerify(() => !box.popup.visible, 5000)
+            compare(box.displayText, data.text)
+            compare(storedAppearance(), data.expected)
+            compare(Theme.dark, data.dark)
+            compare(window.Material.theme, data.dark ? Material.Dark : Material.Light)
+            // The sheet turns with it: dark, or today's blue-grey.
+            if (data.dark)
+                verify(view.color.hslLightness < 0.3, "not a dark sheet: " + view.color)
+            else
+                compare(view.color, Qt.color("#607d8b"))
+            window.destroy()
+
+            closeSheet()
+            view = openSheet()
+            compare(view.appearanceBox.currentValue, data.expected)
+        }
+
+        // Only the three appearances are stored.
+        function test_unknownAppearanceIsNotStored() {
+            Settings.appearance = "light"
+            Settings.appearance = "sepia"
+            Settings.appearance = ""
+            compare(storedAppearance(), "light")
+        }
+
         // A controller made later starts from the stored count, not its default.
         function test_newControllerReadsStoredCount() {
             Settings.parallelTransfers = 3
@@ -391,9 +460,11 @@ Item {
             mouseClick(field, field.width - 10, field.height / 2)
             compare(toastSpy.count, 2)
             compare(toastSpy.signalArguments[0][0], "Can't enter text, please choose a folder \n or use default")
-            // Shown as two lines in one box.
-            compare(toastLayer.toasts.length, 2)
+            compare(toastSpy.signalArguments[1][0], toastSpy.signalArguments[0][0])
+            // Shown once, counted, as two lines in one box.
+            compare(toastLayer.toasts.length, 1)
             const label = Array.from(toastLayer.toasts[0].children).find(c => c.lineCount !== undefined)
+            compare(label.text, "Can't enter text, please choose a folder \n or use default (2)")
             compare(label.lineCount, 2)
 
             // No focus, no typing, no selection.
@@ -451,16 +522,62 @@ Item {
             compare(openedSpy.signalArguments[0][0], "https://tinypng.com/developers")
         }
 
+        // The service's options: a type, a resize the service takes, metadata to keep, each
+        // stored as it is chosen; a resize it would refuse is said, not stored.
+        function test_serviceOptions() {
+            let view = openSheet()
+            mouseClick(view.convertBox)
+            tryVerify(() => view.convertBox.popup.opened, 5000)
+            mouseClick(view.convertBox.popup.contentItem.itemAtIndex(4)) // JPEG
+            tryVerify(() => !view.convertBox.popup.visible, 5000)
+            compare(testStore.preference("KConvertKey"), "jpeg")
+            verify(view.backgroundField.visible)
+            compare(view.backgroundField.text, "#ffffff")
+
+            view.resizeBox.currentIndex = 2 // fit
+            view.resizeBox.activated(2)
+            // The row places the shown fields at its next polish.
+            tryVerify(() => view.resizeHeightField.x > view.resizeWidthField.x + view.resizeWidthField.width)
+            mouseClick(view.resizeWidthField)
+            keyClick(Qt.Key_3); keyClick(Qt.Key_0); keyClick(Qt.Key_0)
+            keyClick(Qt.Key_Return)
+            verify(view.resizeHint.visible) // one side is not enough for fit
+            mouseClick(view.resizeHeightField)
+            keyClick(Qt.Key_2); keyClick(Qt.Key_0); keyClick(Qt.Key_0)
+            keyClick(Qt.Key_Return)
+            compare(testStore.preference("KResizeKey"), "fit:300x200")
+            compare(view.resizeHint.text, "")
+
+            // Scale takes one side only.
+            view.resizeBox.currentIndex = 1
+            view.resizeBox.activated(1)
+            compare(testStore.preference("KResizeKey"), "fit:300x200")
+            verify(view.resizeHint.visible)
+
+            mouseClick(view.preserveLine.children[1]) // creation date
+            compare(testStore.preference("KPreserveKey"), "creation")
+
+            closeSheet()
+            view = openSheet()
+            compare(view.convertBox.currentValue, "jpeg")
+            compare(view.resizeBox.currentValue, "fit")
+            compare(view.resizeWidthField.text, "300")
+            verify(view.preserveLine.children[1].checked)
+            Settings.convert = "keep"
+            Settings.setResize("off", 0, 0)
+            Settings.preserveCreation = false
+        }
+
         function test_sheetClosing() {
             const first = openSheet()
             // Dragging the sheet down does not close it.
             mouseDrag(first, first.width / 2 + 200, 20, 0, 100)
             wait(300)
             verify(sheet.opened)
-            compare(first.mapToItem(root, 0, 0).y, root.height - 260)
+            compare(first.mapToItem(root, 0, 0).y, root.height - 520)
 
             // A press on the dimmed area closes it.
-            mouseClick(root, root.width / 2, 100)
+            mouseClick(root, root.width / 2, 40)
             tryVerify(() => !sheet.visible, 5000)
 
             // Every opening builds a new view; Escape closes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
 import QtTest
@@ -60,8 +61,8 @@ Item {
             verify(child("emptyState").visible)
             compare(child("emptyState").text, "Add your file here")
             verify(!child("taskList").visible)
-            compare(child("addFilesButton").ToolTip.text, "Add Files")
-            compare(child("settingsButton").ToolTip.text, "Setting path and apiKey")
+            compare(child("addFilesButton").ToolTip.text, "Add Files (Ctrl+O)")
+            compare(child("settingsButton").ToolTip.text, "Setting path and apiKey (Ctrl+,)")
             compare(child("openFolderButton").ToolTip.text, "Open compress image folder")
         }
 

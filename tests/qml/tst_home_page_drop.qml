@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
 import QtTest
@@ -181,7 +182,7 @@ Item {
         // searched like a dropped one, and cancelling says so.
         function test_addFolderButton() {
             const button = findChild(page, "addFolderButton")
-            compare(button.ToolTip.text, "Add Folder")
+            compare(button.ToolTip.text, "Add Folder (Ctrl+Shift+O)")
             compare(String(button.icon.source), "qrc:/images/icons/folder_add.png")
             compare(button.width, 56)
             compare(button.height, 56)

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QMimeData>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -16,6 +19,7 @@
 
 #include "CredentialStore.h"
 #include "SettingStore.h"
+#include "SettingsBridge.h"
 #include "TestService.h"
 
 Q_IMPORT_QML_PLUGIN(QuillbyPlugin)
@@ -49,6 +53,28 @@ public:
         }
         QDir().mkpath(base);
         return base;
+    }
+
+    // A picture `width` x `height` named `name` in a new folder, its format taken from the
+    // name's ending. With `byteSize` larger than the encoded picture, zero bytes follow its end
+    // up to that size (readers stop at the picture's end), so a test knows the file's size.
+    // Returns its path; empty when it could not be made that small.
+    Q_INVOKABLE QString makeImage(const QString &name, int width, int height, qint64 byteSize = 0)
+    {
+        // Four flat quarters: small in any format.
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(QColor(0x1e, 0x3c, 0x72));
+        QPainter painter(&image);
+        painter.fillRect(QRect(width / 2, 0, width - width / 2, height / 2), QColor(0x26, 0xa6, 0x9a));
+        painter.fillRect(QRect(0, height / 2, width / 2, height - height / 2), QColor(0xf6, 0xa3, 0x5c));
+        painter.end();
+        const QString path = QDir(makeTree({})).filePath(name);
+        if (!image.save(path))
+            return QString();
+        QFile file(path);
+        if (byteSize > 0 && (file.size() > byteSize || !file.resize(byteSize)))
+            return QString();
+        return path;
     }
 
     // A drag enters the item's window at (x, y) of the item, carrying the paths as local file
@@ -123,6 +149,12 @@ public:
         const std::optional<int> count = QCoro::waitFor(SettingStore::instance().getParallelTransfers());
         return count ? QVariant(*count) : QVariant::fromValue(nullptr);
     }
+    // Any plain text setting by its preference key.
+    Q_INVOKABLE QVariant preference(const QString &key) { return text(SettingStore::instance().getPreference(key)); }
+    Q_INVOKABLE QVariant appearance()
+    {
+        return text(SettingStore::instance().getPreference(QString::fromLatin1(SettingsBridge::AppearanceKey)));
+    }
 
 private:
     static QVariant text(QCoro::Task<std::optional<QString>> read)
@@ -130,6 +162,26 @@ private:
         const std::optional<QString> value = QCoro::waitFor(std::move(read));
         return value ? QVariant(*value) : QVariant::fromValue(nullptr);
     }
+};
+
+// The local service's pace, for tests that act while a batch is still running.
+class TestServicePace : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TestServicePace(std::unique_ptr<TestService> &service)
+        : m_service(service)
+    {
+    }
+
+    // Each upload is answered after `ms`; 0 answers at once again.
+    Q_INVOKABLE void setUploadDelayMs(int ms)
+    {
+        m_service->useTinyLikeScript(QString(), QByteArray("compressed"), "image/png", ms);
+    }
+
+private:
+    std::unique_ptr<TestService> &m_service;
 };
 
 // Gives every QML test the app's module, its style, and a private data home,
@@ -172,6 +224,7 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("testTempDir"), m_home.path());
         engine->rootContext()->setContextProperty(QStringLiteral("testDesktop"), &m_desktop);
         engine->rootContext()->setContextProperty(QStringLiteral("testStore"), &m_store);
+        engine->rootContext()->setContextProperty(QStringLiteral("testService"), &m_pace);
     }
 
 private:
@@ -179,6 +232,7 @@ private:
     std::unique_ptr<TestService> m_service;
     TestDesktop m_desktop{QDir(m_home.path()).filePath(QStringLiteral("desktop"))};
     TestStore m_store;
+    TestServicePace m_pace{m_service};
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(quillby, Setup)

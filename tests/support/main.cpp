@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test service as a program, for end-to-end runs of the real application:
 //   quillby_test_service_main [--port N] [--key KEY] [--output FILE] [--type TYPE]
 //                             [--shrink-delay-ms N] [--max-concurrent-shrinks N]

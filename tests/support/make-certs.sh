@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the local test service's certificates once; the results are committed in certs/.
 #   ca.pem            test root that the network tests trust (QUILLBY_EXTRA_CA_CERTS)
 #   server.pem/.key   127.0.0.1 / localhost, signed by the test root

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The local HTTPS service itself, driven by a plain QSslSocket client that speaks HTTP/1.1 by
 // hand, so each byte on the wire is the test's choice.
 #include "TestService.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the asset manifest: a JSON object whose keys are the bundled asset paths
 # ("images/error.png", "images/loading/00.png", ...) in sorted order. Density variants
 # (name@2x.png, name@3x.png) are not keys of their own: they are listed in the value array of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every picture under images/ with QPainter, at 1x, 2x and 3x (Qt picks name@2x.png and
 // name@3x.png by itself on high-density screens), and, given a second folder, the application
 // icon: one geometry written both as SVG text and as hicolor PNGs.

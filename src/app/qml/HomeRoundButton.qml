@@ -1,13 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Quillby
 
-// One of the home screen's three grey round buttons, with its tooltip on hover.
+// One of the home screen's round buttons, with its tooltip on hover or keyboard focus.
 RoundButton {
     id: button
 
     property url iconSource
+    // What the button does, as the tooltip and screen readers say it.
     property string toolTip
+    // Its keyboard shortcut (from AppShortcuts), named in the tooltip; empty for none.
+    property string shortcut
 
     width: 56
     height: 56
@@ -16,15 +21,23 @@ RoundButton {
     bottomInset: 0
     leftInset: 0
     rightInset: 0
-    Material.background: "#9E9E9E"
+    Material.background: Theme.buttonBackground
     Material.elevation: 2
     icon.source: iconSource
     icon.width: 24
     icon.height: 24
-    icon.color: "#212121"
+    // The glyphs are drawn dark; tinting keeps them legible on either button colour.
+    icon.color: Theme.buttonIcon
     display: AbstractButton.IconOnly
-    ToolTip.visible: hovered
+    // A keyboard user cannot hover: the tooltip shows on Tab as well.
+    ToolTip.visible: hovered || visualFocus
     ToolTip.delay: 500
-    ToolTip.text: toolTip
+    ToolTip.text: shortcut ? AppShortcuts.withKey(toolTip, shortcut) : toolTip
+    Accessible.role: Accessible.Button
     Accessible.name: toolTip
+    Accessible.description: shortcut ? "Shortcut " + shortcut : ""
+
+    FocusRing {
+        controlRadius: button.width / 2
+    }
 }

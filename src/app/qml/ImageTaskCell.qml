@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -9,13 +10,20 @@ import Quillby
 Item {
     id: cell
 
-    // The task shown: fileName, filePath, statusText, statusColor, status and failureReason.
+    // The task shown: fileName, filePath, statusText, statusColor, status, failureReason and
+    // accessibleText.
     property var viewModel: null
 
     // The user asked to run this failed or stopped task again.
     signal retryRequested()
     // The user asked to compress this skipped file even though it was compressed before.
     signal compressAgainRequested()
+    // The user clicked the row, or pressed Enter or Return on it.
+    signal activated()
+
+    // A finished row whose output exists can be compared with its original.
+    readonly property bool canCompare: ["success", "skipped"].indexOf(viewModel?.status ?? "") >= 0
+                                       && !!viewModel?.outputPath
 
     readonly property bool _canRetry: ["uploadFail", "downloadFail", "cancelled"].indexOf(viewModel?.status ?? "") >= 0
     readonly property bool _canCompressAgain: viewModel?.status === "skipped"
@@ -33,6 +41,46 @@ Item {
     implicitWidth: _margin + preview.width + _margin + texts.implicitWidth + _margin + _iconSize + _margin
                    + (_rowButton ? _rowButton.implicitWidth + _margin : 0)
     implicitHeight: _previewHeight
+
+    // In the list, Tab goes from the current row to its button, and on out of the list; the
+    // other rows' buttons are reached by moving to their row first. (An item keeps its place
+    // in the Tab chain while it has the keyboard: Qt refuses to take it away then.)
+    readonly property bool _buttonsOnTab: ListView.isCurrentItem
+
+    activeFocusOnTab: ListView.isCurrentItem || activeFocus
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: viewModel?.accessibleText || ((viewModel?.fileName ?? "") + ", " + (viewModel?.statusText ?? ""))
+    Accessible.description: canCompare ? "Enter shows the original beside the compressed image"
+                          : _canRetry ? "Tab reaches Retry"
+                          : _canCompressAgain ? "Tab reaches Compress again" : ""
+    Accessible.onPressAction: activated()
+    Keys.onReturnPressed: activated()
+    Keys.onEnterPressed: activated()
+
+    HoverHandler {
+        cursorShape: cell.canCompare ? Qt.PointingHandCursor : Qt.ArrowCursor
+    }
+    TapHandler {
+        onTapped: {
+            cell.forceActiveFocus(Qt.MouseFocusReason)
+            cell.activated()
+        }
+    }
+
+    // Where the keyboard is in the list; over the row, so the preview cannot hide it.
+    Rectangle {
+        objectName: "focusRing"
+        anchors.fill: parent
+        anchors.leftMargin: 4
+        anchors.rightMargin: 4
+        z: 1
+        visible: cell.activeFocus
+        radius: 8
+        color: "transparent"
+        border.color: Theme.focusRing
+        border.width: 2
+    }
 
     // The status icon for viewModel.status. Uploading and downloading share one component,
     // so the Loader keeps the same running animation across that change.
@@ -114,7 +162,7 @@ Item {
             id: nameLabel
             objectName: "fileNameLabel"
             text: cell.viewModel?.fileName ?? ""
-            color: "#FFFFFFFF"
+            color: Theme.text
             font.pixelSize: 18
             font.weight: 600
             elide: Text.ElideMiddle
@@ -136,7 +184,7 @@ Item {
             anchors.top: nameLabel.bottom
             anchors.topMargin: 5
             text: cell.viewModel?.statusText ?? ""
-            color: cell.viewModel?.statusColor ?? "#FF9E9E9E"
+            color: Theme.statusColor(cell.viewModel?.statusColor ?? "#FF9E9E9E")
             elide: Text.ElideRight
             width: Math.min(implicitWidth, texts.available)
         }
@@ -149,7 +197,7 @@ Item {
             anchors.topMargin: 3
             visible: text.length > 0
             text: cell.viewModel?.failureReason ?? ""
-            color: "#E6FFFFFF"
+            color: Theme.detailText
             font.pixelSize: 13
             elide: Text.ElideRight
             width: Math.min(implicitWidth, texts.available)
@@ -173,8 +221,13 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: "Retry"
         flat: true
-        Material.foreground: "white"
+        focusPolicy: cell._buttonsOnTab || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
+        Material.foreground: Theme.text
         onClicked: cell.retryRequested()
+        Accessible.name: "Retry " + (cell.viewModel?.fileName ?? "")
+        Accessible.description: "Runs this file again"
+
+        FocusRing {}
     }
 
     Button {
@@ -186,8 +239,13 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         text: "Compress again"
         flat: true
-        Material.foreground: "white"
+        focusPolicy: cell._buttonsOnTab || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
+        Material.foreground: Theme.text
         onClicked: cell.compressAgainRequested()
+        Accessible.name: "Compress " + (cell.viewModel?.fileName ?? "") + " again"
+        Accessible.description: "Compresses this file even though it was compressed before"
+
+        FocusRing {}
     }
 
     Loader {

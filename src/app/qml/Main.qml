@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Window
+import Quillby
 
 // The application shell: the window, the inner application frame, and the toast layer above both.
 ApplicationWindow {
@@ -14,9 +16,10 @@ ApplicationWindow {
     width: 900
     height: 600
     minimumWidth: 520
-    minimumHeight: 320
+    // Room for the settings sheet and some of the dimmed window above it.
+    minimumHeight: 420
     visible: true
-    Material.theme: Material.Light
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
 
     // Ending while a batch runs: it stops the way Stop does (transfers aborted, unfinished
     // outputs removed, finished ones kept), then the app quits; adding the files again later

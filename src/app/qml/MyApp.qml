@@ -1,14 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls.Material
+import Quillby
 
-// The inner application frame: the light theme with the home page as its only screen.
+// The inner application frame: the app's theme (light or dark) with the home page as its only screen.
 Item {
     id: app
 
     property list<url> initialFiles
     readonly property alias controller: home.controller
 
-    Material.theme: Material.Light
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
 
     function openFiles(urls) {
         home.addPaths(urls)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -14,7 +15,7 @@ Rectangle {
     // False: the window calls start() once its first frame is shown.
     property bool startWhenCompleted: true
 
-    color: "#607D8B"
+    color: Theme.background
 
     TinyImageInfoController {
         id: controller
@@ -116,10 +117,37 @@ Rectangle {
         })
     }
 
+    // The window's keys. None acts behind the open sheet or compare view: Qt holds back a
+    // window's shortcuts while a modal popup, or one that Escape closes, is open. A text field
+    // with the keyboard keeps the keys it edits with (Delete, letters) for itself.
+    Shortcut {
+        sequence: AppShortcuts.addFiles
+        onActivated: page._pickFiles()
+    }
+    Shortcut {
+        sequence: AppShortcuts.addFolder
+        onActivated: page._pickFolder()
+    }
+    Shortcut {
+        sequence: AppShortcuts.settings
+        onActivated: page._showSettingBottomSheet()
+    }
+    Shortcut {
+        sequences: [AppShortcuts.stop, AppShortcuts.stopKey]
+        enabled: stopButton.visible
+        onActivated: controller.stop()
+    }
+    Shortcut {
+        sequence: AppShortcuts.clearFinished
+        enabled: clearFinishedButton.visible
+        onActivated: controller.clearFinished()
+    }
+
     Component {
         id: fileDialogComponent
 
         FileDialog {
+            objectName: "fileDialog"
             fileMode: FileDialog.OpenFiles
             onAccepted: {
                 controller.addPickedFiles(selectedFiles)
@@ -166,12 +194,26 @@ Rectangle {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
+            // Tab reaches the current row (the row itself is in the Tab chain, not the list, so
+            // Shift+Tab from a row's button leaves the list instead of coming back to the
+            // button); the arrows move between rows and Enter opens one.
+            Accessible.role: Accessible.List
+            Accessible.name: "Tasks"
+            Accessible.description: "Up and Down move between the files; Enter on a compressed one shows it "
+                                    + "beside its original"
+            // The row the arrows moved to comes whole into sight.
+            onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
 
             delegate: ImageTaskCell {
                 width: ListView.view.width
                 viewModel: model
                 onRetryRequested: controller.retryTask(index)
                 onCompressAgainRequested: controller.compressAgain(index)
+                onActivated: {
+                    ListView.view.currentIndex = index
+                    if (canCompare)
+                        compareView.open(model.filePath, model.outputPath)
+                }
             }
         }
 
@@ -186,8 +228,15 @@ Rectangle {
             font.pixelSize: 20
             font.weight: Font.DemiBold
             font.capitalization: Font.MixedCase
-            Material.foreground: "white"
+            Material.foreground: Theme.text
             onClicked: page._pickFiles()
+            ToolTip.visible: hovered || visualFocus
+            ToolTip.delay: 500
+            ToolTip.text: AppShortcuts.withKey("Add Files", AppShortcuts.addFiles)
+            Accessible.name: text
+            Accessible.description: "Opens a file chooser; shortcut " + AppShortcuts.addFiles
+
+            FocusRing {}
         }
     }
 
@@ -209,16 +258,24 @@ Rectangle {
             Label {
                 id: summary
                 objectName: "summary"
-                color: "white"
+                color: Theme.text
                 text: controller.taskCount + " task(s) saved " + controller.savedSize.toFixed(2) + "KB"
             }
             // The month's count as the service last told it; kept from the last run.
             Label {
                 objectName: "compressionCount"
                 visible: controller.compressionCount >= 0
-                color: "#CCFFFFFF"
+                color: Theme.secondaryText
                 font.pixelSize: 12
                 text: controller.compressionCount + " compressions this month"
+            }
+            // What the last batch with the service's options costs.
+            Label {
+                objectName: "costLine"
+                visible: text.length > 0
+                color: Theme.secondaryText
+                font.pixelSize: 12
+                text: controller.costText
             }
         }
 
@@ -230,28 +287,50 @@ Rectangle {
             spacing: 0
 
             Button {
+                id: stopButton
                 objectName: "stopButton"
                 visible: controller.runningTasks > 0
                 flat: true
                 text: "Stop"
-                Material.foreground: "white"
+                Material.foreground: Theme.text
                 onClicked: controller.stop()
+                ToolTip.visible: hovered || visualFocus
+                ToolTip.delay: 500
+                ToolTip.text: AppShortcuts.withKey(text, AppShortcuts.stop)
+                Accessible.name: text
+                Accessible.description: "Stops the files still running; finished outputs are kept. Shortcut "
+                                        + AppShortcuts.stop
+
+                FocusRing {}
             }
             Button {
                 objectName: "retryFailedButton"
                 visible: controller.failedTasks > 0
                 flat: true
                 text: "Retry failed"
-                Material.foreground: "white"
+                Material.foreground: Theme.text
                 onClicked: controller.retryFailed()
+                Accessible.name: text
+                Accessible.description: "Runs the failed and stopped files again"
+
+                FocusRing {}
             }
             Button {
+                id: clearFinishedButton
                 objectName: "clearFinishedButton"
                 visible: controller.taskCount > controller.runningTasks
                 flat: true
                 text: "Clear finished"
-                Material.foreground: "white"
+                Material.foreground: Theme.text
                 onClicked: controller.clearFinished()
+                ToolTip.visible: hovered || visualFocus
+                ToolTip.delay: 500
+                ToolTip.text: AppShortcuts.withKey(text, AppShortcuts.clearFinished)
+                Accessible.name: text
+                Accessible.description: "Removes the rows of files that have ended. Shortcut "
+                                        + AppShortcuts.clearFinished
+
+                FocusRing {}
             }
         }
 
@@ -271,18 +350,21 @@ Rectangle {
                 objectName: "settingsButton"
                 iconSource: "qrc:/images/icons/settings.png"
                 toolTip: "Setting path and apiKey"
+                shortcut: AppShortcuts.settings
                 onClicked: page._showSettingBottomSheet()
             }
             HomeRoundButton {
                 objectName: "addFolderButton"
                 iconSource: "qrc:/images/icons/folder_add.png"
                 toolTip: "Add Folder"
+                shortcut: AppShortcuts.addFolder
                 onClicked: page._pickFolder()
             }
             HomeRoundButton {
                 objectName: "addFilesButton"
                 iconSource: "qrc:/images/icons/add.png"
                 toolTip: "Add Files"
+                shortcut: AppShortcuts.addFiles
                 onClicked: page._pickFiles()
             }
         }
@@ -314,8 +396,8 @@ Rectangle {
         visible: dropArea.containsDrag
         radius: 12
         // A lighter blue-grey that covers the page: its texts would show through the hint.
-        color: "#78909C"
-        border.color: "white"
+        color: Theme.dropHighlight
+        border.color: Theme.dropBorder
         border.width: 3
 
         Column {
@@ -325,14 +407,14 @@ Rectangle {
             Label {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Drop images or folders"
-                color: "white"
+                color: Theme.text
                 font.pixelSize: 26
                 font.weight: Font.DemiBold
             }
             Label {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Folders are searched for PNG, JPEG and WebP images"
-                color: "white"
+                color: Theme.text
                 opacity: 0.85
                 font.pixelSize: 15
             }
@@ -342,5 +424,10 @@ Rectangle {
     SettingSheet {
         id: settingSheet
         objectName: "settingSheet"
+    }
+
+    CompareView {
+        id: compareView
+        objectName: "compareView"
     }
 }

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PreviewImageProvider.h"
 
-#include "InputFile.h"
+#include "PooledImageResponse.h"
 
 #include <QCache>
 #include <QFileInfo>
@@ -55,39 +56,6 @@ QImage decode(const QString &path, int pixelHeight)
     return image;
 }
 
-class PreviewResponse : public QQuickImageResponse
-{
-public:
-    PreviewResponse(const QString &path, int pixelHeight)
-    {
-        // The engine keeps this response until finished() has been emitted, cancelled or not.
-        // finished() is posted to the response's own thread, so it cannot fire before the
-        // engine, on that thread, has connected to it (a cache hit answers at once).
-        // The file-work pool: a stuck read never holds up Qt's own pool or quitting.
-        InputFile::pool().start([this, path, pixelHeight] {
-            if (path.isEmpty() || pixelHeight <= 0) {
-                m_error = QStringLiteral("bad preview request");
-            } else {
-                m_image = PreviewImageProvider::preview(path, pixelHeight);
-                if (m_image.isNull())
-                    m_error = QStringLiteral("no preview for ") + path;
-            }
-            QMetaObject::invokeMethod(this, [this] { emit finished(); }, Qt::QueuedConnection);
-        });
-    }
-
-    QQuickTextureFactory *textureFactory() const override
-    {
-        return QQuickTextureFactory::textureFactoryForImage(m_image);
-    }
-
-    QString errorString() const override { return m_error; }
-
-private:
-    QImage m_image;
-    QString m_error;
-};
-
 } // namespace
 
 QUrl PreviewImageProvider::url(const QString &path, int pixelHeight)
@@ -127,5 +95,7 @@ QQuickImageResponse *PreviewImageProvider::requestImageResponse(const QString &i
     const QString path = slash > 0 ? QString::fromUtf8(QByteArray::fromBase64(
                                          id.mid(slash + 1).toLatin1(), QByteArray::Base64UrlEncoding))
                                    : QString();
-    return new PreviewResponse(path, pixelHeight);
+    const bool bad = path.isEmpty() || pixelHeight <= 0;
+    return new PooledImageResponse([path, pixelHeight, bad] { return bad ? QImage() : preview(path, pixelHeight); },
+                                   bad ? QStringLiteral("bad preview request") : QStringLiteral("no preview for ") + path);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "QmlTaskController.h"
 
 #include "BatchNotifier.h"
@@ -123,6 +124,52 @@ void QmlTaskController::notifyBatch(const BatchSummary &summary)
     m_notifier->batchFinished(summary, m_lastOutputFolder, focus && focus->isActive());
 }
 
+QString QmlTaskController::costLine(int images, int compressionsPerImage, qint64 usedThisMonth)
+{
+    const QLocale locale;
+    QString line = QStringLiteral("%1 %2 × %3 %4 = %5")
+                       .arg(locale.toString(images), QLatin1String(images == 1 ? "image" : "images"))
+                       .arg(compressionsPerImage)
+                       .arg(QLatin1String(compressionsPerImage == 1 ? "compression" : "compressions"),
+                            locale.toString(qint64(images) * compressionsPerImage));
+    if (usedThisMonth >= 0)
+        line += QStringLiteral("; %1 used this month").arg(locale.toString(usedThisMonth));
+    return line;
+}
+
+QString QmlTaskController::pastFreeWarning(int images, int compressionsPerImage, qint64 usedThisMonth)
+{
+    const qint64 cost = qint64(images) * compressionsPerImage;
+    if (usedThisMonth < 0 || usedThisMonth > FreeCompressions || usedThisMonth + cost <= FreeCompressions)
+        return {};
+    const QLocale locale;
+    return QStringLiteral("This batch takes the month past %1 compressions (%2 used + %3): a free account stops there")
+        .arg(locale.toString(FreeCompressions), locale.toString(usedThisMonth), locale.toString(cost));
+}
+
+QCoro::Task<> QmlTaskController::announceCost(int images)
+{
+    QPointer<QmlTaskController> self(this);
+    OutputOptions options;
+    try {
+        options = co_await OutputOptions::stored(SettingStore::instance());
+    } catch (const SettingsError &) {
+        co_return; // the pipelines say so on their rows
+    }
+    if (!self)
+        co_return;
+    const QString line = options.any() ? costLine(images, options.compressionsPerImage(), compressionCount()) : QString();
+    if (line != m_costText) {
+        m_costText = line;
+        emit costTextChanged();
+    }
+    if (!options.any())
+        co_return;
+    const QString warning = pastFreeWarning(images, options.compressionsPerImage(), compressionCount());
+    if (!warning.isEmpty())
+        Toaster::instance().toastMessage(warning);
+}
+
 QCoro::QmlTask QmlTaskController::missingSetting()
 {
     return missingSettingOf(m_controller);
@@ -170,8 +217,11 @@ void QmlTaskController::addByName(const QStringList &files, const QStringList &s
         Toaster::instance().toastMessage(QStringLiteral("invalid image file"));
         Console::line(QStringLiteral("invalid image file : ") + path);
     }
-    if (!accepted.isEmpty())
-        m_controller.refreshWithInputs(accepted, roots);
+    if (accepted.isEmpty())
+        return;
+    // Its reads are queued before the pipelines' own, so it speaks before any upload.
+    announceCost(int(accepted.size()));
+    m_controller.refreshWithInputs(accepted, roots);
 }
 
 QCoro::QmlTask QmlTaskController::addInputs(const QList<QUrl> &inputs)

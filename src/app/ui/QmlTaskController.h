@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "InputCollector.h"
@@ -17,13 +18,11 @@
 class BatchNotifier;
 
 // The failure kinds, for QML to decide on (ServiceFailure.KeyRefused, ...).
-struct ServiceFailureForeign
-{
-    Q_GADGET
-    QML_FOREIGN(ServiceFailure)
-    QML_NAMED_ELEMENT(ServiceFailure)
-    QML_UNCREATABLE("an enumeration")
-};
+namespace ServiceFailureForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(ServiceFailure)
+QML_NAMED_ELEMENT(ServiceFailure)
+} // namespace ServiceFailureForeign
 
 // The controller as the home screen sees it. It holds the window's controller, follows the
 // stored parallel transfers setting (read once when created, then every write), turns the
@@ -41,6 +40,9 @@ class QmlTaskController : public QObject
     Q_PROPERTY(int failedTasks READ failedTasks NOTIFY failedTasksChanged)
     // Read-only here: changes go through the settings, which keep every view in step.
     Q_PROPERTY(int parallelTransfers READ parallelTransfers NOTIFY parallelTransfersChanged)
+    // What the last batch with service options costs: "312 images × 3 compressions = 936; 412
+    // used this month"; empty when it had none.
+    Q_PROPERTY(QString costText READ costText NOTIFY costTextChanged)
 
 public:
     explicit QmlTaskController(QObject *parent = nullptr);
@@ -54,6 +56,14 @@ public:
     int runningTasks() const { return m_controller.runningTasks(); }
     int failedTasks() const { return m_controller.failedTasks(); }
     int parallelTransfers() const { return m_controller.parallelTransfers(); }
+    QString costText() const { return m_costText; }
+
+    // Free compressions a month; past them a free account stops.
+    static constexpr qint64 FreeCompressions = 500;
+    // The cost line, and the warning when the batch takes the month past the free ones (empty
+    // when it does not, or the month's count is unknown).
+    static QString costLine(int images, int compressionsPerImage, qint64 usedThisMonth);
+    static QString pastFreeWarning(int images, int compressionsPerImage, qint64 usedThisMonth);
 
     Q_INVOKABLE void stop() { m_controller.stop(); }
     Q_INVOKABLE void retryTask(int row) { m_controller.retryTask(row); }
@@ -91,6 +101,7 @@ signals:
     void runningTasksChanged();
     void failedTasksChanged();
     void parallelTransfersChanged();
+    void costTextChanged();
     // The key was refused or the month is used up (ServiceFailure.KeyRefused, .MonthlyLimit).
     void uploadsStopped(ServiceFailure::Kind kind);
     void batchFinished(const BatchSummary &summary);
@@ -102,12 +113,15 @@ private:
     QCoro::Task<> applyStoredParallelTransfers();
     void applyParallelTransfers(int count);
     void notifyBatch(const BatchSummary &summary);
+    // Says what a batch of this many images will cost, before anything is sent.
+    QCoro::Task<> announceCost(int images);
 
     TinyImageInfoController m_controller;
     TaskRowModel *m_rows;
     BatchNotifier *m_notifier;
     // Where the last output of the batch went: the folder its notice opens.
     QString m_lastOutputFolder;
+    QString m_costText;
     // Set by the first write seen; the start-up read, answering later, must not undo it.
     bool m_parallelTransfersWritten = false;
     // Tickets of addInputs batches: the next one given and the next one to add; walked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingsBridge.h"
 
 #include "Console.h"
@@ -7,11 +8,19 @@
 #include "TinyServiceClient.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <exception>
 
 namespace {
+
+// The appearances, the default first.
+const QStringList &appearanceNames()
+{
+    static const QStringList names{QStringLiteral("system"), QStringLiteral("light"), QStringLiteral("dark")};
+    return names;
+}
 
 // A read that cannot answer counts as nothing stored; the view shows the default.
 template<typename T>
@@ -85,6 +94,13 @@ QCoro::Task<> SettingsBridge::loadAll()
     const std::optional<int> parallel = co_await readOrNone(store.getParallelTransfers());
     const std::optional<QString> mode = co_await readOrNone(store.getOutputMode());
     const std::optional<QString> suffix = co_await readOrNone(store.getOutputSuffix());
+    std::optional<OutputOptions> options;
+    try {
+        options = co_await OutputOptions::stored(store);
+    } catch (const std::exception &e) {
+        Console::line(QStringLiteral("settings unavailable: ") + QString::fromUtf8(e.what()));
+    }
+    const std::optional<QString> appearance = co_await readOrNone(store.getPreference(QString::fromLatin1(AppearanceKey)));
     if (!self)
         co_return;
     const auto take = [this](Field field, auto &member, const auto &value, auto changed) {
@@ -101,6 +117,30 @@ QCoro::Task<> SettingsBridge::loadAll()
     const QString knownMode = mode && OutputPlacement::modeFromName(*mode) ? *mode : defaultOutputMode();
     take(OutputMode, m_outputMode, knownMode, &SettingsBridge::outputModeChanged);
     take(OutputSuffix, m_outputSuffix, suffix.value_or(defaultOutputSuffix()), &SettingsBridge::outputSuffixChanged);
+    // Anything else stored (a newer version's) follows the system.
+    const QString knownAppearance = appearance && appearanceNames().contains(*appearance) ? *appearance
+                                                                                           : appearanceNames().constFirst();
+    take(Appearance, m_appearance, knownAppearance, &SettingsBridge::appearanceChanged);
+    if (options) {
+        const OutputOptions before = m_options;
+        // Fields set here meanwhile keep their values.
+        if (!(m_written & Convert))
+            m_options.convert = options->convert;
+        if (!(m_written & Background))
+            m_options.background = options->background;
+        if (!(m_written & Resize)) {
+            m_options.resize = options->resize;
+            m_options.width = options->width;
+            m_options.height = options->height;
+        }
+        if (!(m_written & Preserve)) {
+            m_options.preserveCopyright = options->preserveCopyright;
+            m_options.preserveCreation = options->preserveCreation;
+            m_options.preserveLocation = options->preserveLocation;
+        }
+        if (m_options.requestBody() != before.requestBody() || m_options.background != before.background)
+            emit optionsChanged();
+    }
     m_loading = false;
     m_loaded = true;
     emit loadedChanged();
@@ -172,10 +212,23 @@ void SettingsBridge::setOutputSuffix(const QString &suffix)
     emit outputSuffixChanged();
 }
 
+void SettingsBridge::setAppearance(const QString &appearance)
+{
+    if (!appearanceNames().contains(appearance))
+        return;
+    m_written |= Appearance;
+    SettingStore::instance().setPreference(QString::fromLatin1(AppearanceKey), appearance);
+    if (appearance == m_appearance)
+        return;
+    m_appearance = appearance;
+    emit appearanceChanged();
+}
+
 void SettingsBridge::setParallelTransfers(int count)
 {
     m_written |= ParallelTransfers;
-    const int clamped = qBound(minParallelTransfers(), count, maxParallelTransfers());
+    const int clamped = count == automaticParallelTransfers() ? count
+                                                              : qBound(minParallelTransfers(), count, maxParallelTransfers());
     const bool changed = clamped != m_parallelTransfers;
     m_parallelTransfers = clamped;
     // The store announces it; every controller applies it.
@@ -184,9 +237,86 @@ void SettingsBridge::setParallelTransfers(int count)
         emit parallelTransfersChanged();
 }
 
+QString SettingsBridge::convert() const
+{
+    return OutputOptions::convertName(m_options.convert);
+}
+
+void SettingsBridge::setConvert(const QString &convert)
+{
+    QString ignored;
+    const std::optional<OutputOptions::Convert> value = OutputOptions::parseConvert(convert, &ignored);
+    if (!value)
+        return;
+    m_options.convert = *value;
+    storeOption(Convert, OutputOptions::ConvertKey, convert);
+}
+
+void SettingsBridge::setBackground(const QString &background)
+{
+    if (!OutputOptions::isBackground(background))
+        return;
+    m_options.background = background;
+    storeOption(Background, OutputOptions::BackgroundKey, background);
+}
+
+QString SettingsBridge::resizeMethod() const
+{
+    return m_options.resizeText().section(QLatin1Char(':'), 0, 0);
+}
+
+bool SettingsBridge::setResize(const QString &method, int width, int height)
+{
+    QString text = method;
+    if (method == QLatin1String("scale"))
+        text += width > 0 && height <= 0 ? QStringLiteral(":%1").arg(width) : QStringLiteral(":x%1").arg(height);
+    else if (method != QLatin1String("off"))
+        text += QStringLiteral(":%1x%2").arg(width).arg(height);
+    OutputOptions parsed;
+    QString why;
+    // scale with both sides, or a side of 0, is refused here as the service would refuse it.
+    if ((method == QLatin1String("scale") && (width > 0) == (height > 0)) || !parsed.parseResize(text, &why))
+        return false;
+    m_options.resize = parsed.resize;
+    m_options.width = parsed.width;
+    m_options.height = parsed.height;
+    storeOption(Resize, OutputOptions::ResizeKey, m_options.resizeText());
+    return true;
+}
+
+void SettingsBridge::setPreserveCopyright(bool keep)
+{
+    m_options.preserveCopyright = keep;
+    storeOption(Preserve, OutputOptions::PreserveKey, m_options.preserveText());
+}
+
+void SettingsBridge::setPreserveCreation(bool keep)
+{
+    m_options.preserveCreation = keep;
+    storeOption(Preserve, OutputOptions::PreserveKey, m_options.preserveText());
+}
+
+void SettingsBridge::setPreserveLocation(bool keep)
+{
+    m_options.preserveLocation = keep;
+    storeOption(Preserve, OutputOptions::PreserveKey, m_options.preserveText());
+}
+
+void SettingsBridge::storeOption(int field, const char *key, const QString &value)
+{
+    m_written |= field;
+    SettingStore::instance().setPreference(QString::fromLatin1(key), value);
+    emit optionsChanged();
+}
+
 int SettingsBridge::minParallelTransfers() const
 {
     return SettingStore::MinParallelTransfers;
+}
+
+int SettingsBridge::automaticParallelTransfers() const
+{
+    return SettingStore::AutomaticParallelTransfers;
 }
 
 int SettingsBridge::maxParallelTransfers() const

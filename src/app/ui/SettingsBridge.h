@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QObject>
@@ -5,6 +6,8 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroQmlTask>
+
+#include "OutputOptions.h"
 
 #include <optional>
 
@@ -24,8 +27,23 @@ class SettingsBridge : public QObject
     Q_PROPERTY(QString outputMode READ outputMode WRITE setOutputMode NOTIFY outputModeChanged)
     Q_PROPERTY(QString outputSuffix READ outputSuffix WRITE setOutputSuffix NOTIFY outputSuffixChanged)
     Q_PROPERTY(int parallelTransfers READ parallelTransfers WRITE setParallelTransfers NOTIFY parallelTransfersChanged)
+    // Light or dark: "system" (the desktop's choice), "light" or "dark".
+    Q_PROPERTY(QString appearance READ appearance WRITE setAppearance NOTIFY appearanceChanged)
+    // The service's options: "keep", "webp", "avif", "png", "jpeg" or "smallest"; the colour
+    // behind transparent pixels for JPEG; the resize ("off", or a method with its sides, set
+    // together through setResize); the metadata to keep.
+    Q_PROPERTY(QString convert READ convert WRITE setConvert NOTIFY optionsChanged)
+    Q_PROPERTY(QString background READ background WRITE setBackground NOTIFY optionsChanged)
+    Q_PROPERTY(QString resizeMethod READ resizeMethod NOTIFY optionsChanged)
+    Q_PROPERTY(int resizeWidth READ resizeWidth NOTIFY optionsChanged)
+    Q_PROPERTY(int resizeHeight READ resizeHeight NOTIFY optionsChanged)
+    Q_PROPERTY(bool preserveCopyright READ preserveCopyright WRITE setPreserveCopyright NOTIFY optionsChanged)
+    Q_PROPERTY(bool preserveCreation READ preserveCreation WRITE setPreserveCreation NOTIFY optionsChanged)
+    Q_PROPERTY(bool preserveLocation READ preserveLocation WRITE setPreserveLocation NOTIFY optionsChanged)
     Q_PROPERTY(int minParallelTransfers READ minParallelTransfers CONSTANT)
     Q_PROPERTY(int maxParallelTransfers READ maxParallelTransfers CONSTANT)
+    // The spin box's value for Automatic.
+    Q_PROPERTY(int automaticParallelTransfers READ automaticParallelTransfers CONSTANT)
     Q_PROPERTY(int defaultParallelTransfers READ defaultParallelTransfers CONSTANT)
     Q_PROPERTY(QString defaultOutputMode READ defaultOutputMode CONSTANT)
     Q_PROPERTY(QString defaultOutputSuffix READ defaultOutputSuffix CONSTANT)
@@ -60,8 +78,34 @@ public:
     // Clamped to the range; every controller applies it at once.
     void setParallelTransfers(int count);
 
+    QString appearance() const { return m_appearance; }
+    // A text that names no appearance is not taken.
+    void setAppearance(const QString &appearance);
+    // The preference file's key for it.
+    static constexpr const char *AppearanceKey = "KAppearanceKey";
+
+    QString convert() const;
+    // A type that is not one of the choices is not taken.
+    void setConvert(const QString &convert);
+    QString background() const { return m_options.background; }
+    // "#rgb", "#rrggbb", "white" or "black"; anything else is not taken.
+    void setBackground(const QString &background);
+    QString resizeMethod() const;
+    int resizeWidth() const { return m_options.width; }
+    int resizeHeight() const { return m_options.height; }
+    // "off", or "scale" with exactly one side (the other 0), or "fit", "cover", "thumb" with
+    // both; false, and nothing taken, for sizes the service would refuse.
+    Q_INVOKABLE bool setResize(const QString &method, int width, int height);
+    bool preserveCopyright() const { return m_options.preserveCopyright; }
+    void setPreserveCopyright(bool keep);
+    bool preserveCreation() const { return m_options.preserveCreation; }
+    void setPreserveCreation(bool keep);
+    bool preserveLocation() const { return m_options.preserveLocation; }
+    void setPreserveLocation(bool keep);
+
     int minParallelTransfers() const;
     int maxParallelTransfers() const;
+    int automaticParallelTransfers() const;
     // What the controller uses when nothing usable is stored.
     int defaultParallelTransfers() const;
     QString defaultOutputMode() const;
@@ -74,15 +118,20 @@ signals:
     void outputModeChanged();
     void outputSuffixChanged();
     void parallelTransfersChanged();
+    void appearanceChanged();
+    void optionsChanged();
     // A setting could not be saved: why, in plain words (it stays for this session).
     void writeFailed(const QString &why);
 
 private:
     QCoro::Task<> loadAll();
     QCoro::Task<> reloadSavePath();
+    // Writes the options' field through and tells the views.
+    void storeOption(int field, const char *key, const QString &value);
 
     // Which properties were set here: a load answering later leaves them as they are.
-    enum Field { ApiKey = 1, SavePath = 2, OutputMode = 4, OutputSuffix = 8, ParallelTransfers = 16 };
+    enum Field { ApiKey = 1, SavePath = 2, OutputMode = 4, OutputSuffix = 8, ParallelTransfers = 16, Appearance = 32,
+                 Convert = 64, Background = 128, Resize = 256, Preserve = 512 };
     int m_written = 0;
     bool m_loading = false;
     bool m_loaded = false;
@@ -91,4 +140,6 @@ private:
     QString m_outputMode;
     QString m_outputSuffix;
     int m_parallelTransfers;
+    QString m_appearance = QStringLiteral("system");
+    OutputOptions m_options;
 };

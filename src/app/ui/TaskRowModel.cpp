@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TaskRowModel.h"
 
 TaskRowModel::TaskRowModel(TaskListModel *tasks, QObject *parent)
@@ -9,12 +10,16 @@ TaskRowModel::TaskRowModel(TaskListModel *tasks, QObject *parent)
 
 QVariant TaskRowModel::data(const QModelIndex &index, int role) const
 {
-    if (role != StatusTextRole && role != StatusColorRole)
+    if (role != StatusTextRole && role != StatusColorRole && role != DetailTextRole && role != AccessibleTextRole)
         return QIdentityProxyModel::data(index, role);
     const QModelIndex source = mapToSource(index);
     if (!source.isValid())
         return {};
     const TinyImageInfoItemViewModel &item = *m_tasks->at(source.row());
+    if (role == DetailTextRole)
+        return detailText(item);
+    if (role == AccessibleTextRole)
+        return accessibleText(item);
     return role == StatusTextRole ? QVariant(statusText(item)) : QVariant(statusColor(item));
 }
 
@@ -23,6 +28,8 @@ QHash<int, QByteArray> TaskRowModel::roleNames() const
     QHash<int, QByteArray> names = QIdentityProxyModel::roleNames();
     names.insert(StatusTextRole, "statusText");
     names.insert(StatusColorRole, "statusColor");
+    names.insert(DetailTextRole, "detailText");
+    names.insert(AccessibleTextRole, "accessibleText");
     return names;
 }
 
@@ -79,4 +86,71 @@ QColor TaskRowModel::statusColor(const TinyImageInfoItemViewModel &item)
         break;
     }
     return QColor::fromRgba(grey);
+}
+
+QString TaskRowModel::detailText(const TinyImageInfoItemViewModel &item)
+{
+    if (item.status != TinyImageInfoStatus::success || !item.options.any())
+        return {};
+    QString text = item.options.describe();
+    if (item.outputWidth && item.outputHeight)
+        text += QStringLiteral(" → %1 × %2").arg(*item.outputWidth).arg(*item.outputHeight);
+    return text;
+}
+
+namespace {
+
+// Kilobytes as a reader would say them: whole above ten, else one decimal.
+QString spokenKB(double kb)
+{
+    return (kb >= 10.0 ? QString::number(qRound(kb)) : QString::number(kb, 'f', 1)) + QStringLiteral(" KB");
+}
+
+QString spokenRetry(const TinyImageInfoItemViewModel &item)
+{
+    return item.retry > 0 ? QStringLiteral(", retry %1 of %2").arg(item.retry).arg(item.retries) : QString();
+}
+
+QString spokenReason(const TinyImageInfoItemViewModel &item)
+{
+    return item.failureReason.isEmpty() ? QString() : QStringLiteral(": ") + item.failureReason;
+}
+
+} // namespace
+
+QString TaskRowModel::accessibleText(const TinyImageInfoItemViewModel &item)
+{
+    QString text = item.fileName + QStringLiteral(", ");
+    if (!item.started)
+        return text + QStringLiteral("waiting");
+    switch (item.status) {
+    case TinyImageInfoStatus::uploading:
+        return text + QStringLiteral("uploading") + spokenRetry(item);
+    case TinyImageInfoStatus::downloading:
+        text += QStringLiteral("downloading") + spokenRetry(item);
+        if (item.retry > 0 || !item.progressKnown)
+            return text;
+        if (item.total <= 0)
+            return text + QStringLiteral(", ") + spokenKB(double(item.received) / 1024.0) + QStringLiteral(" received");
+        return text + QStringLiteral(", %1 percent").arg(qRound(double(item.received) * 100.0 / double(item.total)));
+    case TinyImageInfoStatus::success: {
+        text += QStringLiteral("compressed");
+        if (!item.imageInfo || !item.imageInfo->input || !item.imageInfo->output)
+            return text;
+        const int percent = qRound(item.savedPercent().value_or(0.0));
+        if (item.savedKB < 0)
+            return text + QStringLiteral(", larger by ") + spokenKB(-item.savedKB)
+                + QStringLiteral(", %1 percent").arg(-percent);
+        return text + QStringLiteral(", saved ") + spokenKB(item.savedKB) + QStringLiteral(", %1 percent").arg(percent);
+    }
+    case TinyImageInfoStatus::skipped:
+        return text + QStringLiteral("already compressed");
+    case TinyImageInfoStatus::uploadFail:
+        return text + QStringLiteral("upload failed") + spokenReason(item);
+    case TinyImageInfoStatus::downloadFail:
+        return text + QStringLiteral("download failed") + spokenReason(item);
+    case TinyImageInfoStatus::cancelled:
+        return text + QStringLiteral("stopped");
+    }
+    return text + statusName(item.status);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "TaskListModel.h"
@@ -16,6 +17,8 @@ public:
     enum Role {
         StatusTextRole = TaskListModel::LastRole + 1,
         StatusColorRole,
+        DetailTextRole,
+        AccessibleTextRole,
     };
 
     static constexpr QRgb red = 0xFFF44336;
@@ -30,6 +33,12 @@ public:
     // "Processing", "uploading, retry 1 of 3", "downloading 25.00%", "-146.48K(75.0%)", ...
     static QString statusText(const TinyImageInfoItemViewModel &item);
     static QColor statusColor(const TinyImageInfoItemViewModel &item);
+    // What shaped the output and what came out: "WebP · fit 800×600 → 800 × 533"; empty for a
+    // plain compression.
+    static QString detailText(const TinyImageInfoItemViewModel &item);
+    // The row as one sentence for screen readers, in words rather than the status line's
+    // marks: "photo.png, compressed, saved 143 KB, 72 percent".
+    static QString accessibleText(const TinyImageInfoItemViewModel &item);
 
 private:
     TaskListModel *m_tasks;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "TinyImageInfoController.h"
 
 #include "Console.h"
@@ -102,12 +103,14 @@ void TinyImageInfoController::refreshWithInputs(const QStringList &files, const 
     m_uploadsStopped.reset();
     // Held while the pipelines start: one that ends at once must not end the batch.
     setRunning(m_running + 1);
-    // Each pipeline suspends before its first change, so every item is listed before it changes.
     for (const TaskListModel::Item &item : items)
         beginCompressTask(item);
     m_taskList->append(items);
     m_taskCount = m_taskList->size();
     emit taskCountChanged();
+    // A pipeline whose file check was already done can fail before its item was listed, when
+    // the failed count it told did not hold it yet.
+    emit failedTasksChanged();
     setRunning(m_running - 1);
 }
 

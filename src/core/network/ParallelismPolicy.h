@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // How many tasks may be in their network stages at once: a fixed number, or (automatic) a
