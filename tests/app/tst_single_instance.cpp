@@ -54,6 +54,10 @@ class TestSingleInstance : public QObject
         m_apps.push_back(std::make_unique<App>());
         App &app = *m_apps.back();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // Under AddressSanitizer a window that ends by itself would report Qt Quick's own
+        // caches left at exit; these tests are about how it ends, not about leaks.
+        if (env.contains("ASAN_OPTIONS"))
+            env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
         env.insert("XDG_DATA_HOME", path("data"));
         env.insert("XDG_RUNTIME_DIR", runtimeDir());
         env.insert("QUILLBY_INSTANCE_NAME", m_instance);
