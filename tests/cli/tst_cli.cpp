@@ -558,7 +558,7 @@ private slots:
     }
 
     // --replace puts each output in its original's place, the original in the Trash; a second
-    // run costs nothing; --force sends them all again.
+    // run costs nothing; --force sends them all again (here with automatic parallel transfers).
     void replaceAndForce()
     {
         const QStringList images = makeTree();
@@ -583,7 +583,7 @@ private slots:
             QCOMPARE(line.at("status"), "skipped");
 
         CliRun forced;
-        runCli({"--json", "--force", "-o", "out", inDir()}, forced);
+        runCli({"--json", "--force", "-j", "auto", "-o", "out", inDir()}, forced);
         QVERIFY2(forced.exitCode == 0, qPrintable(forced.summary()));
         QCOMPARE(uploads(), images.size());
     }
