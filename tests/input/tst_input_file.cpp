@@ -78,6 +78,25 @@ private slots:
         }
     }
 
+    // A file longer than one piece, and not a multiple of it, hashes as its whole bytes.
+    void digestOfALongFile()
+    {
+        QCOMPARE(QCryptographicHash::hash("abc", QCryptographicHash::Sha256).toHex(),
+                 QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+        QByteArray bytes(600 * 1024 + 7, Qt::Uninitialized);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char(i * 31 + i / 977);
+        const QString target = path(QStringLiteral("long.png"));
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+        const InputFile::Digest digest = InputFile::digest(target);
+        QVERIFY(digest.error.isNull());
+        QCOMPARE(digest.size, bytes.size());
+        QCOMPARE(digest.sha256, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
+    }
+
     // A job stuck in the file-work pool does not keep the program from ending.
     void quittingDoesNotWaitForFileWork()
     {

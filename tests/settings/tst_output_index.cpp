@@ -3,6 +3,7 @@
 
 #include "OutputIndex.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -46,8 +47,8 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-const QByteArray HashA = OutputIndex::hashOf("first output");
-const QByteArray HashB = OutputIndex::hashOf("second output");
+const QByteArray HashA = QCryptographicHash::hash("first output", QCryptographicHash::Sha256);
+const QByteArray HashB = QCryptographicHash::hash("second output", QCryptographicHash::Sha256);
 
 } // namespace
 
@@ -63,20 +64,6 @@ private slots:
     {
         QDir(m_dir.path()).removeRecursively();
         QVERIFY(QDir().mkpath(m_dir.path()));
-    }
-
-    void hashes()
-    {
-        QCOMPARE(OutputIndex::hashOf("abc").toHex(),
-                 QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
-        // Longer than one 64 KiB piece and not a multiple of it.
-        QByteArray bytes(200 * 1024 + 7, Qt::Uninitialized);
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            bytes[i] = char(i * 31 + i / 977);
-        const QString file = m_dir.filePath(QStringLiteral("out.png"));
-        writeFile(file, bytes);
-        QCOMPARE(OutputIndex::hashOfFile(file), std::optional(OutputIndex::hashOf(bytes)));
-        QCOMPARE(OutputIndex::hashOfFile(m_dir.filePath(QStringLiteral("missing.png"))), std::nullopt);
     }
 
     void finds_only_what_was_added_data()

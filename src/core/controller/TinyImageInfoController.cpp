@@ -538,7 +538,8 @@ QCoro::Task<bool> TinyImageInfoController::outputIntact(OutputIndex::Output outp
         // The size first: most changed or replaced files differ there, and it costs no read.
         if (QFileInfo(output.path).size() != output.size || !QFileInfo(output.path).isFile())
             return false;
-        return OutputIndex::hashOfFile(output.path) == std::optional<QByteArray>(output.sha256);
+        const InputFile::Digest digest = InputFile::digest(output.path);
+        return digest.error.isNull() && digest.size == output.size && digest.sha256 == output.sha256;
     };
     QFuture<bool> checking = inFilePool(check);
     co_return co_await checking;

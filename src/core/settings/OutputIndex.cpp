@@ -4,7 +4,6 @@
 #include "Console.h"
 #include "PreferenceStore.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -262,27 +261,4 @@ void OutputIndex::recordOriginal(const QByteArray &sha256, qint64 size, const QS
             query.addBindValue(value);
         return query.exec();
     });
-}
-
-QByteArray OutputIndex::hashOf(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
-
-std::optional<QByteArray> OutputIndex::hashOfFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray piece(64 * 1024, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = file.read(piece.data(), piece.size());
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break;
-        hash.addData(QByteArrayView(piece.constData(), n));
-    }
-    return hash.result();
 }

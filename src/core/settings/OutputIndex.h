@@ -50,10 +50,6 @@ public:
     bool isAvailable() const { return m_ready; }
     QString filePath() const { return m_filePath; }
 
-    static QByteArray hashOf(const QByteArray &bytes);
-    // Blocking, read in 64 KiB pieces; none when the file cannot be read. For InputFile::pool().
-    static std::optional<QByteArray> hashOfFile(const QString &path);
-
 private:
     void start(std::optional<QString> filePath);
     bool tryOpen(QString *why);
