@@ -160,11 +160,16 @@ std::optional<QByteArray> TinyServiceClient::shrinkUrl() const
     return url.toEncoded();
 }
 
+QByteArray TinyServiceClient::authorization(const QString &key)
+{
+    return "Authorization: Basic " + (QByteArrayLiteral("api:") + key.toUtf8()).toBase64();
+}
+
 QList<QByteArray> TinyServiceClient::uploadHeaders(const QString &key)
 {
     return {
         "Accept: application/json",
-        "Authorization: Basic " + (QByteArrayLiteral("api:") + key.toUtf8()).toBase64(),
+        authorization(key),
         // The image goes as it is: no form type, no 100-continue round trip.
         "Content-Type:",
         "Expect:",
@@ -217,12 +222,6 @@ QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::upload(UploadSou
     request.uploadPath = source.path;
     request.uploadLimit = source.limit;
     request.cancel = std::move(cancel);
-    co_return co_await runUpload(std::move(request), std::move(onRetry));
-}
-
-QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::runUpload(TransferRequest request,
-                                                                          RetryCallback onRetry) const
-{
     UploadResult outcome;
     // A store failure propagates to the caller; a missing or empty key is simply no result.
     const std::optional<QString> key = co_await m_settings.getApiKey();
@@ -244,7 +243,6 @@ QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::runUpload(Transf
     request.headers = uploadHeaders(*key);
     request.userAgent = "quillby";
     request.maxBodyBytes = MaxAnswerSize;
-    const bool fromFile = !request.uploadPath.isEmpty();
 
     int attempts = 1;
     bool fileOpened = false;
@@ -272,7 +270,7 @@ QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::runUpload(Transf
         outcome.failure = failureForStatus(result.status, result.body, attempts);
         co_return outcome;
     }
-    if (fromFile && result.uploadSha256.isEmpty()) {
+    if (result.uploadSha256.isEmpty()) {
         // Taken before the whole file went: not a compression of this file.
         Console::line(QStringLiteral("catch upload error answered before the whole file was sent"));
         outcome.failure.kind = ServiceFailure::Kind::BadAnswer;
@@ -341,11 +339,13 @@ QCoro::Task<TinyServiceClient::DownloadResult> TinyServiceClient::download(TinyI
         const std::optional<QString> key = co_await m_settings.getApiKey();
         if (!key || key->isEmpty())
             co_return unusable(QStringLiteral("No API key"));
-        request.headers = uploadHeaders(*key);
-        request.headers.replace(0, "Accept: " + (options.convertTypes().isEmpty()
-                                                      ? info.output->type->toUtf8()
-                                                      : options.convertTypes().join(QStringLiteral(", ")).toUtf8()));
-        request.headers.replace(2, "Content-Type: application/json");
+        const QStringList types = options.convertTypes();
+        request.headers = {
+            "Accept: " + (types.isEmpty() ? info.output->type->toUtf8() : types.join(QStringLiteral(", ")).toUtf8()),
+            authorization(*key),
+            "Content-Type: application/json",
+            "Expect:",
+        };
         request.postBody = QByteArray::fromStdString(options.requestBody().dump());
         request.userAgent = "quillby";
     } else {

@@ -115,9 +115,8 @@ private:
     std::optional<QByteArray> shrinkUrl() const;
     // Whether url has the API host's scheme, host and port: the only place the key may go.
     bool onApiHost(const QUrl &url) const;
+    static QByteArray authorization(const QString &key);
     static QList<QByteArray> uploadHeaders(const QString &key);
-    // The upload with its body already in request (bytes or a file).
-    QCoro::Task<UploadResult> runUpload(TransferRequest request, RetryCallback onRetry) const;
     QCoro::Task<TransferResult> runWithRetries(TransferRequest request, ProgressCallback onProgress,
                                                RetryCallback onRetry, int &attempts,
                                                bool &anyFileOpened) const;
