@@ -17,9 +17,7 @@ const QString systemAppearance = QStringLiteral("system");
 
 QString knownAppearance(const QString &appearance)
 {
-    if (appearance == QLatin1String("light") || appearance == QLatin1String("dark"))
-        return appearance;
-    return systemAppearance;
+    return AppearanceMonitor::names().contains(appearance) ? appearance : systemAppearance;
 }
 
 // Read (older portals) wraps the value in one more variant than ReadOne and SettingChanged.
@@ -31,6 +29,12 @@ QVariant unwrapped(QVariant value)
 }
 
 } // namespace
+
+const QStringList &AppearanceMonitor::names()
+{
+    static const QStringList all{systemAppearance, QStringLiteral("light"), QStringLiteral("dark")};
+    return all;
+}
 
 AppearanceMonitor::AppearanceMonitor(QObject *parent)
     : AppearanceMonitor(QDBusConnection::sessionBus(), parent)

@@ -3,6 +3,7 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QStringList>
 #include <QString>
 
 class QDBusPendingCallWatcher;
@@ -23,6 +24,9 @@ public:
     // The portal's values.
     enum ColorScheme { NoPreference = 0, PreferDark = 1, PreferLight = 2 };
     Q_ENUM(ColorScheme)
+
+    // The appearances a user can choose, "system" (the default) first.
+    static const QStringList &names();
 
     explicit AppearanceMonitor(QObject *parent = nullptr);
     explicit AppearanceMonitor(const QDBusConnection &bus, QObject *parent = nullptr);

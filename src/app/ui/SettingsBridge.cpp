@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingsBridge.h"
 
+#include "AppearanceMonitor.h"
 #include "Console.h"
 #include "OutputPlacement.h"
 #include "SettingStore.h"
@@ -16,12 +17,6 @@
 namespace {
 
 // The appearances, the default first.
-const QStringList &appearanceNames()
-{
-    static const QStringList names{QStringLiteral("system"), QStringLiteral("light"), QStringLiteral("dark")};
-    return names;
-}
-
 // A read that cannot answer counts as nothing stored; the view shows the default.
 template<typename T>
 QCoro::Task<std::optional<T>> readOrNone(QCoro::Task<std::optional<T>> read)
@@ -118,8 +113,8 @@ QCoro::Task<> SettingsBridge::loadAll()
     take(OutputMode, m_outputMode, knownMode, &SettingsBridge::outputModeChanged);
     take(OutputSuffix, m_outputSuffix, suffix.value_or(defaultOutputSuffix()), &SettingsBridge::outputSuffixChanged);
     // Anything else stored (a newer version's) follows the system.
-    const QString knownAppearance = appearance && appearanceNames().contains(*appearance) ? *appearance
-                                                                                           : appearanceNames().constFirst();
+    const QString knownAppearance = appearance && AppearanceMonitor::names().contains(*appearance) ? *appearance
+                                                                                           : AppearanceMonitor::names().constFirst();
     take(Appearance, m_appearance, knownAppearance, &SettingsBridge::appearanceChanged);
     if (options) {
         const OutputOptions before = m_options;
@@ -214,7 +209,7 @@ void SettingsBridge::setOutputSuffix(const QString &suffix)
 
 void SettingsBridge::setAppearance(const QString &appearance)
 {
-    if (!appearanceNames().contains(appearance))
+    if (!AppearanceMonitor::names().contains(appearance))
         return;
     m_written |= Appearance;
     SettingStore::instance().setPreference(QString::fromLatin1(AppearanceKey), appearance);
