@@ -45,6 +45,50 @@ ScriptedResponse created(const TestService &service, const RecordedRequest &requ
     return ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()));
 }
 
+// The real Trash, with one step of the swap made to fail.
+class FaultyTrash : public TrashCan
+{
+public:
+    enum class Fault {
+        Move,    // the Trash refuses the original
+        Claim,   // once the original is in the Trash, its folder is away while the output is named
+        Restore, // as Claim, and the original cannot come back
+    };
+    FaultyTrash(Fault fault, QString folder)
+        : m_fault(fault)
+        , m_folder(std::move(folder))
+    {
+    }
+
+    Trash::Moved moveToTrash(const QString &path) const override
+    {
+        if (m_fault == Fault::Move) {
+            Trash::Moved refused;
+            refused.error = QStringLiteral("refused by the test");
+            return refused;
+        }
+        const Trash::Moved moved = Trash::moveToTrash(path);
+        QDir().rename(m_folder, m_folder + QStringLiteral(".away"));
+        writeFile(m_folder, "a file where the folder was");
+        return moved;
+    }
+
+    bool restore(const Trash::Moved &moved, const QString &originalPath, QString *error) const override
+    {
+        QFile::remove(m_folder);
+        QDir().rename(m_folder + QStringLiteral(".away"), m_folder);
+        if (m_fault == Fault::Restore) {
+            *error = QStringLiteral("refused by the test");
+            return false;
+        }
+        return Trash::restore(moved, originalPath, error);
+    }
+
+private:
+    Fault m_fault;
+    QString m_folder;
+};
+
 } // namespace
 
 // The pipeline end to end against the local HTTPS service: names, statuses, totals.
@@ -726,28 +770,56 @@ private slots:
     }
 
     // A failure at any step of the swap leaves the original where it was; never is it lost
-    // with no output beside it.
+    // with no output beside it. Without a usable Trash nothing is even uploaded.
     void replaceFailsSafely_data()
     {
         QTest::addColumn<QString>("failure");
         QTest::newRow("no usable Trash") << "no-trash";
-        QTest::newRow("after the output is synced") << "synced";
-        QTest::newRow("after the original is in the Trash") << "trashed";
+        QTest::newRow("the Trash refuses the original") << "move";
+        QTest::newRow("the name cannot be taken after the original is in the Trash") << "claim";
     }
 
     void replaceFailsSafely()
     {
         QFETCH(QString, failure);
         const QString trash = setUpTrash();
+        FaultyTrash faulty(failure == "move" ? FaultyTrash::Fault::Move : FaultyTrash::Fault::Claim, inDir());
         if (failure == "no-trash") {
             // The data folder is a file: no Trash can be made there.
             writeFile(m_dir->filePath("data-is-a-file"), "x");
             qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath("data-is-a-file")));
         } else {
-            const auto step = failure == "synced" ? TinyImageInfoController::ReplaceStep::OutputSynced
-                                                  : TinyImageInfoController::ReplaceStep::OriginalTrashed;
-            m_controller->setReplaceFaultForTesting([step](TinyImageInfoController::ReplaceStep at) { return at == step; });
+            m_controller->setTrash(&faulty);
         }
+        const QString file = picture("photo.png");
+        const QByteArray original = readFile(file);
+        OutputPlacement replace;
+        replace.mode = OutputPlacement::Mode::ReplaceOriginals;
+        m_controller->setPlacementOverride(replace);
+        m_service->clearRequests();
+
+        runBatch({file});
+
+        const auto item = m_controller->taskList()->at(0);
+        QCOMPARE(item->status, TinyImageInfoStatus::downloadFail);
+        QVERIFY(!item->failureReason.isEmpty());
+        if (failure == "no-trash") {
+            QVERIFY2(item->failureReason.startsWith("Cannot move the original to the Trash"), qPrintable(item->failureReason));
+            QCOMPARE(m_service->requests().size(), 0);
+        }
+        QCOMPARE(readFile(file), original);
+        QCOMPARE(QDir(inDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.png"});
+        QVERIFY(!QFileInfo::exists(trash + "/files/photo.png"));
+        QVERIFY(!QFileInfo::exists(trash + "/info/photo.png.trashinfo"));
+    }
+
+    // An original that cannot come back from the Trash is not lost from sight: the row says
+    // where it is.
+    void failedRestoreNamesTheOriginal()
+    {
+        const QString trash = setUpTrash();
+        FaultyTrash faulty(FaultyTrash::Fault::Restore, inDir());
+        m_controller->setTrash(&faulty);
         const QString file = picture("photo.png");
         const QByteArray original = readFile(file);
         OutputPlacement replace;
@@ -758,13 +830,9 @@ private slots:
 
         const auto item = m_controller->taskList()->at(0);
         QCOMPARE(item->status, TinyImageInfoStatus::downloadFail);
-        QVERIFY(!item->failureReason.isEmpty());
-        if (failure == "no-trash")
-            QVERIFY2(item->failureReason.startsWith("Cannot move the original to the Trash"), qPrintable(item->failureReason));
-        QCOMPARE(readFile(file), original);
-        QCOMPARE(QDir(inDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.png"});
-        QVERIFY(!QFileInfo::exists(trash + "/files/photo.png"));
-        QVERIFY(!QFileInfo::exists(trash + "/info/photo.png.trashinfo"));
+        QVERIFY2(item->failureReason.contains(trash + "/files/photo.png"), qPrintable(item->failureReason));
+        QCOMPARE(readFile(trash + "/files/photo.png"), original);
+        QCOMPARE(QDir(inDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     // A converted output takes the ending of the type that came back, in every placement,
@@ -1080,13 +1148,13 @@ private slots:
 
     void checks()
     {
-        QVERIFY(QCoro::waitFor(m_controller->checkHaveApiKey()));
-        QVERIFY(QCoro::waitFor(m_controller->checkHaveSavePath()));
+        QVERIFY(QCoro::waitFor(m_controller->settings().getApiKey()).has_value());
+        QVERIFY(QCoro::waitFor(m_controller->settings().getSavePath()).has_value());
         m_store->setApiKey(QString());
         m_store->setSavePath(QString());
         // The empty text is a stored value.
-        QVERIFY(QCoro::waitFor(m_controller->checkHaveApiKey()));
-        QVERIFY(QCoro::waitFor(m_controller->checkHaveSavePath()));
+        QVERIFY(QCoro::waitFor(m_controller->settings().getApiKey()).has_value());
+        QVERIFY(QCoro::waitFor(m_controller->settings().getSavePath()).has_value());
     }
 
     void checksWithNothingStored()
@@ -1095,8 +1163,8 @@ private slots:
                            CredentialStore(QStringLiteral("quillby-controller-test-empty-%1").arg(QCoreApplication::applicationPid())),
                            [] { return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }(); });
         TinyImageInfoController controller(empty, AppEnvironment::fromValues(m_service->hostPort(), TestService::caFile()));
-        QVERIFY(!QCoro::waitFor(controller.checkHaveApiKey()));
-        QVERIFY(!QCoro::waitFor(controller.checkHaveSavePath()));
+        QVERIFY(!QCoro::waitFor(controller.settings().getApiKey()).has_value());
+        QVERIFY(!QCoro::waitFor(controller.settings().getSavePath()).has_value());
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 #include <QPointer>
+#include <QDir>
 #include <QtConcurrent>
 
 #include <QCoro/QCoroFuture>
@@ -20,12 +21,13 @@ namespace {
 
 // The first setting that files cannot be added without, checked in the order the user is
 // asked for them.
-QCoro::Task<QVariant> missingSettingOf(TinyImageInfoController &controller)
+// The empty text counts as stored.
+QCoro::Task<QVariant> missingSettingOf(SettingStore &settings)
 {
     try {
-        if (!co_await controller.checkHaveApiKey())
+        if (!(co_await settings.getApiKey()).has_value())
             co_return QVariant(QStringLiteral("apiKey"));
-        if (!co_await controller.checkHaveSavePath())
+        if (!(co_await settings.getSavePath()).has_value())
             co_return QVariant(QStringLiteral("savePath"));
         co_return QVariant(QString());
     } catch (const SettingsError &e) {
@@ -172,7 +174,7 @@ QCoro::Task<> QmlTaskController::announceCost(int images)
 
 QCoro::QmlTask QmlTaskController::missingSetting()
 {
-    return missingSettingOf(m_controller);
+    return missingSettingOf(m_controller.settings());
 }
 
 QCoro::QmlTask QmlTaskController::outputFolder()
@@ -190,9 +192,16 @@ QCoro::QmlTask QmlTaskController::outputFolder()
 
 QCoro::QmlTask QmlTaskController::createDirectory(const QString &path)
 {
-    return m_controller.createDirectory(path).then([](std::optional<QString> folder) -> QVariant {
-        return folder ? QVariant(*folder) : QVariant::fromValue(nullptr);
-    });
+    return [](QString path) -> QCoro::Task<QVariant> {
+        if (QFileInfo(path).isDir())
+            co_return QVariant(path);
+        // Only the last component: a missing parent is a failure, not something to invent.
+        const auto make = [path] { return !path.isEmpty() && QDir().mkdir(path); };
+        QFuture<bool> making = QtConcurrent::run(make);
+        if (co_await making)
+            co_return QVariant(path);
+        co_return QVariant::fromValue(nullptr);
+    }(path);
 }
 
 void QmlTaskController::addPickedFiles(const QList<QUrl> &files)

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OutputFile.h"
 
+#include "InputFileStream.h"
 #include "PathProviderUtil.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QThreadPool>
 
 #include <cerrno>
 #include <cstdio>
@@ -95,6 +97,31 @@ bool OutputFile::Temporary::sync(QString *error) const
     return true;
 }
 
+InputFile::Digest OutputFile::Temporary::copyFrom(const QString &path) const
+{
+    InputFileStream::Opened opened = InputFileStream::open(path, InputFile::DefaultLimit);
+    if (!opened.stream)
+        return {{}, 0, opened.error};
+    InputFileStream &stream = *opened.stream;
+    QByteArray piece(256 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = stream.read(piece.data(), piece.size());
+        if (got <= 0)
+            break;
+        for (qint64 written = 0; written < got;) {
+            const ssize_t now = ::write(m_lockFd, piece.constData() + written, size_t(got - written));
+            if (now < 0 && errno == EINTR)
+                continue;
+            if (now < 0)
+                return {{}, 0, errnoText(errno)};
+            written += now;
+        }
+    }
+    if (!stream.complete())
+        return {{}, 0, stream.error()};
+    return {stream.sha256(), stream.size(), QString()};
+}
+
 bool OutputFile::Temporary::copyModeAndTimes(const QString &from, QString *error) const
 {
     struct stat original {};
@@ -166,6 +193,18 @@ OutputFile::Claim OutputFile::claim(Temporary &temporary, const QString &path, Q
         return Claim::Taken;
     *error = errnoText(failure);
     return Claim::Failed;
+}
+
+QThreadPool &OutputFile::syncPool()
+{
+    // Deliberately never destroyed: destroying a pool waits for its threads.
+    static QThreadPool *threads = [] {
+        auto *created = new QThreadPool;
+        created->setMaxThreadCount(32);
+        created->setExpiryTimeout(5000);
+        return created;
+    }();
+    return *threads;
 }
 
 void OutputFile::syncFolder(const QString &folder)

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "InputFile.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QThreadPool;
 
 // Writing an output so that it appears whole or not at all: the bytes go to a hidden
 // temporary file in the output's own folder, which is synced and then given its final name
@@ -37,6 +41,9 @@ public:
         bool copyModeAndTimes(const QString &from, QString *error) const;
         // Removes it now (a failed or stopped task).
         void discard();
+        // Fills it with the bytes of another file (read with the guards of a picked file),
+        // written through its own descriptor; what was copied, or the error.
+        InputFile::Digest copyFrom(const QString &path) const;
 
     private:
         friend class OutputFile;
@@ -59,6 +66,10 @@ public:
 
     // rename(2) that never replaces: 0, or the errno (EEXIST when something is at to).
     static int renameNoReplace(const QString &from, const QString &to);
+
+    // Threads for the steps that mostly wait for the disk (syncs, renames, the Trash): more
+    // than there are cores, so that many outputs wait at once. Never destroyed.
+    static QThreadPool &syncPool();
 
     // Makes the folder's entries (a new name) durable.
     static void syncFolder(const QString &folder);

@@ -28,6 +28,7 @@ struct TaskOutcome
 
     QString input;  // the picked file
     QString output; // the output under its final name; for a skipped task, the one made before
+    QString copiedFrom; // the earlier output this one is a copy of; empty when it was compressed
     TinyImageInfoStatus status = TinyImageInfoStatus::uploadFail;
     ServiceFailure::Kind serviceFailure = ServiceFailure::Kind::None;
     LocalFailure localFailure = LocalFailure::None;

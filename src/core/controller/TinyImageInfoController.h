@@ -3,6 +3,8 @@
 
 #include "AppEnvironment.h"
 #include "OutputFile.h"
+#include "ServiceCompressor.h"
+#include "TaskPipeline.h"
 #include "OutputIndex.h"
 #include "OutputPlacement.h"
 #include "TaskListModel.h"
@@ -28,7 +30,7 @@ class SettingStore;
 // parallelTransfers tasks are in their network stages at once; the rest wait, listed.
 // It tells how things went as data: taskFinished for every task that ends, batchFinished
 // when the last running task has ended, uploadsStopped with the kind of account error.
-class TinyImageInfoController : public QObject
+class TinyImageInfoController : public QObject, private TaskPipeline::Host
 {
     Q_OBJECT
     Q_PROPERTY(TaskListModel *taskList READ taskList CONSTANT)
@@ -45,8 +47,8 @@ public:
     explicit TinyImageInfoController(QObject *parent = nullptr);
     TinyImageInfoController(SettingStore &settings, const AppEnvironment &environment,
                             QObject *parent = nullptr);
-    // Stops the batch and waits (a few seconds at most) for its pipelines to end, so none
-    // resumes on a controller that is gone.
+    // Stops the batch and waits for its pipelines (and the file work they started) to end,
+    // so none resumes on a controller that is gone.
     ~TinyImageInfoController() override;
 
     // Tasks in their network stages at once when nothing else is said.
@@ -54,6 +56,7 @@ public:
     static constexpr int DefaultParallelTransfers = TransferScheduler::Automatic;
 
     TaskListModel *taskList() const { return m_taskList; }
+    SettingStore &settings() const { return m_settings; }
     int taskCount() const { return m_taskCount; }
     double savedSize() const { return m_savedSize; }
     qint64 compressionCount() const { return m_compressionCount; }
@@ -78,14 +81,16 @@ public:
     void clearFinished();
 
     // Never skip a file because it was compressed before (the terminal's --force).
-    void setAlwaysCompress(bool always) { m_alwaysCompress = always; }
+    void setAlwaysCompress(bool always) { m_pipeline.setAlwaysCompress(always); }
     // The index of outputs already written; by default the one in the data folder.
-    void setOutputIndex(std::shared_ptr<OutputIndex> index) { m_index = std::move(index); }
+    void setOutputIndex(std::shared_ptr<OutputIndex> index) { m_pipeline.setOutputIndex(std::move(index)); }
     // Placement used instead of the stored one (the terminal program's options); none: the
     // stored output mode, suffix and folder.
-    void setPlacementOverride(std::optional<OutputPlacement> placement) { m_placementOverride = std::move(placement); }
+    void setPlacementOverride(std::optional<OutputPlacement> placement) { m_pipeline.setPlacementOverride(std::move(placement)); }
     // Options used instead of the stored ones (the terminal program's).
-    void setOptionsOverride(std::optional<OutputOptions> options) { m_optionsOverride = std::move(options); }
+    void setOptionsOverride(std::optional<OutputOptions> options) { m_pipeline.setOptionsOverride(std::move(options)); }
+    // The Trash that replaced originals go to; none: the system's.
+    void setTrash(const TrashCan *trash) { m_pipeline.setTrash(trash); }
     // The setting: 1..32, or TransferScheduler::Automatic.
     int parallelTransfers() const { return m_scheduler.isAutomatic() ? TransferScheduler::Automatic : m_scheduler.limit(); }
     void setParallelTransfers(int count);
@@ -97,18 +102,6 @@ public:
 
     // The pipeline of one task; completes when it ends.
     QCoro::Task<> beginCompressTask(TaskListModel::Item item);
-
-    // The folder at path, created (last component only) when missing; none on failure.
-    QCoro::Task<std::optional<QString>> createDirectory(QString path);
-
-    // Whether a key / an output folder is stored (the empty text counts).
-    // Throw SettingsError when the store cannot be read.
-    QCoro::Task<bool> checkHaveApiKey();
-    QCoro::Task<bool> checkHaveSavePath();
-
-    // Steps of replacing an original, where tests make the swap fail.
-    enum class ReplaceStep { OutputSynced, OriginalTrashed };
-    void setReplaceFaultForTesting(std::function<bool(ReplaceStep)> fails) { m_replaceFault = std::move(fails); }
 
 signals:
     void taskCountChanged();
@@ -124,59 +117,30 @@ signals:
     void uploadsStopped(ServiceFailure::Kind kind);
 
 private:
-    // Where one output goes: its folder, the first name to try and how counters are added.
-    struct Target
-    {
-        QString folder;
-        QString name;
-        bool keepStem = false;
-        OutputPlacement placement;
-        OutputOptions options;
-    };
+    // What the pipelines tell.
+    void taskChanged(const TaskListModel::Item &item) override;
+    void taskFailed(const TaskListModel::Item &item) override;
+    void taskSucceeded(const TaskListModel::Item &item) override;
+    void compressionCountTold(qint64 count) override;
+    void accountFailed(const ServiceFailure &failure) override;
+    std::optional<ServiceFailure> stoppedBy() const override { return m_uploadsStopped; }
 
-    QCoro::Task<> runPipeline(TaskListModel::Item item, std::shared_ptr<TransferCancel> cancel);
-    void fail(const TaskListModel::Item &item, TinyImageInfoStatus status, const ServiceFailure &failure);
-    void failHere(const TaskListModel::Item &item, TinyImageInfoStatus status, TaskOutcome::LocalFailure kind,
-                  const QString &reason);
-    void cancelTask(const TaskListModel::Item &item);
-    void skip(const TaskListModel::Item &item, const QString &existingOutput);
     // Tells of a task that ended and counts it into the batch.
     void taskEnded(const TaskListModel::Item &item);
-    void noteCompressionCount(std::optional<qint64> count);
     QCoro::Task<> loadCompressionCount();
-    QCoro::Task<OutputPlacement> placement();
-    QCoro::Task<OutputOptions> options();
-    // Where the item's output goes, its folder made; none with the item failed.
-    QCoro::Task<std::optional<Target>> prepareOutput(TaskListModel::Item item);
-    // A locked temporary file in the folder, after clearing what killed runs left there.
-    QCoro::Task<std::shared_ptr<OutputFile::Temporary>> temporaryIn(QString folder, QString *error);
-    // Whether the output recorded for an original is still there as it was written.
-    QCoro::Task<bool> outputIntact(OutputIndex::Output output);
-    // Gives the downloaded output its final name (after trashing the original it replaces);
-    // the final path, or none with the item failed.
-    QCoro::Task<std::optional<QString>> publish(TaskListModel::Item item, Target target,
-                                                std::shared_ptr<OutputFile::Temporary> temporary,
-                                                QByteArray originalHash, qint64 originalSize,
-                                                OutputIndex::Output output);
     void setRunning(int running);
-    void stopUploads(const ServiceFailure &failure);
-    OutputIndex &outputIndex();
 
     SettingStore &m_settings;
     TinyServiceClient m_client;
+    ServiceCompressor m_service;
     TransferScheduler m_scheduler{DefaultParallelTransfers};
+    TaskPipeline m_pipeline;
     // Set by an account error; a new batch clears it (the key may have been fixed).
     std::optional<ServiceFailure> m_uploadsStopped;
-    std::optional<OutputPlacement> m_placementOverride;
-    std::optional<OutputOptions> m_optionsOverride;
     // Shared by every task started since the last stop(); stop() cancels it and starts anew.
     std::shared_ptr<TransferCancel> m_stopToken = std::make_shared<TransferCancel>();
     qint64 m_compressionCount = -1;
-    std::shared_ptr<OutputIndex> m_index; // opened when first needed
-    bool m_alwaysCompress = false;
     bool m_destroying = false;
-    QSet<QString> m_sweptFolders; // cleared of killed runs' temporary files once per process
-    std::function<bool(ReplaceStep)> m_replaceFault;
     TaskListModel *m_taskList;
     int m_taskCount = 0;
     double m_savedSize = 0.0;

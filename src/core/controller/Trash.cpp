@@ -121,12 +121,36 @@ std::optional<Location> trashFor(const QString &path, QString *error)
     return std::nullopt;
 }
 
+// The path with every folder on the way resolved: a top folder is found by walking real
+// folders, so a link to another disk leads to that disk's Trash. The last component stays
+// as named (a link there is the file itself).
+QString realLocation(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? info.absoluteFilePath() : folder + QLatin1Char('/') + info.fileName();
+}
+
 } // namespace
+
+QString Trash::unusableReason(const QString &path)
+{
+    QString error;
+    if (trashFor(realLocation(path), &error))
+        return {};
+    return error;
+}
+
+const TrashCan &TrashCan::system()
+{
+    static const TrashCan trash;
+    return trash;
+}
 
 Trash::Moved Trash::moveToTrash(const QString &path)
 {
     Moved moved;
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString absolute = realLocation(path);
     const std::optional<Location> location = trashFor(absolute, &moved.error);
     if (!location)
         return moved;

@@ -18,8 +18,27 @@ public:
         QString error;     // why it stayed where it was
     };
 
+    // The file at path's real, link-resolved location goes to the Trash of its real file
+    // system; a link named by path is itself the file moved.
     static Moved moveToTrash(const QString &path);
+    // Why a file at path could not go to a Trash (the Trash is made if it is missing); empty
+    // when it could.
+    static QString unusableReason(const QString &path);
     // Puts a file moved by moveToTrash back at its old path (never over a file) and drops its
     // info file.
     static bool restore(const Moved &moved, const QString &originalPath, QString *error);
+};
+
+// The Trash as the pipeline uses it: the system's, or one a test gives.
+class TrashCan
+{
+public:
+    virtual ~TrashCan() = default;
+    virtual QString unusableReason(const QString &path) const { return Trash::unusableReason(path); }
+    virtual Trash::Moved moveToTrash(const QString &path) const { return Trash::moveToTrash(path); }
+    virtual bool restore(const Trash::Moved &moved, const QString &originalPath, QString *error) const
+    {
+        return Trash::restore(moved, originalPath, error);
+    }
+    static const TrashCan &system();
 };

@@ -50,6 +50,7 @@ void TinyImageInfoItemViewModel::resetForRetry()
     serviceFailure = ServiceFailure::Kind::None;
     localFailure = TaskOutcome::LocalFailure::None;
     failureReason.clear();
+    copiedFrom.clear();
     tries = 0;
     outputPath.clear();
     outputBytes.reset();

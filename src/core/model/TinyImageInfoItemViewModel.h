@@ -58,6 +58,9 @@ public:
     // The output under its final name (for a skipped task, the output made before); empty
     // until there is one.
     QString outputPath;
+    // The earlier output of the same bytes that this one's output was copied from; empty when
+    // it was compressed.
+    QString copiedFrom;
     // Compress even when it was compressed before ("Compress again").
     bool force = false;
     // What the service was asked to do besides compressing, and what came back.

@@ -202,7 +202,7 @@ bool OutputIndex::run(Run &&statement)
     return false;
 }
 
-bool OutputIndex::contains(const QByteArray &sha256, qint64 size)
+bool OutputIndex::containsNow(const QByteArray &sha256, qint64 size)
 {
     bool found = false;
     run([&](QSqlQuery &query) {
@@ -218,7 +218,7 @@ bool OutputIndex::contains(const QByteArray &sha256, qint64 size)
     return found;
 }
 
-void OutputIndex::add(const QByteArray &sha256, qint64 size)
+void OutputIndex::addNow(const QByteArray &sha256, qint64 size)
 {
     run([&](QSqlQuery &query) {
         if (!query.prepare(QStringLiteral("INSERT OR IGNORE INTO outputs (sha256, size) VALUES (?, ?)")))
@@ -261,4 +261,29 @@ void OutputIndex::recordOriginal(const QByteArray &sha256, qint64 size, const QS
             query.addBindValue(value);
         return query.exec();
     });
+}
+
+QCoro::Task<bool> OutputIndex::contains(QByteArray sha256, qint64 size)
+{
+    co_return containsNow(sha256, size);
+}
+
+QCoro::Task<> OutputIndex::add(QByteArray sha256, qint64 size)
+{
+    addNow(sha256, size);
+    co_return;
+}
+
+QCoro::Task<std::vector<OutputIndex::Original>> OutputIndex::findOriginals(QByteArray sha256, qint64 size, QString options)
+{
+    std::vector<Original> found;
+    if (const std::optional<Output> output = findOriginal(sha256, size, options))
+        found.push_back(Original{QString(), QString(), *output});
+    co_return found;
+}
+
+QCoro::Task<> OutputIndex::recordOriginal(QByteArray sha256, qint64 size, QString options, Original original)
+{
+    recordOriginal(sha256, size, options, original.output);
+    co_return;
 }

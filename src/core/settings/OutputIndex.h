@@ -5,6 +5,9 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
+
+#include <QCoro/QCoroTask>
 
 class QSqlQuery;
 
@@ -37,8 +40,20 @@ public:
     OutputIndex(const OutputIndex &) = delete;
     OutputIndex &operator=(const OutputIndex &) = delete;
 
-    bool contains(const QByteArray &sha256, qint64 size);
-    void add(const QByteArray &sha256, qint64 size);
+    struct Original
+    {
+        QString originalPath;
+        QString targetFolder;
+        Output output;
+    };
+
+    QCoro::Task<bool> contains(QByteArray sha256, qint64 size);
+    QCoro::Task<> add(QByteArray sha256, qint64 size);
+    QCoro::Task<std::vector<Original>> findOriginals(QByteArray sha256, qint64 size, QString options);
+    QCoro::Task<> recordOriginal(QByteArray sha256, qint64 size, QString options, Original original);
+
+    bool containsNow(const QByteArray &sha256, qint64 size);
+    void addNow(const QByteArray &sha256, qint64 size);
 
     // The output last written for an original with these bytes and options (a canonical text
     // of whatever shaped the output); none when it was never compressed so.

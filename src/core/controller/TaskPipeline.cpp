@@ -1,0 +1,657 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "TaskPipeline.h"
+
+#include "AsyncMutex.h"
+#include "Console.h"
+#include "FileExtention.h"
+#include "InputFile.h"
+#include "SettingStore.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QtConcurrent>
+
+#include <QCoro/QCoroFuture>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// "photo.png" for an output of type image/webp becomes "photo.webp"; a name that already ends
+// as that type keeps its ending (".jpeg" stays for a JPEG).
+QString withExtensionOf(const QString &name, const QString &mediaType)
+{
+    const QString extension = OutputOptions::extensionFor(mediaType);
+    if (extension.isEmpty())
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString current = dot > 0 ? name.mid(dot + 1).toLower() : QString();
+    if (current == extension || (extension == QLatin1String("jpg") && current == QLatin1String("jpeg")))
+        return name;
+    return (dot > 0 ? name.left(dot) : name) + QLatin1Char('.') + extension;
+}
+
+// Reading and hashing: a few threads, as many as the disk serves well.
+template<typename Work>
+auto inFilePool(Work work)
+{
+    return QtConcurrent::run(&InputFile::pool(), std::move(work));
+}
+
+// Syncs, renames and the Trash mostly wait for the disk: many at once keep it busy.
+template<typename Work>
+auto inWaitPool(Work work)
+{
+    return QtConcurrent::run(&OutputFile::syncPool(), std::move(work));
+}
+
+// The media type a file's ending names; empty for one we do not know.
+QString mediaTypeByName(const QString &path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
+        return QStringLiteral("image/jpeg");
+    if (suffix == QLatin1String("png") || suffix == QLatin1String("webp") || suffix == QLatin1String("avif"))
+        return QStringLiteral("image/") + suffix;
+    return {};
+}
+
+// The file a replaced original really is: a link's target is replaced, the link stays.
+QString realOriginal(const QString &file)
+{
+    const QString real = QFileInfo(file).canonicalFilePath();
+    return real.isEmpty() ? QFileInfo(file).absoluteFilePath() : real;
+}
+
+} // namespace
+
+// A compression that twins in the same batch wait for: locked while it runs.
+class TaskPipeline::Sharing
+{
+public:
+    AsyncMutex running;
+};
+
+TaskPipeline::TaskPipeline(Host &host, SettingStore &settings, Compressor &compressor, TransferScheduler &scheduler)
+    : m_host(host)
+    , m_settings(settings)
+    , m_compressor(compressor)
+    , m_scheduler(scheduler)
+{
+}
+
+TaskPipeline::~TaskPipeline() = default;
+
+QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<TransferCancel> cancel)
+{
+    // 1. A turn: at most so many tasks are in their costly stages at once.
+    const bool granted = co_await m_scheduler.acquire();
+    std::optional<TransferScheduler::Slot> slot;
+    slot.emplace(m_scheduler, granted);
+    if (cancel->isCancelled()) {
+        cancelTask(item);
+        co_return;
+    }
+    if (!granted || m_host.stoppedBy()) {
+        fail(item, TinyImageInfoStatus::uploadFail, m_host.stoppedBy().value_or(ServiceFailure()));
+        co_return;
+    }
+
+    // 2. Read and hash the original.
+    std::optional<Original> original = co_await readOriginal(item);
+    if (!original)
+        co_return;
+    if (cancel->isCancelled()) {
+        cancelTask(item);
+        co_return;
+    }
+    if (const std::optional<ServiceFailure> stopped = m_host.stoppedBy()) {
+        fail(item, TinyImageInfoStatus::uploadFail, *stopped);
+        co_return;
+    }
+
+    // 3. Decide: skip, copy an earlier output, or compress (after a twin in this batch).
+    const OutputPlacement before = co_await placement();
+    const OutputOptions beforeOptions = co_await options();
+    const QString sharedKey = QString::fromLatin1(original->sha256.toHex()) + QLatin1Char(':')
+        + QString::number(original->size) + QLatin1Char(':') + before.optionsKey(beforeOptions);
+    Decision decision;
+    for (;;) {
+        decision = co_await decide(item, *original, sharedKey);
+        if (decision.kind != Decision::Kind::Wait)
+            break;
+        // A twin is being compressed: wait for it without holding a turn, then look again.
+        const std::shared_ptr<Sharing> twin = m_sharing.value(sharedKey);
+        slot.reset();
+        co_await twin->running.lock();
+        twin->running.unlock();
+        if (cancel->isCancelled()) {
+            cancelTask(item);
+            co_return;
+        }
+        const bool again = co_await m_scheduler.acquire();
+        slot.emplace(m_scheduler, again);
+        if (!again || cancel->isCancelled()) {
+            cancelTask(item);
+            co_return;
+        }
+    }
+    if (decision.kind == Decision::Kind::Skip) {
+        skip(item, decision.earlier.path);
+        co_return;
+    }
+    // Replacing: the Trash is checked before anything is paid for.
+    if (before.mode == OutputPlacement::Mode::ReplaceOriginals && !co_await trashUsable(item))
+        co_return;
+
+    std::shared_ptr<Sharing> sharing;
+    if (decision.kind == Decision::Kind::Compress && !m_sharing.contains(sharedKey)) {
+        sharing = std::make_shared<Sharing>();
+        co_await sharing->running.lock(); // free: nobody else has it yet
+        m_sharing.insert(sharedKey, sharing);
+    }
+    // Twins go on once this one has recorded its output, whichever way it ends.
+    struct Release
+    {
+        TaskPipeline *pipeline;
+        QString key;
+        std::shared_ptr<Sharing> sharing;
+        ~Release()
+        {
+            if (!sharing)
+                return;
+            if (pipeline->m_sharing.value(key) == sharing)
+                pipeline->m_sharing.remove(key);
+            sharing->running.unlock();
+        }
+    } release{this, sharedKey, sharing};
+
+    // 4. Compress through the engine, or copy the earlier output.
+    std::optional<Target> target;
+    Compressor::Result result;
+    if (decision.kind == Decision::Kind::Copy) {
+        result = co_await copyEarlier(item, decision.earlier, *original, cancel, &target);
+        if (result.outcome == Compressor::Result::Outcome::Compressed)
+            item->copiedFrom = decision.earlier.path;
+    } else {
+        TaskListModel::Item listed = item;
+        Host *host = &m_host;
+        Compressor::Job job;
+        job.original = item->file;
+        job.options = beforeOptions;
+        job.cancel = cancel;
+        job.listener.started = [listed, host] {
+            listed->updateStatus(TinyImageInfoStatus::uploading);
+            host->taskChanged(listed);
+        };
+        job.listener.compressed = [listed, host](const TinyImageInfo &record) {
+            listed->imageInfo = record;
+            listed->updateStatus(TinyImageInfoStatus::downloading);
+            host->taskChanged(listed);
+        };
+        job.listener.progress = [listed, host](qint64 received, qint64 total) {
+            listed->updateProgress(received, total);
+            host->taskChanged(listed);
+        };
+        job.listener.retrying = [listed, host](int retry, int retries) {
+            listed->noteRetry(retry, retries);
+            host->taskChanged(listed);
+        };
+        job.listener.compressionCount = [host](qint64 count) { host->compressionCountTold(count); };
+        // The output's place is prepared once there is an output, so a folder chosen meanwhile
+        // is used for this file.
+        job.openOutput = [this, listed, where = &target] { return openOutput(listed, where); };
+        result = co_await m_compressor.compress(std::move(job));
+    }
+    item->tries += result.attempts;
+
+    // 5. Check what came back.
+    switch (result.outcome) {
+    case Compressor::Result::Outcome::Compressed:
+        break;
+    case Compressor::Result::Outcome::Cancelled:
+        cancelTask(item);
+        co_return;
+    case Compressor::Result::Outcome::NoOutput:
+        co_return; // already failed with its reason
+    case Compressor::Result::Outcome::Failed: {
+        const TinyImageInfoStatus status =
+            result.failedWhileWriting ? TinyImageInfoStatus::downloadFail : TinyImageInfoStatus::uploadFail;
+        if (result.localFailure != TaskOutcome::LocalFailure::None) {
+            failHere(item, status, result.localFailure, result.localReason);
+            co_return;
+        }
+        if (result.failure.isAccountError())
+            m_host.accountFailed(result.failure);
+        fail(item, status, result.failure);
+        co_return;
+    }
+    }
+    // The costly part is over; a whole, paid-for output is kept even if Stop comes now.
+    slot.reset();
+    if (result.originalSize >= 0) {
+        // What the engine compressed is what the index records.
+        original->sha256 = result.originalSha256;
+        original->size = result.originalSize;
+    }
+
+    // 6. Publish and record.
+    item->options = target->options;
+    item->outputType = result.outputType;
+    item->outputWidth = result.width;
+    item->outputHeight = result.height;
+    if (!item->imageInfo)
+        item->imageInfo = result.record;
+    if (!item->imageInfo->output || result.outputSize != item->imageInfo->output->size)
+        item->outputBytes = result.outputSize;
+    if (!co_await publish(item, *target, result, *original))
+        co_return;
+    item->updateStatus(TinyImageInfoStatus::success);
+    m_host.taskChanged(item);
+    m_host.taskSucceeded(item);
+    Console::line(QStringLiteral("true save File: '") + item->outputPath + QLatin1Char('\''));
+}
+
+QCoro::Task<std::optional<TaskPipeline::Original>> TaskPipeline::readOriginal(TaskListModel::Item item)
+{
+    // The hash for the index, read in pieces: an upload streams the file again, so no file
+    // is ever held whole.
+    const auto digestOf = [path = item->file] { return InputFile::digest(path); };
+    QFuture<InputFile::Digest> digesting = inFilePool(digestOf);
+    const InputFile::Digest picked = co_await digesting;
+    if (!picked.error.isNull()) {
+        Console::line(QStringLiteral("compress task error cannot read ") + item->file + QStringLiteral(": ")
+                      + picked.error);
+        failHere(item, TinyImageInfoStatus::uploadFail, TaskOutcome::LocalFailure::Unreadable, picked.error);
+        co_return std::nullopt;
+    }
+    co_return Original{picked.sha256, picked.size};
+}
+
+QCoro::Task<TaskPipeline::Decision> TaskPipeline::decide(TaskListModel::Item item, Original original, QString sharedKey)
+{
+    Decision decision;
+    if (m_alwaysCompress || item->force)
+        co_return decision;
+    // One of our own outputs picked again: compressing it twice would cost a compression.
+    if (co_await outputIndex().contains(original.sha256, original.size)) {
+        decision.kind = Decision::Kind::Skip;
+        co_return decision;
+    }
+    const OutputPlacement where = co_await placement();
+    const OutputOptions chosen = co_await options();
+    const std::vector<OutputIndex::Original> earlier =
+        co_await outputIndex().findOriginals(original.sha256, original.size, where.optionsKey(chosen));
+    const std::optional<QString> folder = co_await plannedFolder(item);
+    const QString self = QFileInfo(item->file).absoluteFilePath();
+    std::optional<OutputIndex::Output> copyable;
+    for (const OutputIndex::Original &made : earlier) {
+        const bool mine = made.originalPath == self && folder && made.targetFolder == *folder;
+        if (!mine && copyable)
+            continue;
+        if (!co_await intact(made.output))
+            continue;
+        if (mine) {
+            // This original's own output, where this run would put it.
+            decision.kind = Decision::Kind::Skip;
+            decision.earlier = made.output;
+            co_return decision;
+        }
+        copyable = made.output;
+    }
+    if (copyable) {
+        decision.kind = Decision::Kind::Copy;
+        decision.earlier = *copyable;
+    } else if (m_sharing.contains(sharedKey)) {
+        decision.kind = Decision::Kind::Wait;
+    }
+    co_return decision;
+}
+
+QCoro::Task<bool> TaskPipeline::trashUsable(TaskListModel::Item item)
+{
+    const QString real = realOriginal(item->file);
+    const QString folder = QFileInfo(real).absolutePath();
+    if (!m_trashChecked.contains(folder)) {
+        const TrashCan *trash = m_trash;
+        const auto check = [trash, real] { return trash->unusableReason(real); };
+        QFuture<QString> checking = inWaitPool(check);
+        const QString why = co_await checking;
+        m_trashChecked.insert(folder, why);
+    }
+    const QString why = m_trashChecked.value(folder);
+    if (why.isEmpty())
+        co_return true;
+    failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::Trash,
+             QStringLiteral("Cannot move the original to the Trash: ") + why);
+    co_return false;
+}
+
+QCoro::Task<Compressor::Result> TaskPipeline::copyEarlier(TaskListModel::Item item, OutputIndex::Output earlier,
+                                                         Original original, std::shared_ptr<TransferCancel> cancel,
+                                                         std::optional<Target> *target)
+{
+    Compressor::Result result;
+    std::shared_ptr<OutputFile::Temporary> temporary = co_await openOutput(item, target);
+    if (!temporary) {
+        result.outcome = Compressor::Result::Outcome::NoOutput;
+        co_return result;
+    }
+    if (cancel->isCancelled()) {
+        temporary->discard();
+        result.outcome = Compressor::Result::Outcome::Cancelled;
+        co_return result;
+    }
+    // Copied through the temporary file's own descriptor, and checked against what the index
+    // recorded: a copy is as whole as the output it came from.
+    const auto copy = [temporary, earlier] { return temporary->copyFrom(earlier.path); };
+    QFuture<InputFile::Digest> copying = inFilePool(copy);
+    const InputFile::Digest copied = co_await copying;
+    result.failedWhileWriting = true;
+    if (!copied.error.isNull() || copied.sha256 != earlier.sha256 || copied.size != earlier.size) {
+        temporary->discard();
+        result.localFailure = TaskOutcome::LocalFailure::Write;
+        result.localReason = copied.error.isNull()
+            ? QStringLiteral("The earlier output %1 changed while it was copied").arg(earlier.path)
+            : QStringLiteral("Cannot copy %1: %2").arg(earlier.path, copied.error);
+        co_return result;
+    }
+    result.outcome = Compressor::Result::Outcome::Compressed;
+    result.output = std::move(temporary);
+    result.outputSha256 = copied.sha256;
+    result.outputSize = copied.size;
+    result.outputType = mediaTypeByName(earlier.path);
+    Input in;
+    in.size = original.size;
+    in.type = mediaTypeByName(item->file);
+    Output out;
+    out.size = copied.size;
+    out.type = result.outputType;
+    if (original.size > 0)
+        out.ratio = double(copied.size) / double(original.size);
+    result.record.input = in;
+    result.record.output = out;
+    item->imageInfo = result.record;
+    co_return result;
+}
+
+QCoro::Task<bool> TaskPipeline::publish(TaskListModel::Item item, Target target, Compressor::Result result,
+                                        Original original)
+{
+    const std::shared_ptr<OutputFile::Temporary> temporary = result.output;
+    const bool replacing = target.replacing();
+    const QString real = replacing ? realOriginal(item->file) : item->file;
+    if (replacing) {
+        // The output goes where the original really is: a link to it stays a link.
+        target.folder = QFileInfo(real).absolutePath();
+        target.name = QFileInfo(real).fileName();
+    }
+    const TrashCan *trash = m_trash;
+    struct Prepared
+    {
+        QString error;
+        Trash::Moved trashed; // where the original went
+    };
+    // Off the UI thread, on the pool for waits: the sync waits for the disk, the Trash
+    // writes its info file.
+    const auto prepare = [temporary, real, replacing, trash] {
+        Prepared prepared;
+        if (!temporary->sync(&prepared.error))
+            return prepared;
+        if (!replacing)
+            return prepared;
+        // The output takes the original's place, so it keeps what the original had.
+        if (!temporary->copyModeAndTimes(real, &prepared.error) || !temporary->sync(&prepared.error))
+            return prepared;
+        prepared.trashed = trash->moveToTrash(real);
+        if (!prepared.trashed.done)
+            prepared.error = QStringLiteral("Cannot move the original to the Trash: ") + prepared.trashed.error;
+        return prepared;
+    };
+    QFuture<Prepared> preparing = inWaitPool(prepare);
+    const Prepared prepared = co_await preparing;
+    if (!prepared.error.isEmpty()) {
+        temporary->discard();
+        if (prepared.trashed.error.isEmpty())
+            failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::Write,
+                     QStringLiteral("Cannot write to %1: %2").arg(target.folder, prepared.error));
+        else
+            failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::Trash, prepared.error);
+        co_return false;
+    }
+
+    // The original is recorded before its output has a name: a run killed in between finds
+    // no output there on the next start and compresses again, never making a twin.
+    const QString optionsKey = target.placement.optionsKey(target.options);
+    // A converted output takes the ending of the type that came back.
+    if (target.options.convert != OutputOptions::Convert::Keep)
+        target.name = withExtensionOf(target.name, item->outputType);
+    // Where the decision looks for this original's output next time: the planned folder.
+    const std::optional<QString> planned = co_await plannedFolder(item);
+    OutputIndex::Original record;
+    record.originalPath = QFileInfo(item->file).absoluteFilePath();
+    record.targetFolder = planned.value_or(target.folder);
+    record.output = OutputIndex::Output{QString(), result.outputSha256, result.outputSize};
+
+    std::optional<QString> finalPath;
+    QString why;
+    for (int counter = 0; why.isEmpty() && !finalPath; ++counter) {
+        const QString candidate = OutputFile::candidate(target.folder, target.name, counter, target.keepStem);
+        // Anything at the path, a folder included, makes the name taken.
+        const bool exists = QFileInfo::exists(candidate);
+        Console::line(QStringLiteral("try create path ") + candidate + QStringLiteral(" isExist ")
+                      + (exists ? QStringLiteral("true") : QStringLiteral("false")));
+        if (exists)
+            continue;
+        record.output.path = candidate;
+        co_await outputIndex().recordOriginal(original.sha256, original.size, optionsKey, record);
+        const auto claim = [temporary, candidate] {
+            QString error;
+            const OutputFile::Claim claimed = OutputFile::claim(*temporary, candidate, &error);
+            return std::make_pair(claimed, error);
+        };
+        QFuture<std::pair<OutputFile::Claim, QString>> claiming = inWaitPool(claim);
+        const std::pair<OutputFile::Claim, QString> claimed = co_await claiming;
+        switch (claimed.first) {
+        case OutputFile::Claim::Done:
+            finalPath = candidate;
+            break;
+        case OutputFile::Claim::Taken: // taken since it was looked at
+            break;
+        case OutputFile::Claim::Failed:
+            why = claimed.second;
+            break;
+        }
+    }
+    if (!finalPath) {
+        QString reason = QStringLiteral("Cannot write to %1: %2").arg(target.folder, why);
+        if (prepared.trashed.done) {
+            // Never neither: the original comes back from the Trash to where it was.
+            const Trash::Moved trashed = prepared.trashed;
+            const auto restore = [trash, trashed, real] {
+                QString error;
+                return trash->restore(trashed, real, &error) ? QString() : error;
+            };
+            QFuture<QString> restoring = inWaitPool(restore);
+            const QString restoreError = co_await restoring;
+            if (restoreError.isEmpty()) {
+                Console::line(QStringLiteral("original restored from the Trash: ") + real);
+            } else {
+                Console::line(QStringLiteral("original left in the Trash at %1: %2").arg(trashed.inTrash, restoreError));
+                reason += QStringLiteral("; the original could not be put back and is in the Trash at %1 (%2)")
+                              .arg(trashed.inTrash, restoreError);
+            }
+        }
+        temporary->discard();
+        failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::Write, reason);
+        co_return false;
+    }
+    co_await outputIndex().add(result.outputSha256, result.outputSize);
+    const auto syncFolder = [folder = target.folder] { OutputFile::syncFolder(folder); };
+    QFuture<void> syncing = inWaitPool(syncFolder);
+    co_await syncing;
+    item->outputPath = *finalPath;
+    co_return true;
+}
+
+QCoro::Task<OutputOptions> TaskPipeline::options()
+{
+    if (m_optionsOverride)
+        co_return OutputOptions(*m_optionsOverride);
+    co_return co_await OutputOptions::stored(m_settings);
+}
+
+QCoro::Task<OutputPlacement> TaskPipeline::placement()
+{
+    if (m_placementOverride)
+        co_return OutputPlacement(*m_placementOverride); // a copy: QCoro moves from what it is given
+    co_return co_await OutputPlacement::stored(m_settings);
+}
+
+QCoro::Task<std::optional<QString>> TaskPipeline::plannedFolder(TaskListModel::Item item)
+{
+    const OutputPlacement where = co_await placement();
+    QString outputFolder;
+    if (!where.besideOriginal()) {
+        std::optional<QString> savePath = where.folder;
+        if (!savePath)
+            savePath = co_await m_settings.getSavePath();
+        if (!savePath)
+            co_return std::nullopt;
+        outputFolder = QFileInfo(*savePath).absoluteFilePath();
+    }
+    co_return QFileInfo(where.targetFolder(outputFolder, item->file, item->sourceRoot)).absoluteFilePath();
+}
+
+QCoro::Task<std::optional<TaskPipeline::Target>> TaskPipeline::prepareOutput(TaskListModel::Item item)
+{
+    const OutputPlacement where = co_await placement();
+    QString outputFolder;
+    if (!where.besideOriginal()) {
+        // Not a ?: around the co_await: g++ 12 destroys the copy it makes there twice.
+        std::optional<QString> savePath = where.folder;
+        if (!savePath)
+            savePath = co_await m_settings.getSavePath();
+        if (!savePath) {
+            failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::NoOutputFolder,
+                     QStringLiteral("No output folder chosen"));
+            co_return std::nullopt;
+        }
+        // Only the last component is made: a missing parent is a failure, not something to invent.
+        const QString path = *savePath;
+        if (!QFileInfo(path).isDir()) {
+            Console::line(QStringLiteral("no directory try create"));
+            if (path.isEmpty() || !QDir().mkdir(path)) {
+                failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::OutputFolder,
+                         QStringLiteral("Cannot create the output folder %1").arg(path));
+                co_return std::nullopt;
+            }
+        }
+        outputFolder = path;
+    }
+    Target target;
+    target.placement = where;
+    target.options = co_await options();
+    target.folder = where.targetFolder(outputFolder, item->file, item->sourceRoot);
+    // A kept sub-folder may be several levels deep; the output folder itself exists by now.
+    if (target.folder != outputFolder && !QFileInfo(target.folder).isDir() && !QDir().mkpath(target.folder)) {
+        failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::OutputFolder,
+                 QStringLiteral("Cannot create the folder %1").arg(target.folder));
+        co_return std::nullopt;
+    }
+    target.name = where.targetName(FileExtention::fileName(item->file));
+    target.keepStem = where.besideOriginal();
+    co_return target;
+}
+
+QCoro::Task<std::shared_ptr<OutputFile::Temporary>> TaskPipeline::openOutput(TaskListModel::Item item,
+                                                                             std::optional<Target> *target)
+{
+    *target = co_await prepareOutput(item);
+    if (!*target)
+        co_return std::shared_ptr<OutputFile::Temporary>();
+    const QString folder = (*target)->folder;
+    QString why;
+    std::shared_ptr<OutputFile::Temporary> temporary = co_await temporaryIn(folder, &why);
+    if (!temporary)
+        failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::Write,
+                 QStringLiteral("Cannot write to %1: %2").arg(folder, why));
+    co_return temporary;
+}
+
+QCoro::Task<std::shared_ptr<OutputFile::Temporary>> TaskPipeline::temporaryIn(QString folder, QString *error)
+{
+    const bool sweep = !m_sweptFolders.contains(folder);
+    m_sweptFolders.insert(folder);
+    struct Made
+    {
+        std::shared_ptr<OutputFile::Temporary> temporary;
+        QString error;
+        int swept = 0;
+    };
+    const auto make = [folder, sweep] {
+        Made made;
+        if (sweep)
+            made.swept = OutputFile::sweep(folder);
+        made.temporary = OutputFile::createTemporary(folder, &made.error);
+        return made;
+    };
+    QFuture<Made> making = inFilePool(make);
+    Made made = co_await making;
+    if (made.swept > 0)
+        Console::line(QStringLiteral("removed %1 unfinished outputs left in %2").arg(made.swept).arg(folder));
+    *error = made.error;
+    co_return std::move(made.temporary);
+}
+
+QCoro::Task<bool> TaskPipeline::intact(OutputIndex::Output output)
+{
+    const auto check = [output] {
+        // The size first: most changed or replaced files differ there, and it costs no read.
+        if (QFileInfo(output.path).size() != output.size || !QFileInfo(output.path).isFile())
+            return false;
+        const InputFile::Digest digest = InputFile::digest(output.path);
+        return digest.error.isNull() && digest.size == output.size && digest.sha256 == output.sha256;
+    };
+    QFuture<bool> checking = inFilePool(check);
+    co_return co_await checking;
+}
+
+void TaskPipeline::fail(const TaskListModel::Item &item, TinyImageInfoStatus status, const ServiceFailure &failure)
+{
+    item->fail(status, failure.kind, TaskOutcome::LocalFailure::None, failure.reason());
+    m_host.taskChanged(item);
+    m_host.taskFailed(item);
+}
+
+void TaskPipeline::failHere(const TaskListModel::Item &item, TinyImageInfoStatus status,
+                            TaskOutcome::LocalFailure kind, const QString &reason)
+{
+    item->fail(status, ServiceFailure::Kind::None, kind, reason);
+    m_host.taskChanged(item);
+    m_host.taskFailed(item);
+}
+
+void TaskPipeline::cancelTask(const TaskListModel::Item &item)
+{
+    item->outputPath.clear();
+    ServiceFailure stopped;
+    stopped.kind = ServiceFailure::Kind::Cancelled;
+    fail(item, TinyImageInfoStatus::cancelled, stopped);
+}
+
+void TaskPipeline::skip(const TaskListModel::Item &item, const QString &existingOutput)
+{
+    Console::line(QStringLiteral("already compressed ") + item->file);
+    item->outputPath = existingOutput;
+    item->updateStatus(TinyImageInfoStatus::skipped);
+    m_host.taskChanged(item);
+}
+
+OutputIndex &TaskPipeline::outputIndex()
+{
+    if (!m_index)
+        m_index = std::make_shared<OutputIndex>();
+    return *m_index;
+}

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Compressor.h"
+#include "OutputFile.h"
+#include "OutputIndex.h"
+#include "OutputPlacement.h"
+#include "TaskListModel.h"
+#include "TransferScheduler.h"
+#include "Trash.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class SettingStore;
+
+// One task's journey, stage by stage: wait for a turn, read and hash the original, decide
+// (skip, copy an earlier output, compress), compress through an engine, publish the checked
+// output (sync, Trash swap, a name that never replaces) and record it. The controller owns
+// the list, the scheduler and the batch; the pipeline tells it what happened through Host.
+class TaskPipeline
+{
+public:
+    // What the pipeline tells its owner and asks of it.
+    class Host
+    {
+    public:
+        virtual ~Host() = default;
+        virtual void taskChanged(const TaskListModel::Item &item) = 0;
+        virtual void taskFailed(const TaskListModel::Item &item) = 0;
+        virtual void taskSucceeded(const TaskListModel::Item &item) = 0;
+        virtual void compressionCountTold(qint64 count) = 0;
+        // The key was refused or the month is used up: every later upload would fail so.
+        virtual void accountFailed(const ServiceFailure &failure) = 0;
+        virtual std::optional<ServiceFailure> stoppedBy() const = 0;
+    };
+
+    TaskPipeline(Host &host, SettingStore &settings, Compressor &compressor, TransferScheduler &scheduler);
+    ~TaskPipeline();
+
+    // Runs one task to its end; the cancel token is Stop's.
+    QCoro::Task<> run(TaskListModel::Item item, std::shared_ptr<TransferCancel> cancel);
+
+    void setAlwaysCompress(bool always) { m_alwaysCompress = always; }
+    void setOutputIndex(std::shared_ptr<OutputIndex> index) { m_index = std::move(index); }
+    void setPlacementOverride(std::optional<OutputPlacement> placement) { m_placementOverride = std::move(placement); }
+    void setOptionsOverride(std::optional<OutputOptions> options) { m_optionsOverride = std::move(options); }
+    // The Trash that replaced originals go to; the system's unless a test gives its own.
+    void setTrash(const TrashCan *trash) { m_trash = trash ? trash : &TrashCan::system(); }
+
+private:
+    // Where one output goes: its folder, the first name to try and how counters are added.
+    struct Target
+    {
+        QString folder;
+        QString name;
+        bool keepStem = false;
+        OutputPlacement placement;
+        OutputOptions options;
+        bool replacing() const { return placement.mode == OutputPlacement::Mode::ReplaceOriginals; }
+    };
+    // The original as read for the decision.
+    struct Original
+    {
+        QByteArray sha256;
+        qint64 size = -1;
+    };
+    // What the decision found.
+    struct Decision
+    {
+        enum class Kind { Compress, Skip, Copy, Wait };
+        Kind kind = Kind::Compress;
+        OutputIndex::Output earlier; // Skip: the output already there; Copy: the one to copy
+    };
+    class Sharing;
+
+    QCoro::Task<std::optional<Original>> readOriginal(TaskListModel::Item item);
+    QCoro::Task<Decision> decide(TaskListModel::Item item, Original original, QString sharedKey);
+    QCoro::Task<bool> trashUsable(TaskListModel::Item item);
+    QCoro::Task<Compressor::Result> copyEarlier(TaskListModel::Item item, OutputIndex::Output earlier,
+                                               Original original, std::shared_ptr<TransferCancel> cancel,
+                                               std::optional<Target> *target);
+    QCoro::Task<bool> publish(TaskListModel::Item item, Target target, Compressor::Result result, Original original);
+
+    QCoro::Task<OutputPlacement> placement();
+    QCoro::Task<OutputOptions> options();
+    // The folder the output would go to now, without making it; none without an output folder.
+    QCoro::Task<std::optional<QString>> plannedFolder(TaskListModel::Item item);
+    // Where the item's output goes, its folder made; none with the item failed.
+    QCoro::Task<std::optional<Target>> prepareOutput(TaskListModel::Item item);
+    // The output's place made (into *target) and a temporary file there; none with the item failed.
+    QCoro::Task<std::shared_ptr<OutputFile::Temporary>> openOutput(TaskListModel::Item item, std::optional<Target> *target);
+    // A locked temporary file in the folder, after clearing what killed runs left there.
+    QCoro::Task<std::shared_ptr<OutputFile::Temporary>> temporaryIn(QString folder, QString *error);
+    // Whether a recorded output is still there as it was written.
+    QCoro::Task<bool> intact(OutputIndex::Output output);
+
+    void fail(const TaskListModel::Item &item, TinyImageInfoStatus status, const ServiceFailure &failure);
+    void failHere(const TaskListModel::Item &item, TinyImageInfoStatus status, TaskOutcome::LocalFailure kind,
+                  const QString &reason);
+    void cancelTask(const TaskListModel::Item &item);
+    void skip(const TaskListModel::Item &item, const QString &existingOutput);
+    OutputIndex &outputIndex();
+
+    Host &m_host;
+    SettingStore &m_settings;
+    Compressor &m_compressor;
+    TransferScheduler &m_scheduler;
+    const TrashCan *m_trash = &TrashCan::system();
+    std::shared_ptr<OutputIndex> m_index; // opened when first needed
+    std::optional<OutputPlacement> m_placementOverride;
+    std::optional<OutputOptions> m_optionsOverride;
+    bool m_alwaysCompress = false;
+    QSet<QString> m_sweptFolders; // cleared of killed runs' temporary files once per process
+    // Folders whose originals were found able to go to a Trash, and why the others cannot.
+    QHash<QString, QString> m_trashChecked;
+    // Originals being compressed now, by bytes and options: a twin in the batch waits for it.
+    QHash<QString, std::shared_ptr<Sharing>> m_sharing;
+};

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "OutputFile.h"
+#include "OutputOptions.h"
+#include "ServiceFailure.h"
+#include "TaskOutcome.h"
+#include "TinyImageInfo.h"
+#include "TransferEngine.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// What makes an output from an original: the service, or this computer. The pipeline hands
+// an engine the original and the options and gets back a checked output in a temporary file
+// of the output's folder; it never knows which engine it talks to.
+class Compressor
+{
+public:
+    // What the engine tells while it works, for the task's row.
+    struct Listener
+    {
+        std::function<void()> started;                                // the original is being worked on
+        std::function<void(const TinyImageInfo &record)> compressed;  // the output's sizes are known
+        TransferEngine::ProgressCallback progress;                   // output bytes so far, of total
+        std::function<void(int retry, int retries)> retrying;
+        std::function<void(qint64 count)> compressionCount;           // the month's, as told
+    };
+
+    // Where the output is written: a locked temporary file in the output's own folder, asked
+    // for only once there is an output to write. None: the pipeline has failed the task.
+    using OutputOpener = std::function<QCoro::Task<std::shared_ptr<OutputFile::Temporary>>()>;
+
+    struct Job
+    {
+        QString original;
+        OutputOptions options;
+        OutputOpener openOutput;
+        std::shared_ptr<TransferCancel> cancel;
+        Listener listener;
+    };
+
+    struct Result
+    {
+        enum class Outcome {
+            Compressed, // output holds the whole, checked output
+            Failed,     // failure or localFailure says why
+            Cancelled,
+            NoOutput,   // openOutput gave none: the task has already failed
+        };
+        Outcome outcome = Outcome::Failed;
+        ServiceFailure failure; // a failure at the engine (the service's answer, the network)
+        TaskOutcome::LocalFailure localFailure = TaskOutcome::LocalFailure::None;
+        QString localReason;
+        bool failedWhileWriting = false; // the failure came after the output was asked for
+
+        std::shared_ptr<OutputFile::Temporary> output;
+        TinyImageInfo record;   // the original's and the output's sizes and types
+        QByteArray outputSha256;
+        qint64 outputSize = 0;
+        QString outputType;
+        std::optional<qint64> width;
+        std::optional<qint64> height;
+        // What was compressed: the original's bytes as the engine read them.
+        QByteArray originalSha256;
+        qint64 originalSize = -1;
+        int attempts = 0;     // requests made, retries included
+        int compressions = 0; // what it cost of the month's
+    };
+
+    virtual ~Compressor() = default;
+    virtual QCoro::Task<Result> compress(Job job) = 0;
+};
