@@ -10,7 +10,10 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
+
+#include <atomic>
 
 #include <sys/stat.h>
 
@@ -87,6 +90,22 @@ public:
 private:
     Fault m_fault;
     QString m_folder;
+};
+
+// The real Trash, slow to take a file: file work still running when its owner goes away.
+class SlowTrash : public TrashCan
+{
+public:
+    Trash::Moved moveToTrash(const QString &path) const override
+    {
+        started.store(true);
+        QThread::msleep(5000);
+        const Trash::Moved moved = Trash::moveToTrash(path);
+        finished.store(true);
+        return moved;
+    }
+    mutable std::atomic_bool started{false};
+    mutable std::atomic_bool finished{false};
 };
 
 } // namespace
@@ -833,6 +852,147 @@ private slots:
         QVERIFY2(item->failureReason.contains(trash + "/files/photo.png"), qPrintable(item->failureReason));
         QCOMPARE(readFile(trash + "/files/photo.png"), original);
         QCOMPARE(QDir(inDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // Each original gets its own output, however often its bytes were compressed before;
+    // twins in one batch cost one compression, and a second run costs nothing.
+    void everyOriginalGetsItsOwnOutput_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("outputs"); // relative to the test folder, in row order
+        QTest::newRow("output folder") << int(OutputPlacement::Mode::OutputFolder)
+                                       << QStringList{"out/same.png", "out/same_1.png"};
+        QTest::newRow("beside the original") << int(OutputPlacement::Mode::NextToOriginal)
+                                             << QStringList{"in/a/same.min.png", "in/b/same.min.png"};
+        QTest::newRow("replacing") << int(OutputPlacement::Mode::ReplaceOriginals)
+                                   << QStringList{"in/a/same.png", "in/b/same.png"};
+    }
+
+    void everyOriginalGetsItsOwnOutput()
+    {
+        QFETCH(int, mode);
+        QFETCH(QStringList, outputs);
+        const QString trash = setUpTrash();
+        QVERIFY(QDir().mkpath(inDir() + "/a") && QDir().mkpath(inDir() + "/b"));
+        const QByteArray bytes = "picture:same" + QByteArray(1000, 'x');
+        const QStringList files{inDir() + "/a/same.png", inDir() + "/b/same.png"};
+        for (const QString &file : files)
+            writeFile(file, bytes);
+        OutputPlacement placement;
+        placement.mode = OutputPlacement::Mode(mode);
+        m_controller->setPlacementOverride(placement);
+        m_service->clearRequests();
+
+        runBatch(files);
+        QCOMPARE(m_service->requests().size(), 2); // one upload, one download
+        QStringList made;
+        for (int row = 0; row < 2; ++row) {
+            const auto item = m_controller->taskList()->at(row);
+            QCOMPARE(statusOf(row), QStringLiteral("success"));
+            QCOMPARE(readFile(item->outputPath), compressed);
+            made << QDir(m_dir->path()).relativeFilePath(item->outputPath);
+        }
+        made.sort(); // which twin waits for the other is not under test
+        QCOMPARE(made, outputs);
+        // One was compressed, its twin copied.
+        QCOMPARE(m_controller->taskList()->at(0)->copiedFrom.isEmpty() + m_controller->taskList()->at(1)->copiedFrom.isEmpty(), 1);
+        if (placement.mode == OutputPlacement::Mode::ReplaceOriginals)
+            QCOMPARE(QDir(trash + "/files").entryList(QDir::Files).size(), 2);
+
+        m_service->clearRequests();
+        runBatch(files);
+        QCOMPARE(m_service->requests().size(), 0);
+        QCOMPARE(statusOf(2), QStringLiteral("skipped"));
+        QCOMPARE(statusOf(3), QStringLiteral("skipped"));
+        if (placement.mode == OutputPlacement::Mode::OutputFolder)
+            QCOMPARE(QDir(outDir()).entryList(QDir::Files), (QStringList{"same.png", "same_1.png"}));
+    }
+
+    // Another output folder is another place: the output is copied there, not skipped.
+    void secondOutputFolderGetsACopy()
+    {
+        const QString file = picture("photo.png");
+        runBatch({file});
+        QCOMPARE(statusOf(0), QStringLiteral("success"));
+        const QString other = m_dir->filePath("other");
+        QVERIFY(QDir().mkdir(other));
+        OutputPlacement elsewhere;
+        elsewhere.folder = other;
+        m_controller->setPlacementOverride(elsewhere);
+        m_service->clearRequests();
+
+        runBatch({file});
+
+        QCOMPARE(m_service->requests().size(), 0);
+        const auto item = m_controller->taskList()->at(1);
+        QCOMPARE(statusOf(1), QStringLiteral("success"));
+        QCOMPARE(item->outputPath, other + "/photo.png");
+        QCOMPARE(item->copiedFrom, outDir() + "/photo.png");
+        QCOMPARE(readFile(other + "/photo.png"), compressed);
+        QVERIFY(leftovers(other).isEmpty());
+    }
+
+    // Replacing through links: the file a link points to is replaced and the link stays a
+    // link; the Trash is the one of the real location, whose info names the real path.
+    void replaceThroughLinks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a link to a file") << "file-link";
+        QTest::newRow("a folder reached through a link") << "folder-link";
+    }
+
+    void replaceThroughLinks()
+    {
+        QFETCH(QString, kind);
+        const QString trash = setUpTrash();
+        const QString real = picture("photo.png");
+        const QByteArray original = readFile(real);
+        QString picked;
+        if (kind == "file-link") {
+            picked = m_dir->filePath("link.png");
+            QVERIFY(QFile::link(real, picked));
+        } else {
+            QVERIFY(QFile::link(inDir(), m_dir->filePath("through")));
+            picked = m_dir->filePath("through/photo.png");
+        }
+        OutputPlacement replace;
+        replace.mode = OutputPlacement::Mode::ReplaceOriginals;
+        m_controller->setPlacementOverride(replace);
+
+        runBatch({picked});
+
+        QCOMPARE(statusOf(0), QStringLiteral("success"));
+        QCOMPARE(readFile(real), compressed);
+        QCOMPARE(readFile(trash + "/files/photo.png"), original);
+        if (kind == "file-link") {
+            QVERIFY(QFileInfo(picked).isSymLink());
+            QCOMPARE(QFileInfo(picked).symLinkTarget(), real);
+        }
+        const QByteArray info = readFile(trash + "/info/photo.png.trashinfo");
+        const QByteArray realPath = QUrl::toPercentEncoding(QFileInfo(real).canonicalFilePath(), "/");
+        QVERIFY2(info.contains("Path=" + realPath + "\n"), info.constData());
+        QCOMPARE(QDir(inDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.png"});
+    }
+
+    // The controller goes away while a file step still runs: it waits for it, however long,
+    // and nothing resumes on freed memory.
+    void destructionWaitsForFileWork()
+    {
+        setUpTrash();
+        SlowTrash slow;
+        m_controller->setTrash(&slow);
+        OutputPlacement replace;
+        replace.mode = OutputPlacement::Mode::ReplaceOriginals;
+        m_controller->setPlacementOverride(replace);
+        m_controller->refreshWithFileList({picture("photo.png")});
+        QTRY_VERIFY_WITH_TIMEOUT(slow.started.load(), 20000);
+
+        m_tester.reset();
+        m_controller.reset();
+
+        QVERIFY(slow.finished.load());
+        QCOMPARE(OutputFile::syncPool().activeThreadCount(), 0);
+        QCOMPARE(readFile(inDir() + "/photo.png"), compressed);
     }
 
     // A converted output takes the ending of the type that came back, in every placement,

@@ -141,15 +141,12 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
         skip(item, decision.earlier.path);
         co_return;
     }
-    // Replacing: the Trash is checked before anything is paid for.
-    if (before.mode == OutputPlacement::Mode::ReplaceOriginals && !co_await trashUsable(item))
-        co_return;
-
     std::shared_ptr<Sharing> sharing;
     if (decision.kind == Decision::Kind::Compress && !m_sharing.contains(sharedKey)) {
+        // Registered before any other suspension, so a twin deciding meanwhile waits for it.
         sharing = std::make_shared<Sharing>();
-        co_await sharing->running.lock(); // free: nobody else has it yet
         m_sharing.insert(sharedKey, sharing);
+        co_await sharing->running.lock(); // free: nobody else has it yet
     }
     // Twins go on once this one has recorded its output, whichever way it ends.
     struct Release
@@ -166,6 +163,10 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
             sharing->running.unlock();
         }
     } release{this, sharedKey, sharing};
+
+    // Replacing: the Trash is checked before anything is paid for.
+    if (before.mode == OutputPlacement::Mode::ReplaceOriginals && !co_await trashUsable(item))
+        co_return;
 
     // 4. Compress through the engine, or copy the earlier output.
     std::optional<Target> target;
