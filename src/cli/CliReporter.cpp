@@ -189,6 +189,8 @@ QString CliReporter::describe(const TaskOutcome &outcome)
         }
         if (!outcome.output.isEmpty())
             line += QStringLiteral(" -> ") + outcome.output;
+        if (!outcome.copiedFrom.isEmpty())
+            line += QStringLiteral(" (copied from an earlier output)");
         return line;
     }
     case Kind::Skipped:
@@ -216,6 +218,8 @@ QByteArray CliReporter::toJsonLine(const TaskOutcome &outcome)
     };
     if (kindOf(outcome) != Kind::Succeeded)
         line["reason"] = utf8(outcome.reason);
+    if (!outcome.copiedFrom.isEmpty())
+        line["copiedFrom"] = utf8(outcome.copiedFrom);
     // A name that is not valid UTF-8 must not end the run: its bad bytes become U+FFFD.
     return QByteArray::fromStdString(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }

@@ -90,7 +90,11 @@ QColor TaskRowModel::statusColor(const TinyImageInfoItemViewModel &item)
 
 QString TaskRowModel::detailText(const TinyImageInfoItemViewModel &item)
 {
-    if (item.status != TinyImageInfoStatus::success || !item.options.any())
+    if (item.status != TinyImageInfoStatus::success)
+        return {};
+    if (!item.copiedFrom.isEmpty())
+        return QStringLiteral("Copied from an earlier output");
+    if (!item.options.any())
         return {};
     QString text = item.options.describe();
     if (item.outputWidth && item.outputHeight)
