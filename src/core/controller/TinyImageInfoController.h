@@ -49,10 +49,6 @@ public:
     // resumes on a controller that is gone.
     ~TinyImageInfoController() override;
 
-    // Tasks in their network stages at once when nothing else is said.
-    // Automatic: the count follows how the service copes (TransferScheduler).
-    static constexpr int DefaultParallelTransfers = TransferScheduler::Automatic;
-
     TaskListModel *taskList() const { return m_taskList; }
     int taskCount() const { return m_taskCount; }
     double savedSize() const { return m_savedSize; }
@@ -86,8 +82,8 @@ public:
     void setPlacementOverride(std::optional<OutputPlacement> placement) { m_placementOverride = std::move(placement); }
     // Options used instead of the stored ones (the terminal program's).
     void setOptionsOverride(std::optional<OutputOptions> options) { m_optionsOverride = std::move(options); }
-    // The setting: 1..32, or TransferScheduler::Automatic.
-    int parallelTransfers() const { return m_scheduler.isAutomatic() ? TransferScheduler::Automatic : m_scheduler.limit(); }
+    // The setting: a count or Automatic (ParallelTransfers).
+    int parallelTransfers() const { return m_scheduler.isAutomatic() ? ParallelTransfers::Automatic : m_scheduler.limit(); }
     void setParallelTransfers(int count);
     // How many may be in their network stages now (in automatic mode, where it stands).
     int transfersAllowedNow() const { return m_scheduler.limit(); }
@@ -164,7 +160,7 @@ private:
 
     SettingStore &m_settings;
     TinyServiceClient m_client;
-    TransferScheduler m_scheduler{DefaultParallelTransfers};
+    TransferScheduler m_scheduler{ParallelTransfers::Default};
     // Set by an account error; a new batch clears it (the key may have been fixed).
     std::optional<ServiceFailure> m_uploadsStopped;
     std::optional<OutputPlacement> m_placementOverride;
