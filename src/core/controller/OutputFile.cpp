@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OutputFile.h"
 
+#include "OutputName.h"
 #include "PathProviderUtil.h"
 
 #include <QDir>
@@ -212,12 +213,5 @@ int OutputFile::sweep(const QString &folder)
 
 QString OutputFile::candidate(const QString &folder, const QString &fileName, int counter, bool keepStem)
 {
-    const QString separator = PathProviderUtil::platformDirectoryLine();
-    if (counter == 0)
-        return folder + separator + fileName;
-    const qsizetype firstDot = keepStem ? fileName.lastIndexOf(QLatin1Char('.')) : fileName.indexOf(QLatin1Char('.'));
-    const qsizetype lastDot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString base = firstDot < 0 ? fileName : fileName.left(firstDot);
-    const QString extension = lastDot < 0 ? fileName : fileName.mid(lastDot + 1);
-    return folder + separator + base + QLatin1Char('_') + QString::number(counter) + QLatin1Char('.') + extension;
+    return folder + PathProviderUtil::platformDirectoryLine() + OutputName::numbered(fileName, counter, keepStem);
 }

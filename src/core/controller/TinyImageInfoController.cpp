@@ -4,6 +4,7 @@
 #include "Console.h"
 #include "FileExtention.h"
 #include "InputFile.h"
+#include "OutputName.h"
 #include "PathProviderUtil.h"
 #include "SettingStore.h"
 #include "Trash.h"
@@ -21,20 +22,6 @@ namespace {
 
 // Waits for at most this long when the controller goes away mid-batch.
 constexpr int DrainLimitMs = 4000;
-
-// "photo.png" for an output of type image/webp becomes "photo.webp"; a name that already ends
-// as that type keeps its ending (".jpeg" stays for a JPEG).
-QString withExtensionOf(const QString &name, const QString &mediaType)
-{
-    const QString extension = OutputOptions::extensionFor(mediaType);
-    if (extension.isEmpty())
-        return name;
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString current = dot > 0 ? name.mid(dot + 1).toLower() : QString();
-    if (current == extension || (extension == QLatin1String("jpg") && current == QLatin1String("jpeg")))
-        return name;
-    return (dot > 0 ? name.left(dot) : name) + QLatin1Char('.') + extension;
-}
 
 template<typename Work>
 auto inFilePool(Work work)
@@ -594,7 +581,7 @@ QCoro::Task<std::optional<QString>> TinyImageInfoController::publish(TaskListMod
     const QString options = target.placement.optionsKey(target.options);
     // A converted output takes the ending of the type that came back.
     if (target.options.convert != OutputOptions::Convert::Keep)
-        target.name = withExtensionOf(target.name, item->outputType);
+        target.name = OutputName::withEndingOf(target.name, item->outputType);
     std::optional<QString> finalPath;
     QString why = replacing && fault && fault(ReplaceStep::OriginalTrashed) ? QStringLiteral("injected failure")
                                                                             : QString();
