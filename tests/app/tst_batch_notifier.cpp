@@ -153,26 +153,6 @@ private slots:
         QDBusConnection::disconnectFromBus(QStringLiteral("stand-in"));
     }
 
-    void formatBytes_data()
-    {
-        QTest::addColumn<qint64>("bytes");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("bytes") << qint64(812) << QStringLiteral("812 B");
-        QTest::newRow("just under a KB") << qint64(1023) << QStringLiteral("1023 B");
-        QTest::newRow("one KB") << qint64(1024) << QStringLiteral("1.0 KB");
-        QTest::newRow("KB") << qint64(12595) << QStringLiteral("12.3 KB");
-        QTest::newRow("rounds up to the next unit") << MiB - 1 << QStringLiteral("1.0 MB");
-        QTest::newRow("MB") << qint64(41.2 * MiB) << QStringLiteral("41.2 MB");
-        QTest::newRow("GB") << qint64(1.2 * 1024 * MiB) << QStringLiteral("1.2 GB");
-    }
-
-    void formatBytes()
-    {
-        QFETCH(qint64, bytes);
-        QFETCH(QString, text);
-        QCOMPARE(BatchNotifier::formatBytes(bytes), text);
-    }
-
     void texts_data()
     {
         QTest::addColumn<BatchSummary>("summary");

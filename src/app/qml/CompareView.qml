@@ -46,13 +46,7 @@ Popup {
     }
 
     function _bytes(count) {
-        if (count < 0)
-            return "—"
-        if (count < 1024)
-            return count + " B"
-        if (count < 1024 * 1024)
-            return (count / 1024).toFixed(1) + " KB"
-        return (count / (1024 * 1024)).toFixed(2) + " MB"
+        return count < 0 ? "—" : ByteSizes.text(count)
     }
 
     function _dimensions(size) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BatchNotifier.h"
 
+#include "ByteSize.h"
 #include "HostActions.h"
 
 #include <QDBusConnectionInterface>
@@ -11,8 +12,6 @@
 #include <QStringList>
 #include <QVariantMap>
 
-#include <cmath>
-#include <iterator>
 
 namespace {
 
@@ -157,7 +156,7 @@ QString BatchNotifier::summaryText(const BatchSummary &summary)
     case Lead::Succeeded:
         // A batch that saved nothing (or grew) makes no claim of savings.
         if (summary.bytesSaved() > 0)
-            return QStringLiteral("Saved %1 on %2").arg(formatBytes(summary.bytesSaved()), images(summary.succeeded));
+            return QStringLiteral("Saved %1 on %2").arg(ByteSize::text(summary.bytesSaved()), images(summary.succeeded));
         return QStringLiteral("Compressed %1").arg(images(summary.succeeded));
     case Lead::Failed:
         return QStringLiteral("%1 failed").arg(images(summary.failed));
@@ -181,19 +180,4 @@ QString BatchNotifier::bodyText(const BatchSummary &summary)
     if (summary.cancelled > 0 && lead != Lead::Cancelled)
         parts << QStringLiteral("%1 stopped").arg(grouping.toString(summary.cancelled));
     return parts.join(QStringLiteral(", "));
-}
-
-QString BatchNotifier::formatBytes(qint64 bytes)
-{
-    if (bytes < 1024)
-        return QStringLiteral("%1 B").arg(bytes);
-    static const char *const units[] = {"KB", "MB", "GB", "TB", "PB"};
-    double value = double(bytes) / 1024.0;
-    int unit = 0;
-    // Move up a unit once the rounded figure reaches 1024, so 1048575 bytes reads "1.0 MB".
-    while (std::round(value * 10.0) / 10.0 >= 1024.0 && unit + 1 < int(std::size(units))) {
-        value /= 1024.0;
-        ++unit;
-    }
-    return QStringLiteral("%1 %2").arg(QString::number(value, 'f', 1), QLatin1String(units[unit]));
 }

@@ -27,8 +27,6 @@ public:
     // The notification's words, e.g. "Saved 41.2 MB on 312 images" and "12 failed".
     static QString summaryText(const BatchSummary &summary);
     static QString bodyText(const BatchSummary &summary);
-    // 1024-based units with one decimal: "812 B", "12.3 KB", "41.2 MB", "1.2 GB".
-    static QString formatBytes(qint64 bytes);
 
 signals:
     // Once per batchFinished(), when the notifier is done with it: the id the service gave
