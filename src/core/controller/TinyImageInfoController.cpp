@@ -20,9 +20,6 @@
 
 namespace {
 
-// Waits for at most this long when the controller goes away mid-batch.
-constexpr int DrainLimitMs = 4000;
-
 template<typename Work>
 auto inFilePool(Work work)
 {

@@ -48,6 +48,8 @@ public:
     // Stops the batch and waits (a few seconds at most) for its pipelines to end, so none
     // resumes on a controller that is gone.
     ~TinyImageInfoController() override;
+    // The longest that going away mid-batch waits; the window gives up quitting after it too.
+    static constexpr int DrainLimitMs = 4000;
 
     TaskListModel *taskList() const { return m_taskList; }
     int taskCount() const { return m_taskCount; }
