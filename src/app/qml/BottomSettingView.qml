@@ -237,13 +237,8 @@ Rectangle {
                     topInset: 0
                     bottomInset: 0
                     textRole: "text"
-                    valueRole: "mode"
-                    model: [
-                        { mode: "outputFolder", text: "Output folder" },
-                        { mode: "keepSubfolders", text: "Output folder, keep sub-folders" },
-                        { mode: "nextToOriginal", text: "Next to the originals" },
-                        { mode: "replaceOriginals", text: "Replace originals (originals go to the Trash)" },
-                    ]
+                    valueRole: "value"
+                    model: SettingChoices.outputModes
                     // count: the model's rows exist only once it is set.
                     currentIndex: count > 0 ? indexOfValue(Settings.outputMode) : -1
                     Material.background: "transparent"
@@ -309,15 +304,8 @@ Rectangle {
                     topInset: 0
                     bottomInset: 0
                     textRole: "text"
-                    valueRole: "type"
-                    model: [
-                        { type: "keep", text: "Keep the format" },
-                        { type: "webp", text: "WebP" },
-                        { type: "avif", text: "AVIF" },
-                        { type: "png", text: "PNG" },
-                        { type: "jpeg", text: "JPEG" },
-                        { type: "smallest", text: "Smallest of WebP and AVIF" },
-                    ]
+                    valueRole: "value"
+                    model: SettingChoices.converts
                     currentIndex: count > 0 ? indexOfValue(Settings.convert) : -1
                     Material.background: "transparent"
                     Material.elevation: 0
@@ -344,7 +332,7 @@ Rectangle {
                     bottomPadding: 0
                     verticalAlignment: TextInput.AlignVCenter
                     text: Settings.background
-                    validator: RegularExpressionValidator { regularExpression: /#[0-9a-fA-F]{0,6}|white|black|w[a-z]*|b[a-z]*/ }
+                    validator: RegularExpressionValidator { regularExpression: SettingChoices.background }
                     background: Outline { control: backgroundField }
                     Accessible.name: "Background colour for JPEG"
                     onEditingFinished: Settings.background = text
@@ -378,14 +366,8 @@ Rectangle {
                     topInset: 0
                     bottomInset: 0
                     textRole: "text"
-                    valueRole: "method"
-                    model: [
-                        { method: "off", text: "Off" },
-                        { method: "scale", text: "Scale" },
-                        { method: "fit", text: "Fit within" },
-                        { method: "cover", text: "Cover" },
-                        { method: "thumb", text: "Thumbnail" },
-                    ]
+                    valueRole: "value"
+                    model: SettingChoices.resizes
                     currentIndex: count > 0 ? indexOfValue(Settings.resizeMethod) : -1
                     Material.background: "transparent"
                     Material.elevation: 0
@@ -511,7 +493,8 @@ Rectangle {
                 }
                 validator: RegularExpressionValidator { regularExpression: /[0-9]{0,2}|[A-Za-z]{0,9}/ }
                 Accessible.name: "Parallel transfers"
-                Accessible.description: "Automatic, or a fixed number from 1 to 32"
+                Accessible.description: "Automatic, or a fixed number from " + Settings.minParallelTransfers + " to "
+                                        + Settings.maxParallelTransfers
                 // The keyboard goes to the text inside, which is what a screen reader then reads.
                 Component.onCompleted: {
                     contentItem.Accessible.name = Accessible.name
@@ -519,7 +502,8 @@ Rectangle {
                 }
                 ToolTip.visible: hovered
                 ToolTip.delay: 800
-                ToolTip.text: "Automatic follows how fast the service answers; or a fixed 1 to 32"
+                ToolTip.text: "Automatic follows how fast the service answers; or a fixed " + Settings.minParallelTransfers
+                              + " to " + Settings.maxParallelTransfers
                 // An outlined box like the fields above, its number centred between the
                 // buttons (the style's own padding leaves room for an underline instead).
                 height: 50
@@ -556,12 +540,8 @@ Rectangle {
                 topInset: 0
                 bottomInset: 0
                 textRole: "text"
-                valueRole: "appearance"
-                model: [
-                    { appearance: "system", text: "System" },
-                    { appearance: "light", text: "Light" },
-                    { appearance: "dark", text: "Dark" },
-                ]
+                valueRole: "value"
+                model: SettingChoices.appearances
                 currentIndex: count > 0 ? indexOfValue(Settings.appearance) : -1
                 Material.background: "transparent"
                 Material.elevation: 0

@@ -39,7 +39,7 @@ QString OutputPlacement::modeName(Mode mode)
 
 std::optional<OutputPlacement::Mode> OutputPlacement::modeFromName(const QString &name)
 {
-    for (const Mode mode : {Mode::OutputFolder, Mode::NextToOriginal, Mode::KeepSubfolders, Mode::ReplaceOriginals}) {
+    for (const Mode mode : Modes) {
         if (modeName(mode) == name)
             return mode;
     }
