@@ -6,11 +6,13 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
+#include <QDBusPendingCall>
+#include <QPointer>
 #include <QLocale>
 #include <QStringList>
 #include <QVariantMap>
+
+#include <QCoro/QCoroDBusPendingCall>
 
 
 namespace {
@@ -70,47 +72,28 @@ BatchNotifier::BatchNotifier(const QDBusConnection &bus, QObject *parent)
                   SLOT(onNotificationClosed(uint, uint, QDBusMessage)));
 }
 
-void BatchNotifier::batchFinished(const BatchSummary &summary, const QString &outputFolder, bool windowActive)
+QCoro::Task<uint> BatchNotifier::batchFinished(BatchSummary summary, QString outputFolder, bool windowActive)
 {
-    QDBusConnectionInterface *busInterface = m_bus.isConnected() ? m_bus.interface() : nullptr;
-    if (summary.total() <= 1 || windowActive || !busInterface) {
-        emit handled(0);
-        return;
-    }
+    // The connection's own copy: the notifier may go away while a call is out.
+    const QDBusConnection bus = m_bus;
+    QDBusConnectionInterface *busInterface = bus.isConnected() ? bus.interface() : nullptr;
+    if (summary.total() <= 1 || windowActive || !busInterface)
+        co_return 0u;
+    const QPointer<BatchNotifier> self(this);
     // Ask first, so that a desktop without a notification service sees no call at all.
-    auto *watcher = new QDBusPendingCallWatcher(busInterface->asyncCall(QStringLiteral("NameHasOwner"), service), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, summary, outputFolder](QDBusPendingCallWatcher *call) {
-                call->deleteLater();
-                const QDBusPendingReply<bool> running = *call;
-                if (running.isValid() && running.value())
-                    notify(summary, outputFolder);
-                else
-                    checkActivatable(summary, outputFolder);
-            });
-}
-
-void BatchNotifier::checkActivatable(const BatchSummary &summary, const QString &outputFolder)
-{
-    QDBusConnectionInterface *busInterface = m_bus.interface();
-    if (!busInterface) {
-        emit handled(0);
-        return;
+    const QDBusPendingCall owner = busInterface->asyncCall(QStringLiteral("NameHasOwner"), service);
+    const QDBusMessage ownerReply = co_await owner;
+    bool available = ownerReply.type() == QDBusMessage::ReplyMessage && ownerReply.arguments().value(0).toBool();
+    if (!available) {
+        // Not running, but the bus may start one on the first call.
+        const QDBusPendingCall names = busInterface->asyncCall(QStringLiteral("ListActivatableNames"));
+        const QDBusMessage namesReply = co_await names;
+        available = namesReply.type() == QDBusMessage::ReplyMessage
+            && namesReply.arguments().value(0).toStringList().contains(service);
     }
-    auto *watcher = new QDBusPendingCallWatcher(busInterface->asyncCall(QStringLiteral("ListActivatableNames")), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, summary, outputFolder](QDBusPendingCallWatcher *call) {
-                call->deleteLater();
-                const QDBusPendingReply<QStringList> names = *call;
-                if (names.isValid() && names.value().contains(service))
-                    notify(summary, outputFolder);
-                else
-                    emit handled(0);
-            });
-}
+    if (!available || !self)
+        co_return 0u;
 
-void BatchNotifier::notify(const BatchSummary &summary, const QString &outputFolder)
-{
     QDBusMessage message = QDBusMessage::createMethodCall(service, objectPath, interfaceName, QStringLiteral("Notify"));
     const QVariantMap hints{
         {QStringLiteral("desktop-entry"), appId},
@@ -119,19 +102,13 @@ void BatchNotifier::notify(const BatchSummary &summary, const QString &outputFol
     const QString openFolder = QStringLiteral("Open folder");
     message << QStringLiteral("quillby") << uint(0) << appId << summaryText(summary) << bodyText(summary)
             << QStringList{defaultKey, openFolder, openFolderKey, openFolder} << hints << qint32(-1);
-
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, outputFolder](QDBusPendingCallWatcher *call) {
-        call->deleteLater();
-        const QDBusPendingReply<uint> reply = *call;
-        if (!reply.isValid()) {
-            emit handled(0);
-            return;
-        }
-        const uint id = reply.value();
-        m_shown.insert(id, Shown{outputFolder, reply.reply().service()});
-        emit handled(id);
-    });
+    const QDBusPendingCall notifying = bus.asyncCall(message);
+    const QDBusMessage reply = co_await notifying;
+    if (!self || reply.type() != QDBusMessage::ReplyMessage)
+        co_return 0u;
+    const uint id = reply.arguments().value(0).toUInt();
+    self->m_shown.insert(id, Shown{outputFolder, reply.service()});
+    co_return id;
 }
 
 void BatchNotifier::onActionInvoked(uint id, const QString &actionKey, const QDBusMessage &message)
