@@ -179,7 +179,7 @@ int runAgainstService(QCoreApplication &app, const QString &hostPort, const QStr
     const qint64 after = statusKiB("VmHWM");
     if (!reset)
         print(name, QStringLiteral("(peak could not be reset; 'before' is the process peak so far)"));
-    report(jobs == TinyImageInfoController::DefaultParallelTransfers ? QStringLiteral("automatic") : QStringLiteral("jobs %1").arg(jobs), figures, int(files.size()), inputBytes, before, after, -1);
+    report(jobs == ParallelTransfers::Default ? QStringLiteral("automatic") : QStringLiteral("jobs %1").arg(jobs), figures, int(files.size()), inputBytes, before, after, -1);
     return figures.timedOut || figures.statuses.value(QStringLiteral("success")) != files.size() ? 1 : 0;
 }
 
@@ -192,7 +192,7 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addOption({"count", "Pictures in the batch.", "n", "300"});
     parser.addOption({"variant", "fast, slow or both.", "variant", "both"});
-    parser.addOption({"jobs", "Parallel transfers (0: automatic).", "k", QString::number(TinyImageInfoController::DefaultParallelTransfers)});
+    parser.addOption({"jobs", "Parallel transfers (0: automatic).", "k", QString::number(ParallelTransfers::Default)});
     parser.addOption({"service", "host:port of a service in another process.", "hostport"});
     parser.addOption({"ca", "The test root for --service.", "pem"});
     parser.addOption({"files", "With --service: upload every file in this folder.", "dir"});

@@ -59,7 +59,7 @@ QCoro::Task<> CliBatch::begin()
 
     std::optional<OutputPlacement> placement;
     OutputOptions options;
-    int jobs = TinyImageInfoController::DefaultParallelTransfers;
+    int jobs = ParallelTransfers::Default;
     try {
         const std::optional<QString> key = co_await m_settings.getApiKey();
         if (m_interruptedBy) {

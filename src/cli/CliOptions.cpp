@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliOptions.h"
 
+#include "ParallelTransfers.h"
 #include "SettingStore.h"
 
 #include <QCommandLineParser>
@@ -101,20 +102,12 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
     if (options.replace && (options.outputFolder || options.suffix))
         return usageError(QStringLiteral("--replace cannot be used with --%1").arg(options.outputFolder ? "output" : "suffix"));
     if (parser.isSet(jobs)) {
-        bool ok = false;
-        const QString value = parser.value(jobs);
-        int count = value.toInt(&ok);
-        if (value == SettingStore::automaticText()) {
-            ok = true;
-            count = SettingStore::AutomaticParallelTransfers;
-        } else if (count < SettingStore::MinParallelTransfers || count > SettingStore::MaxParallelTransfers) {
-            ok = false;
-        }
-        if (!ok)
-            return usageError(QStringLiteral("--jobs wants auto or a whole number from %1 to %2")
-                                  .arg(SettingStore::MinParallelTransfers)
-                                  .arg(SettingStore::MaxParallelTransfers));
-        options.jobs = count;
+        options.jobs = ParallelTransfers::parse(parser.value(jobs));
+        if (!options.jobs)
+            return usageError(QStringLiteral("--jobs wants %1 or a whole number from %2 to %3")
+                                  .arg(ParallelTransfers::automaticText())
+                                  .arg(ParallelTransfers::Min)
+                                  .arg(ParallelTransfers::Max));
     }
     QString why;
     if (parser.isSet(convert)) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliReporter.h"
 
+#include "ByteSize.h"
+
 #include <nlohmann/json.hpp>
 
 #include <sys/ioctl.h>
@@ -149,7 +151,7 @@ void CliReporter::finish(const std::optional<QString> &stoppedReason, bool inter
     if (m_succeeded) {
         const double percent = m_inputBytes > 0 ? double(m_savedBytes) * 100.0 / double(m_inputBytes) : 0.0;
         summary += QStringLiteral("; saved %1 of %2 (%3%)")
-                       .arg(formatBytes(m_savedBytes), formatBytes(m_inputBytes))
+                       .arg(ByteSize::text(m_savedBytes), ByteSize::text(m_inputBytes))
                        .arg(percent, 0, 'f', 1);
     }
     summary += QStringLiteral(" in %1 s").arg(double(m_clock.isValid() ? m_clock.elapsed() : 0) / 1000.0, 0, 'f', 1);
@@ -158,21 +160,6 @@ void CliReporter::finish(const std::optional<QString> &stoppedReason, bool inter
     else if (stoppedReason)
         summary += QStringLiteral("; uploads stopped: ") + *stoppedReason;
     writeErr(summary);
-}
-
-QString CliReporter::formatBytes(qint64 bytes)
-{
-    const qint64 magnitude = bytes < 0 ? -bytes : bytes;
-    if (magnitude < 1024)
-        return QStringLiteral("%1 B").arg(bytes);
-    static const char *const units[] = {"KB", "MB", "GB", "TB"};
-    double value = double(bytes) / 1024.0;
-    int unit = 0;
-    while (qAbs(value) >= 1024.0 && unit < 3) {
-        value /= 1024.0;
-        ++unit;
-    }
-    return QStringLiteral("%1 %2").arg(value, 0, 'f', 1).arg(QLatin1String(units[unit]));
 }
 
 QString CliReporter::describe(const TaskOutcome &outcome)
@@ -184,7 +171,7 @@ QString CliReporter::describe(const TaskOutcome &outcome)
             const qint64 saved = *outcome.inputSize - *outcome.outputSize;
             const double percent = *outcome.inputSize > 0 ? double(saved) * 100.0 / double(*outcome.inputSize) : 0.0;
             line += QStringLiteral(": %1 -> %2, saved %3 (%4%)")
-                        .arg(formatBytes(*outcome.inputSize), formatBytes(*outcome.outputSize), formatBytes(saved))
+                        .arg(ByteSize::text(*outcome.inputSize), ByteSize::text(*outcome.outputSize), ByteSize::text(saved))
                         .arg(percent, 0, 'f', 1);
         }
         if (!outcome.output.isEmpty())
@@ -266,7 +253,7 @@ QString CliReporter::barText(int width) const
     const QString counts = QStringLiteral(" %1/%2 files  saved %3  %4  %5")
                                .arg(m_done)
                                .arg(m_total)
-                               .arg(formatBytes(m_savedBytes), rate, left);
+                               .arg(ByteSize::text(m_savedBytes), rate, left);
     const int barWidth = qBound(0, width - int(counts.size()) - 2, 30);
     QString line;
     if (barWidth >= 10) {

@@ -47,8 +47,6 @@ public:
     // Files that failed or were cancelled.
     int unsuccessful() const { return m_failed + m_cancelled; }
 
-    // "812 B", "12.3 KB", "4.0 MB" (1024 based).
-    static QString formatBytes(qint64 bytes);
     // The line for one finished file.
     static QString describe(const TaskOutcome &outcome);
     // The outcome as one JSON object, no line break.

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <QCoro/QCoroTask>
+
 namespace {
 
 const QString serviceName = QStringLiteral("org.freedesktop.Notifications");
@@ -153,26 +155,6 @@ private slots:
         QDBusConnection::disconnectFromBus(QStringLiteral("stand-in"));
     }
 
-    void formatBytes_data()
-    {
-        QTest::addColumn<qint64>("bytes");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("bytes") << qint64(812) << QStringLiteral("812 B");
-        QTest::newRow("just under a KB") << qint64(1023) << QStringLiteral("1023 B");
-        QTest::newRow("one KB") << qint64(1024) << QStringLiteral("1.0 KB");
-        QTest::newRow("KB") << qint64(12595) << QStringLiteral("12.3 KB");
-        QTest::newRow("rounds up to the next unit") << MiB - 1 << QStringLiteral("1.0 MB");
-        QTest::newRow("MB") << qint64(41.2 * MiB) << QStringLiteral("41.2 MB");
-        QTest::newRow("GB") << qint64(1.2 * 1024 * MiB) << QStringLiteral("1.2 GB");
-    }
-
-    void formatBytes()
-    {
-        QFETCH(qint64, bytes);
-        QFETCH(QString, text);
-        QCOMPARE(BatchNotifier::formatBytes(bytes), text);
-    }
-
     void texts_data()
     {
         QTest::addColumn<BatchSummary>("summary");
@@ -233,9 +215,7 @@ private slots:
         QFETCH(QString, bodyText);
 
         BatchNotifier notifier;
-        QSignalSpy handled(&notifier, &BatchNotifier::handled);
-        notifier.batchFinished(summary, QStringLiteral("/out"), false);
-        QTRY_COMPARE(handled.count(), 1);
+        const uint id = QCoro::waitFor(notifier.batchFinished(summary, QStringLiteral("/out"), false));
 
         QCOMPARE(m_service.calls.size(), 1);
         const StandInNotifications::Call &call = m_service.calls.constFirst();
@@ -251,10 +231,10 @@ private slots:
         QCOMPARE(call.hints.value(QStringLiteral("desktop-entry")).toString(), appId);
         QCOMPARE(call.hints.value(QStringLiteral("category")).toString(), QStringLiteral("transfer.complete"));
         QCOMPARE(call.expireTimeout, -1);
-        QVERIFY(handled.at(0).at(0).toUInt() != 0);
+        QVERIFY(id != 0);
     }
 
-    // No notification, no call and no word: handled(0), and neither the stand-in nor the bus saw
+    // No notification, no call and no word: no id, and neither the stand-in nor the bus saw
     // a Notify.
     void staysQuiet_data()
     {
@@ -294,10 +274,7 @@ private slots:
         QTRY_VERIFY(monitor.markerSeen(QStringLiteral("Ready")));
         {
             BatchNotifier notifier(bus);
-            QSignalSpy handled(&notifier, &BatchNotifier::handled);
-            notifier.batchFinished(summary, QStringLiteral("/out"), windowActive);
-            QTRY_COMPARE(handled.count(), 1);
-            QCOMPARE(handled.at(0).at(0).toUInt(), 0u);
+            QCOMPARE(QCoro::waitFor(notifier.batchFinished(summary, QStringLiteral("/out"), windowActive)), 0u);
         }
         QTRY_VERIFY(monitor.markerSeen(QStringLiteral("Done")));
         QVERIFY(!monitor.sawNotify());
@@ -331,14 +308,10 @@ private slots:
         QFETCH(bool, opens);
 
         BatchNotifier notifier;
-        QSignalSpy handled(&notifier, &BatchNotifier::handled);
         const QString folderA = QStringLiteral("/out/a");
         const QString folderB = QStringLiteral("/out/b");
-        notifier.batchFinished(batch(2, 0, 0, 0, 2000, 1000), folderA, false);
-        notifier.batchFinished(batch(3, 0, 0, 0, 3000, 1000), folderB, false);
-        QTRY_COMPARE(handled.count(), 2);
-        const uint idA = handled.at(0).at(0).toUInt();
-        const uint idB = handled.at(1).at(0).toUInt();
+        const uint idA = QCoro::waitFor(notifier.batchFinished(batch(2, 0, 0, 0, 2000, 1000), folderA, false));
+        const uint idB = QCoro::waitFor(notifier.batchFinished(batch(3, 0, 0, 0, 3000, 1000), folderB, false));
         QVERIFY(idA != 0 && idB != 0 && idA != idB);
 
         QSignalSpy opened(&HostActions::instance(), &HostActions::opened);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CredentialStore.h"
 #include "OutputOptions.h"
+#include "ParallelTransfers.h"
 #include "SettingStore.h"
 #include "SettingsBridge.h"
 
@@ -54,7 +55,7 @@ private slots:
         QVERIFY(!bridge.loaded());
         QCOMPARE(bridge.outputMode(), QStringLiteral("outputFolder"));
         QCOMPARE(bridge.outputSuffix(), QStringLiteral(".min"));
-        QCOMPARE(bridge.parallelTransfers(), SettingStore::AutomaticParallelTransfers);
+        QCOMPARE(bridge.parallelTransfers(), ParallelTransfers::Automatic);
         QSignalSpy loaded(&bridge, &SettingsBridge::loadedChanged);
         QSignalSpy savePath(&bridge, &SettingsBridge::savePathChanged);
         bridge.load();

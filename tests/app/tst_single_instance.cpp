@@ -278,16 +278,18 @@ private slots:
         }
 
         SingleInstance later(name);
+        QElapsedTimer clock;
+        clock.start();
         const auto handOver = later.handOver({QStringLiteral("/a.png")}, std::chrono::milliseconds(answerMs));
         // Nested loop only here, in the test: the window's side must keep answering meanwhile.
         const SingleInstance::HandOver result = QCoro::waitFor(handOver);
+        const std::chrono::milliseconds waited(clock.elapsed());
         QCOMPARE(int(result.outcome), outcome);
         if (result.outcome == SingleInstance::HandOver::Outcome::NoAnswer)
             // Qt's coarse timers may end a little early.
-            QVERIFY2(result.waited >= std::chrono::milliseconds(answerMs * 9 / 10), qPrintable(QString::number(result.waited.count())));
+            QVERIFY2(waited >= std::chrono::milliseconds(answerMs * 9 / 10), qPrintable(QString::number(waited.count())));
         else // never its time limit: the probe knew at once
-            QVERIFY2(result.waited < std::chrono::milliseconds(answerMs) / 10,
-                     qPrintable(QString::number(result.waited.count())));
+            QVERIFY2(waited < std::chrono::milliseconds(answerMs) / 10, qPrintable(QString::number(waited.count())));
     }
 
     // Logout, Ctrl-C in a terminal, a closed terminal: the window stops its batch the way Stop

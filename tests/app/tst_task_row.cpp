@@ -162,13 +162,13 @@ private slots:
         QTest::newRow("downloading, share known") << std::function<void(Item &)>(download(512, 2048))
                                                  << "photo.png, downloading, 25 percent";
         QTest::newRow("downloading, length unknown") << std::function<void(Item &)>(download(12288, -1))
-                                                    << "photo.png, downloading, 12 KB received";
+                                                    << "photo.png, downloading, 12.0 KB received";
         QTest::newRow("saved") << std::function<void(Item &)>(succeed(record(200000, 50000, 0.25)))
-                               << "photo.png, compressed, saved 146 KB, 75 percent";
+                               << "photo.png, compressed, saved 146.5 KB, 75 percent";
         QTest::newRow("saved little") << std::function<void(Item &)>(succeed(record(2048, 1024, 0.5)))
                                       << "photo.png, compressed, saved 1.0 KB, 50 percent";
         QTest::newRow("grew") << std::function<void(Item &)>(succeed(record(10000, 10500, 1.05)))
-                              << "photo.png, compressed, larger by 0.5 KB, 5 percent";
+                              << "photo.png, compressed, larger by 500 B, 5 percent";
         QTest::newRow("no record") << std::function<void(Item &)>([](Item &item) {
             item.updateStatus(TinyImageInfoStatus::success);
         }) << "photo.png, compressed";

@@ -480,7 +480,7 @@ private slots:
     void automaticUnderServiceLimit()
     {
         QFETCH(int, limit);
-        QCOMPARE(m_controller->parallelTransfers(), TransferScheduler::Automatic);
+        QCOMPARE(m_controller->parallelTransfers(), ParallelTransfers::Automatic);
         m_service->useTinyLikeScript(apiKey, compressed, "image/png", 200);
         m_service->setMaxConcurrentShrinks(limit);
         // As the service's answer time is to a second's, these are to the app's own delays.

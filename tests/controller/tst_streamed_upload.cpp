@@ -55,17 +55,6 @@ ScriptedResponse created()
     return ScriptedResponse::json(201, R"({"output":{"size":1}})");
 }
 
-// What the FIFO test's hook swaps in for the path between the check and the open.
-QByteArray s_swapTarget;
-
-void swapForFifo(const char *path)
-{
-    if (s_swapTarget != path)
-        return;
-    ::unlink(path);
-    ::mkfifo(path, 0600);
-}
-
 } // namespace
 
 // Uploads whose body is read from the file as it is sent, never held whole.
@@ -239,7 +228,7 @@ private slots:
     }
 
     // Files that cannot be sent fail before any byte goes, without hanging: the open does not
-    // wait for a FIFO's writer, even one swapped in for the path after the check.
+    // wait for a FIFO's writer (one swapped in after the check: tst_input_file).
     void notSent_data()
     {
         QTest::addColumn<QString>("kind");
@@ -247,7 +236,6 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("missing") << "missing" << qint64(100) << "File not found";
         QTest::newRow("FIFO") << "fifo" << qint64(100) << "Not a regular file";
-        QTest::newRow("FIFO swapped in after the check") << "swapped" << qint64(100) << "Not a regular file";
         QTest::newRow("folder") << "folder" << qint64(100) << "Not a regular file";
         QTest::newRow("link to dev zero") << "devzero" << qint64(100) << "Not a regular file";
         QTest::newRow("over the limit") << "file" << qint64(12) << "File too large (over 0 MiB)";
@@ -267,10 +255,6 @@ private slots:
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
         else if (kind != QLatin1String("missing"))
             QVERIFY(writeOld(path, "picture bytes"));
-        if (kind == QLatin1String("swapped")) {
-            s_swapTarget = QFile::encodeName(path);
-            InputFile::setBeforeOpenForTesting(&swapForFifo);
-        }
 
         bool done = false;
         TinyServiceClient::UploadResult result;
@@ -281,7 +265,6 @@ private slots:
             done = true;
         }(*m_client, path, limit, done, result);
         QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
-        InputFile::setBeforeOpenForTesting(nullptr);
         if (!done) {
             // An open stuck waiting for a writer: give it one, so the test ends and says so.
             const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);

@@ -94,7 +94,7 @@ private slots:
     // and whoever follows the limit hears each change; a lowered one takes no slot back.
     void automaticSlots()
     {
-        TransferScheduler scheduler(TransferScheduler::Automatic);
+        TransferScheduler scheduler(ParallelTransfers::Automatic);
         QVERIFY(scheduler.isAutomatic());
         QList<int> heard;
         scheduler.setLimitListener([&heard](int limit) { heard.append(limit); });
@@ -137,7 +137,7 @@ private slots:
         QVERIFY(!scheduler.isAutomatic());
         scheduler.transferSucceeded();
         QCOMPARE(scheduler.limit(), 3);
-        scheduler.setLimit(TransferScheduler::Automatic);
+        scheduler.setLimit(ParallelTransfers::Automatic);
         QCOMPARE(scheduler.limit(), ParallelismPolicy::Start);
         QTRY_COMPARE(scheduler.waiting(), 0);
         scheduler.endWaiting();

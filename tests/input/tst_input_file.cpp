@@ -12,7 +12,31 @@
 #include <QtTest>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
+
+// The system's calls, except that the file is swapped for something else once it has been
+// checked and before it is opened, as another process could.
+class SwappingCalls : public FileSystemCalls
+{
+public:
+    explicit SwappingCalls(std::function<void(const char *path)> swap)
+        : m_swap(std::move(swap))
+    {
+    }
+
+    int stat(const char *path, struct stat *info) const override
+    {
+        const int result = FileSystemCalls::stat(path, info);
+        m_swap(path);
+        return result;
+    }
+
+private:
+    std::function<void(const char *)> m_swap;
+};
 
 // Reading picked files: regular files only, bounded, and off the threads that quitting waits for.
 class TestInputFile : public QObject
@@ -76,6 +100,45 @@ private slots:
             QCOMPARE(read.sha256, QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
             QCOMPARE(read.size, bytes.size());
         }
+    }
+
+    // What is opened is checked again: a file swapped after the check is refused, without
+    // waiting for a FIFO's writer.
+    void swappedAfterTheCheck_data()
+    {
+        QTest::addColumn<QString>("swappedIn");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("FIFO") << "fifo" << "Not a regular file";
+        QTest::newRow("folder") << "folder" << "Not a regular file";
+        QTest::newRow("larger file") << "larger" << "File too large (over 0 MiB)";
+    }
+
+    void swappedAfterTheCheck()
+    {
+        QFETCH(QString, swappedIn);
+        QFETCH(QString, error);
+        const QString target = path(QStringLiteral("swapped-") + swappedIn);
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("small");
+        file.close();
+
+        const SwappingCalls calls([&](const char *native) {
+            ::unlink(native);
+            if (swappedIn == QLatin1String("fifo")) {
+                ::mkfifo(native, 0600);
+            } else if (swappedIn == QLatin1String("folder")) {
+                ::mkdir(native, 0700);
+            } else {
+                QFile larger(QFile::decodeName(native));
+                if (larger.open(QIODevice::WriteOnly))
+                    larger.write(QByteArray(64, 'x'));
+            }
+        });
+        int fd = -1;
+        struct stat opened {};
+        QCOMPARE(InputFile::openRegular(target, 32, &fd, &opened, calls), error);
+        QCOMPARE(fd, -1);
     }
 
     // A file longer than one piece, and not a multiple of it, hashes as its whole bytes.

@@ -75,7 +75,7 @@ Item {
                 { tag: "larger, resized", originalBytes: 50 * 1024, outputBytes: 60 * 1024, outputWidth: 800,
                   texts: ["50.0 KB", "1600 × 1000 px", "60.0 KB", "800 × 500 px", "20.0% larger"] },
                 { tag: "megabytes and bytes", originalBytes: 3 * 1024 * 1024, outputBytes: 0, outputWidth: 0,
-                  texts: ["3.00 MB", "1600 × 1000 px", "0 B", "—", "100.0% smaller"] },
+                  texts: ["3.0 MB", "1600 × 1000 px", "0 B", "—", "100.0% smaller"] },
             ]
         }
 

@@ -70,16 +70,17 @@ Item {
             page.controller.addPickedFiles(["file:///nowhere/a.PNG", "file:///nowhere/b.txt",
                                             "file:///nowhere/c.jpeg", "file:///nowhere/notes.xpng",
                                             "file:///nowhere/d.gif"])
-            compare(toastTexts(), ["invalid image file", "invalid image file"])
-            compare(page.controller.taskCount, 3)
-            compare(child("summary").text, "3 task(s) saved 0.00KB")
+            // The ending is what follows the last dot, as in the dialog's filter and the folder walk.
+            compare(toastTexts(), ["invalid image file", "invalid image file", "invalid image file"])
+            compare(page.controller.taskCount, 2)
+            compare(child("summary").text, "2 task(s) saved 0.00KB")
             const list = child("taskList")
             tryVerify(() => list.visible)
             verify(!child("emptyState").visible)
             const names = []
             for (let row = 0; row < list.count; ++row)
                 names.push(page.controller.taskList.data(page.controller.taskList.index(row, 0), Qt.DisplayRole))
-            compare(names, ["a.PNG", "c.jpeg", "notes.xpng"])
+            compare(names, ["a.PNG", "c.jpeg"])
         }
 
         function test_cancelledDialogs() {

@@ -22,10 +22,10 @@ Item {
     signal activated()
 
     // A finished row whose output exists can be compared with its original.
-    readonly property bool canCompare: ["success", "skipped"].indexOf(viewModel?.status ?? "") >= 0
+    readonly property bool canCompare: TaskStates.hasOutput(viewModel?.status ?? "")
                                        && !!viewModel?.outputPath
 
-    readonly property bool _canRetry: ["uploadFail", "downloadFail", "cancelled"].indexOf(viewModel?.status ?? "") >= 0
+    readonly property bool _canRetry: TaskStates.canRetry(viewModel?.status ?? "")
     readonly property bool _canCompressAgain: viewModel?.status === "skipped"
     readonly property Item _rowButton: _canRetry ? retryButton : _canCompressAgain ? compressAgainButton : null
 

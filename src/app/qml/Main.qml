@@ -54,7 +54,7 @@ ApplicationWindow {
 
     Timer {
         id: quitAnyway
-        interval: 4000
+        interval: app.controller.quitLimitMs
         onTriggered: Qt.quit()
     }
 

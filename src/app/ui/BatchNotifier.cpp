@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BatchNotifier.h"
 
+#include "ByteSize.h"
 #include "HostActions.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
+#include <QDBusPendingCall>
+#include <QPointer>
 #include <QLocale>
 #include <QStringList>
 #include <QVariantMap>
 
-#include <cmath>
-#include <iterator>
+#include <QCoro/QCoroDBusPendingCall>
+
 
 namespace {
 
@@ -71,47 +72,28 @@ BatchNotifier::BatchNotifier(const QDBusConnection &bus, QObject *parent)
                   SLOT(onNotificationClosed(uint, uint, QDBusMessage)));
 }
 
-void BatchNotifier::batchFinished(const BatchSummary &summary, const QString &outputFolder, bool windowActive)
+QCoro::Task<uint> BatchNotifier::batchFinished(BatchSummary summary, QString outputFolder, bool windowActive)
 {
-    QDBusConnectionInterface *busInterface = m_bus.isConnected() ? m_bus.interface() : nullptr;
-    if (summary.total() <= 1 || windowActive || !busInterface) {
-        emit handled(0);
-        return;
-    }
+    // The connection's own copy: the notifier may go away while a call is out.
+    const QDBusConnection bus = m_bus;
+    QDBusConnectionInterface *busInterface = bus.isConnected() ? bus.interface() : nullptr;
+    if (summary.total() <= 1 || windowActive || !busInterface)
+        co_return 0u;
+    const QPointer<BatchNotifier> self(this);
     // Ask first, so that a desktop without a notification service sees no call at all.
-    auto *watcher = new QDBusPendingCallWatcher(busInterface->asyncCall(QStringLiteral("NameHasOwner"), service), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, summary, outputFolder](QDBusPendingCallWatcher *call) {
-                call->deleteLater();
-                const QDBusPendingReply<bool> running = *call;
-                if (running.isValid() && running.value())
-                    notify(summary, outputFolder);
-                else
-                    checkActivatable(summary, outputFolder);
-            });
-}
-
-void BatchNotifier::checkActivatable(const BatchSummary &summary, const QString &outputFolder)
-{
-    QDBusConnectionInterface *busInterface = m_bus.interface();
-    if (!busInterface) {
-        emit handled(0);
-        return;
+    const QDBusPendingCall owner = busInterface->asyncCall(QStringLiteral("NameHasOwner"), service);
+    const QDBusMessage ownerReply = co_await owner;
+    bool available = ownerReply.type() == QDBusMessage::ReplyMessage && ownerReply.arguments().value(0).toBool();
+    if (!available) {
+        // Not running, but the bus may start one on the first call.
+        const QDBusPendingCall names = busInterface->asyncCall(QStringLiteral("ListActivatableNames"));
+        const QDBusMessage namesReply = co_await names;
+        available = namesReply.type() == QDBusMessage::ReplyMessage
+            && namesReply.arguments().value(0).toStringList().contains(service);
     }
-    auto *watcher = new QDBusPendingCallWatcher(busInterface->asyncCall(QStringLiteral("ListActivatableNames")), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, summary, outputFolder](QDBusPendingCallWatcher *call) {
-                call->deleteLater();
-                const QDBusPendingReply<QStringList> names = *call;
-                if (names.isValid() && names.value().contains(service))
-                    notify(summary, outputFolder);
-                else
-                    emit handled(0);
-            });
-}
+    if (!available || !self)
+        co_return 0u;
 
-void BatchNotifier::notify(const BatchSummary &summary, const QString &outputFolder)
-{
     QDBusMessage message = QDBusMessage::createMethodCall(service, objectPath, interfaceName, QStringLiteral("Notify"));
     const QVariantMap hints{
         {QStringLiteral("desktop-entry"), appId},
@@ -120,19 +102,13 @@ void BatchNotifier::notify(const BatchSummary &summary, const QString &outputFol
     const QString openFolder = QStringLiteral("Open folder");
     message << QStringLiteral("quillby") << uint(0) << appId << summaryText(summary) << bodyText(summary)
             << QStringList{defaultKey, openFolder, openFolderKey, openFolder} << hints << qint32(-1);
-
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, outputFolder](QDBusPendingCallWatcher *call) {
-        call->deleteLater();
-        const QDBusPendingReply<uint> reply = *call;
-        if (!reply.isValid()) {
-            emit handled(0);
-            return;
-        }
-        const uint id = reply.value();
-        m_shown.insert(id, Shown{outputFolder, reply.reply().service()});
-        emit handled(id);
-    });
+    const QDBusPendingCall notifying = bus.asyncCall(message);
+    const QDBusMessage reply = co_await notifying;
+    if (!self || reply.type() != QDBusMessage::ReplyMessage)
+        co_return 0u;
+    const uint id = reply.arguments().value(0).toUInt();
+    self->m_shown.insert(id, Shown{outputFolder, reply.service()});
+    co_return id;
 }
 
 void BatchNotifier::onActionInvoked(uint id, const QString &actionKey, const QDBusMessage &message)
@@ -157,7 +133,7 @@ QString BatchNotifier::summaryText(const BatchSummary &summary)
     case Lead::Succeeded:
         // A batch that saved nothing (or grew) makes no claim of savings.
         if (summary.bytesSaved() > 0)
-            return QStringLiteral("Saved %1 on %2").arg(formatBytes(summary.bytesSaved()), images(summary.succeeded));
+            return QStringLiteral("Saved %1 on %2").arg(ByteSize::text(summary.bytesSaved()), images(summary.succeeded));
         return QStringLiteral("Compressed %1").arg(images(summary.succeeded));
     case Lead::Failed:
         return QStringLiteral("%1 failed").arg(images(summary.failed));
@@ -181,19 +157,4 @@ QString BatchNotifier::bodyText(const BatchSummary &summary)
     if (summary.cancelled > 0 && lead != Lead::Cancelled)
         parts << QStringLiteral("%1 stopped").arg(grouping.toString(summary.cancelled));
     return parts.join(QStringLiteral(", "));
-}
-
-QString BatchNotifier::formatBytes(qint64 bytes)
-{
-    if (bytes < 1024)
-        return QStringLiteral("%1 B").arg(bytes);
-    static const char *const units[] = {"KB", "MB", "GB", "TB", "PB"};
-    double value = double(bytes) / 1024.0;
-    int unit = 0;
-    // Move up a unit once the rounded figure reaches 1024, so 1048575 bytes reads "1.0 MB".
-    while (std::round(value * 10.0) / 10.0 >= 1024.0 && unit + 1 < int(std::size(units))) {
-        value /= 1024.0;
-        ++unit;
-    }
-    return QStringLiteral("%1 %2").arg(QString::number(value, 'f', 1), QLatin1String(units[unit]));
 }

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
 class QDBusMessage;
 
 // Tells the desktop that a batch ended while the user looked elsewhere: one notification
@@ -22,27 +24,18 @@ public:
     explicit BatchNotifier(const QDBusConnection &bus, QObject *parent = nullptr);
 
     // Notifies when the batch had more than one file and the window is not the active one.
-    void batchFinished(const BatchSummary &summary, const QString &outputFolder, bool windowActive);
+    // Completes with the id the service gave the notification, or 0 when none was shown.
+    QCoro::Task<uint> batchFinished(BatchSummary summary, QString outputFolder, bool windowActive);
 
     // The notification's words, e.g. "Saved 41.2 MB on 312 images" and "12 failed".
     static QString summaryText(const BatchSummary &summary);
     static QString bodyText(const BatchSummary &summary);
-    // 1024-based units with one decimal: "812 B", "12.3 KB", "41.2 MB", "1.2 GB".
-    static QString formatBytes(qint64 bytes);
-
-signals:
-    // Once per batchFinished(), when the notifier is done with it: the id the service gave
-    // the notification, or 0 when none was shown.
-    void handled(uint notificationId);
 
 private slots:
     void onActionInvoked(uint id, const QString &actionKey, const QDBusMessage &message);
     void onNotificationClosed(uint id, uint reason, const QDBusMessage &message);
 
 private:
-    void notify(const BatchSummary &summary, const QString &outputFolder);
-    void checkActivatable(const BatchSummary &summary, const QString &outputFolder);
-
     struct Shown
     {
         QString folder;

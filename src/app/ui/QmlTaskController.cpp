@@ -36,15 +36,6 @@ QCoro::Task<QVariant> missingSettingOf(SettingStore &settings)
     }
 }
 
-// A file given by name: its lower-cased path ends with an image ending (no dot needed).
-bool hasImageEnding(const QString &path)
-{
-    static const QStringList endings{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("webp"),
-                                     QStringLiteral("png")};
-    const QString lower = path.toLower();
-    return std::any_of(endings.begin(), endings.end(), [&](const QString &e) { return lower.endsWith(e); });
-}
-
 // Each argument on its own, so a missing one keeps its place: it goes on like any file given
 // by name, and its task reports the failed read.
 InputCollector::Result collectInOrder(const QStringList &paths)
@@ -218,7 +209,7 @@ void QmlTaskController::addByName(const QStringList &files, const QStringList &s
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString &path = files[i];
         // A folder's images were chosen by the walk; only names given by the user are checked.
-        if (!sourceRoots[i].isEmpty() || hasImageEnding(path)) {
+        if (!sourceRoots[i].isEmpty() || InputCollector::hasImageExtension(path)) {
             accepted << path;
             roots << sourceRoots[i];
             continue;

@@ -40,6 +40,8 @@ class QmlTaskController : public QObject
     Q_PROPERTY(int failedTasks READ failedTasks NOTIFY failedTasksChanged)
     // Read-only here: changes go through the settings, which keep every view in step.
     Q_PROPERTY(int parallelTransfers READ parallelTransfers NOTIFY parallelTransfersChanged)
+    // How long quitting waits for a stopped batch to wind down before it ends regardless.
+    Q_PROPERTY(int quitLimitMs READ quitLimitMs CONSTANT)
     // What the last batch with service options costs: "312 images × 3 compressions = 936; 412
     // used this month"; empty when it had none.
     Q_PROPERTY(QString costText READ costText NOTIFY costTextChanged)
@@ -56,6 +58,7 @@ public:
     int runningTasks() const { return m_controller.runningTasks(); }
     int failedTasks() const { return m_controller.failedTasks(); }
     int parallelTransfers() const { return m_controller.parallelTransfers(); }
+    int quitLimitMs() const { return TinyImageInfoController::DrainLimitMs; }
     QString costText() const { return m_costText; }
 
     // Free compressions a month; past them a free account stops.

@@ -4,6 +4,7 @@
 #include "AppearanceMonitor.h"
 #include "Console.h"
 #include "OutputPlacement.h"
+#include "ParallelTransfers.h"
 #include "SettingStore.h"
 #include "TinyImageInfoController.h"
 #include "TinyServiceClient.h"
@@ -222,8 +223,7 @@ void SettingsBridge::setAppearance(const QString &appearance)
 void SettingsBridge::setParallelTransfers(int count)
 {
     m_written |= ParallelTransfers;
-    const int clamped = count == automaticParallelTransfers() ? count
-                                                              : qBound(minParallelTransfers(), count, maxParallelTransfers());
+    const int clamped = ::ParallelTransfers::clamp(count);
     const bool changed = clamped != m_parallelTransfers;
     m_parallelTransfers = clamped;
     // The store announces it; every controller applies it.
@@ -306,22 +306,22 @@ void SettingsBridge::storeOption(int field, const char *key, const QString &valu
 
 int SettingsBridge::minParallelTransfers() const
 {
-    return SettingStore::MinParallelTransfers;
+    return ::ParallelTransfers::Min;
 }
 
 int SettingsBridge::automaticParallelTransfers() const
 {
-    return SettingStore::AutomaticParallelTransfers;
+    return ::ParallelTransfers::Automatic;
 }
 
 int SettingsBridge::maxParallelTransfers() const
 {
-    return SettingStore::MaxParallelTransfers;
+    return ::ParallelTransfers::Max;
 }
 
 int SettingsBridge::defaultParallelTransfers() const
 {
-    return TinyImageInfoController::DefaultParallelTransfers;
+    return ::ParallelTransfers::Default;
 }
 
 QString SettingsBridge::defaultOutputMode() const

@@ -76,7 +76,6 @@ QCoro::Task<SingleInstance::HandOver> SingleInstance::handOver(QStringList paths
     HandOver result;
     const auto done = [&](HandOver::Outcome outcome) {
         result.outcome = outcome;
-        result.waited = std::chrono::milliseconds(clock.elapsed());
         return result;
     };
     QLocalSocket socket;

@@ -37,7 +37,6 @@ public:
             NoAnswer, // a window took the connection but did not answer within answerTime
         };
         Outcome outcome = Outcome::NoWindow;
-        std::chrono::milliseconds waited{0}; // on the probe's own clock
         bool taken() const { return outcome == Outcome::Taken; }
     };
 

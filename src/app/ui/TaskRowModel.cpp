@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TaskRowModel.h"
 
+#include "ByteSize.h"
+
 TaskRowModel::TaskRowModel(TaskListModel *tasks, QObject *parent)
     : QIdentityProxyModel(parent)
     , m_tasks(tasks)
@@ -104,12 +106,6 @@ QString TaskRowModel::detailText(const TinyImageInfoItemViewModel &item)
 
 namespace {
 
-// Kilobytes as a reader would say them: whole above ten, else one decimal.
-QString spokenKB(double kb)
-{
-    return (kb >= 10.0 ? QString::number(qRound(kb)) : QString::number(kb, 'f', 1)) + QStringLiteral(" KB");
-}
-
 QString spokenRetry(const TinyImageInfoItemViewModel &item)
 {
     return item.retry > 0 ? QStringLiteral(", retry %1 of %2").arg(item.retry).arg(item.retries) : QString();
@@ -135,7 +131,7 @@ QString TaskRowModel::accessibleText(const TinyImageInfoItemViewModel &item)
         if (item.retry > 0 || !item.progressKnown)
             return text;
         if (item.total <= 0)
-            return text + QStringLiteral(", ") + spokenKB(double(item.received) / 1024.0) + QStringLiteral(" received");
+            return text + QStringLiteral(", ") + ByteSize::text(item.received) + QStringLiteral(" received");
         return text + QStringLiteral(", %1 percent").arg(qRound(double(item.received) * 100.0 / double(item.total)));
     case TinyImageInfoStatus::success: {
         text += QStringLiteral("compressed");
@@ -143,9 +139,9 @@ QString TaskRowModel::accessibleText(const TinyImageInfoItemViewModel &item)
             return text;
         const int percent = qRound(item.savedPercent().value_or(0.0));
         if (item.savedKB < 0)
-            return text + QStringLiteral(", larger by ") + spokenKB(-item.savedKB)
+            return text + QStringLiteral(", larger by ") + ByteSize::text(-qRound64(item.savedKB * 1024.0))
                 + QStringLiteral(", %1 percent").arg(-percent);
-        return text + QStringLiteral(", saved ") + spokenKB(item.savedKB) + QStringLiteral(", %1 percent").arg(percent);
+        return text + QStringLiteral(", saved ") + ByteSize::text(qRound64(item.savedKB * 1024.0)) + QStringLiteral(", %1 percent").arg(percent);
     }
     case TinyImageInfoStatus::skipped:
         return text + QStringLiteral("already compressed");

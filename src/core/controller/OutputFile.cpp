@@ -2,6 +2,7 @@
 #include "OutputFile.h"
 
 #include "InputFileStream.h"
+#include "OutputName.h"
 #include "PathProviderUtil.h"
 
 #include <QDir>
@@ -251,12 +252,5 @@ int OutputFile::sweep(const QString &folder)
 
 QString OutputFile::candidate(const QString &folder, const QString &fileName, int counter, bool keepStem)
 {
-    const QString separator = PathProviderUtil::platformDirectoryLine();
-    if (counter == 0)
-        return folder + separator + fileName;
-    const qsizetype firstDot = keepStem ? fileName.lastIndexOf(QLatin1Char('.')) : fileName.indexOf(QLatin1Char('.'));
-    const qsizetype lastDot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString base = firstDot < 0 ? fileName : fileName.left(firstDot);
-    const QString extension = lastDot < 0 ? fileName : fileName.mid(lastDot + 1);
-    return folder + separator + base + QLatin1Char('_') + QString::number(counter) + QLatin1Char('.') + extension;
+    return folder + PathProviderUtil::platformDirectoryLine() + OutputName::numbered(fileName, counter, keepStem);
 }

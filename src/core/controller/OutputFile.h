@@ -77,8 +77,7 @@ public:
     // Removes the temporary files in folder that no live process holds; returns how many.
     static int sweep(const QString &folder);
 
-    // The candidate names of an output, in the order they are tried: "photo.png", then
-    // "photo_1.png", ... with the counter after the first "." of the name, or after its last
-    // one with keepStem ("a.min_1.png"). A name without a dot gives "README_1.README".
+    // The candidate paths of an output in folder, in the order they are tried: the names of
+    // OutputName::numbered.
     static QString candidate(const QString &folder, const QString &fileName, int counter, bool keepStem);
 };

@@ -22,7 +22,9 @@ constexpr ResizeName resizeNames[] = {
     {OutputOptions::Resize::Thumb, "thumb"},
 };
 
-QString resizeName(OutputOptions::Resize resize)
+} // namespace
+
+QString OutputOptions::resizeName(Resize resize)
 {
     for (const ResizeName &entry : resizeNames) {
         if (entry.resize == resize)
@@ -30,6 +32,8 @@ QString resizeName(OutputOptions::Resize resize)
     }
     return QStringLiteral("off");
 }
+
+namespace {
 
 std::optional<int> side(const QString &text)
 {
@@ -190,8 +194,7 @@ QString OutputOptions::convertName(Convert value)
 
 std::optional<OutputOptions::Convert> OutputOptions::parseConvert(const QString &text, QString *error)
 {
-    for (const Convert value : {Convert::Keep, Convert::WebP, Convert::Avif, Convert::Png, Convert::Jpeg,
-                                Convert::Smallest}) {
+    for (const Convert value : Converts) {
         if (convertName(value) == text)
             return value;
     }
@@ -289,10 +292,15 @@ bool OutputOptions::parsePreserve(const QString &text, QString *error)
     return true;
 }
 
+QRegularExpression OutputOptions::backgroundPattern()
+{
+    return QRegularExpression(QStringLiteral("#([0-9a-fA-F]{3}|[0-9a-fA-F]{6})|white|black"));
+}
+
 bool OutputOptions::isBackground(const QString &text)
 {
-    static const QRegularExpression hex(QStringLiteral("^#([0-9a-fA-F]{3}|[0-9a-fA-F]{6})$"));
-    return text == QLatin1String("white") || text == QLatin1String("black") || hex.match(text).hasMatch();
+    static const QRegularExpression whole(QRegularExpression::anchoredPattern(backgroundPattern().pattern()));
+    return whole.match(text).hasMatch();
 }
 
 QCoro::Task<OutputOptions> OutputOptions::stored(SettingStore &settings)

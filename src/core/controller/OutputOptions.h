@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -54,14 +55,20 @@ struct OutputOptions
     // The texts the terminal options and the preference file use. A parse fails (none) with
     // *error set to what is wrong.
     static QString convertName(Convert convert); // "keep", "webp", "avif", "png", "jpeg", "smallest"
+    static constexpr Convert Converts[] = {Convert::Keep, Convert::WebP, Convert::Avif, Convert::Png, Convert::Jpeg,
+                                           Convert::Smallest};
     static std::optional<Convert> parseConvert(const QString &text, QString *error);
+    static QString resizeName(Resize resize); // "off", "scale", "fit", "cover", "thumb"
+    static constexpr Resize Resizes[] = {Resize::Off, Resize::Scale, Resize::Fit, Resize::Cover, Resize::Thumb};
     // "off", "scale:800", "scale:x600", "fit:800x600", "cover:…", "thumb:…"
     QString resizeText() const;
     bool parseResize(const QString &text, QString *error);
     // "copyright,creation,location" (any of them, in any order), or "" for none.
     QString preserveText() const;
     bool parsePreserve(const QString &text, QString *error);
-    // "#rgb", "#rrggbb", "white" or "black", as the service takes them.
+    // "#rgb", "#rrggbb", "white" or "black", as the service takes them; the pattern is not
+    // anchored, so a view's validator can also tell a beginning of one.
+    static QRegularExpression backgroundPattern();
     static bool isBackground(const QString &text);
 
     // Preference keys.

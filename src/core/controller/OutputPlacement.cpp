@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OutputPlacement.h"
 
+#include "OutputName.h"
 #include "OutputOptions.h"
 #include "PathProviderUtil.h"
 #include "SettingStore.h"
@@ -38,7 +39,7 @@ QString OutputPlacement::modeName(Mode mode)
 
 std::optional<OutputPlacement::Mode> OutputPlacement::modeFromName(const QString &name)
 {
-    for (const Mode mode : {Mode::OutputFolder, Mode::NextToOriginal, Mode::KeepSubfolders, Mode::ReplaceOriginals}) {
+    for (const Mode mode : Modes) {
         if (modeName(mode) == name)
             return mode;
     }
@@ -73,10 +74,7 @@ QString OutputPlacement::targetName(const QString &fileName) const
 {
     if (mode != Mode::NextToOriginal)
         return fileName;
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0)
-        return fileName + suffix;
-    return fileName.left(dot) + suffix + fileName.mid(dot);
+    return OutputName::withSuffix(fileName, suffix);
 }
 
 QString OutputPlacement::optionsKey(const OutputOptions &options) const

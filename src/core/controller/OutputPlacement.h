@@ -22,6 +22,10 @@ struct OutputPlacement
         ReplaceOriginals, // the original's name and place; the original goes to the Trash
     };
 
+    // Every mode, in the order the settings sheet offers them.
+    static constexpr Mode Modes[] = {Mode::OutputFolder, Mode::KeepSubfolders, Mode::NextToOriginal,
+                                     Mode::ReplaceOriginals};
+
     static constexpr const char *DefaultSuffix = ".min";
 
     Mode mode = Mode::OutputFolder;

@@ -5,6 +5,7 @@
 #include "Console.h"
 #include "FileExtention.h"
 #include "InputFile.h"
+#include "OutputName.h"
 #include "SettingStore.h"
 
 #include <QDir>
@@ -17,20 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-// "photo.png" for an output of type image/webp becomes "photo.webp"; a name that already ends
-// as that type keeps its ending (".jpeg" stays for a JPEG).
-QString withExtensionOf(const QString &name, const QString &mediaType)
-{
-    const QString extension = OutputOptions::extensionFor(mediaType);
-    if (extension.isEmpty())
-        return name;
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString current = dot > 0 ? name.mid(dot + 1).toLower() : QString();
-    if (current == extension || (extension == QLatin1String("jpg") && current == QLatin1String("jpeg")))
-        return name;
-    return (dot > 0 ? name.left(dot) : name) + QLatin1Char('.') + extension;
-}
 
 // Reading and hashing: a few threads, as many as the disk serves well.
 template<typename Work>
@@ -427,7 +414,7 @@ QCoro::Task<bool> TaskPipeline::publish(TaskListModel::Item item, Target target,
     const QString optionsKey = target.placement.optionsKey(target.options);
     // A converted output takes the ending of the type that came back.
     if (target.options.convert != OutputOptions::Convert::Keep)
-        target.name = withExtensionOf(target.name, item->outputType);
+        target.name = OutputName::withEndingOf(target.name, item->outputType);
     // Where the decision looks for this original's output next time: the planned folder.
     const std::optional<QString> planned = co_await plannedFolder(item);
     OutputIndex::Original record;

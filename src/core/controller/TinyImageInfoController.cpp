@@ -172,7 +172,7 @@ void TinyImageInfoController::setRunning(int running)
 
 void TinyImageInfoController::setParallelTransfers(int count)
 {
-    m_scheduler.setLimit(count == TransferScheduler::Automatic ? count : qBound(1, count, 32));
+    m_scheduler.setLimit(ParallelTransfers::clamp(count));
     TransferEngine::instance().setConnectionLimit(m_scheduler.limit());
 }
 

@@ -50,10 +50,8 @@ public:
     // Stops the batch and waits for its pipelines (and the file work they started) to end,
     // so none resumes on a controller that is gone.
     ~TinyImageInfoController() override;
-
-    // Tasks in their network stages at once when nothing else is said.
-    // Automatic: the count follows how the service copes (TransferScheduler).
-    static constexpr int DefaultParallelTransfers = TransferScheduler::Automatic;
+    // How long the window waits for a stopped batch to end before it quits anyway.
+    static constexpr int DrainLimitMs = 4000;
 
     TaskListModel *taskList() const { return m_taskList; }
     SettingStore &settings() const { return m_settings; }
@@ -91,8 +89,8 @@ public:
     void setOptionsOverride(std::optional<OutputOptions> options) { m_pipeline.setOptionsOverride(std::move(options)); }
     // The Trash that replaced originals go to; none: the system's.
     void setTrash(const TrashCan *trash) { m_pipeline.setTrash(trash); }
-    // The setting: 1..32, or TransferScheduler::Automatic.
-    int parallelTransfers() const { return m_scheduler.isAutomatic() ? TransferScheduler::Automatic : m_scheduler.limit(); }
+    // The setting: a count or Automatic (ParallelTransfers).
+    int parallelTransfers() const { return m_scheduler.isAutomatic() ? ParallelTransfers::Automatic : m_scheduler.limit(); }
     void setParallelTransfers(int count);
     // How many may be in their network stages now (in automatic mode, where it stands).
     int transfersAllowedNow() const { return m_scheduler.limit(); }
@@ -133,7 +131,7 @@ private:
     SettingStore &m_settings;
     TinyServiceClient m_client;
     ServiceCompressor m_service;
-    TransferScheduler m_scheduler{DefaultParallelTransfers};
+    TransferScheduler m_scheduler{ParallelTransfers::Default};
     TaskPipeline m_pipeline;
     // Set by an account error; a new batch clears it (the key may have been fixed).
     std::optional<ServiceFailure> m_uploadsStopped;

@@ -34,8 +34,9 @@ public:
     // folder given twice gives its images twice, as a file given twice does.
     static Result collect(const QStringList &paths);
 
-    // True when the text after the last "." of the path's last component is png, jpg, jpeg or
-    // webp, in any case.
+    // Whether a path names an image: the text after the last "." of its last component is
+    // png, jpg, jpeg or webp, in any case. The one test, for the walk, the window's files and
+    // the terminal's.
     static bool hasImageExtension(const QString &path);
 
     // The toast after adding folders, e.g. "Added 1,240 images from 3 folders". Digits are

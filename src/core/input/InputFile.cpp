@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QThreadPool>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,8 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::atomic<InputFile::BeforeOpenHook> s_beforeOpen{nullptr};
 
 QString errnoText(int error)
 {
@@ -29,22 +26,21 @@ QString tooLarge(qint64 limit)
 
 } // namespace
 
-QString InputFile::openRegular(const QString &path, qint64 limit, int *fd, struct stat *opened)
+QString InputFile::openRegular(const QString &path, qint64 limit, int *fd, struct stat *opened,
+                               const FileSystemCalls &calls)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat info {};
     // stat follows links: a dangling or looping link fails here, before any open.
-    if (::stat(native.constData(), &info) != 0)
+    if (calls.stat(native.constData(), &info) != 0)
         return errno == ENOENT ? QStringLiteral("File not found") : errnoText(errno);
     if (!S_ISREG(info.st_mode))
         return QStringLiteral("Not a regular file");
     if (info.st_size > limit)
         return tooLarge(limit);
 
-    if (const BeforeOpenHook hook = s_beforeOpen.load())
-        hook(native.constData());
     // Non-blocking: if the path was swapped for a FIFO since the check, open does not hang.
-    const int opening = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int opening = calls.open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (opening < 0)
         return errnoText(errno);
     if (::fstat(opening, opened) != 0 || !S_ISREG(opened->st_mode)) {
@@ -58,11 +54,6 @@ QString InputFile::openRegular(const QString &path, qint64 limit, int *fd, struc
     }
     *fd = opening;
     return QString();
-}
-
-void InputFile::setBeforeOpenForTesting(BeforeOpenHook hook)
-{
-    s_beforeOpen.store(hook);
 }
 
 InputFile::Digest InputFile::digest(const QString &path, qint64 limit)

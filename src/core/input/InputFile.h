@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "FileSystemCalls.h"
+
 #include <sys/stat.h>
 
 class QThreadPool;
@@ -29,12 +31,10 @@ public:
 
     // The guards of digest() without the reading: on success a null text, *fd open for reading
     // (the caller closes it) and *opened what fstat said of it; otherwise the plain words.
-    static QString openRegular(const QString &path, qint64 limit, int *fd, struct stat *opened);
-
-    // Called with the native path between the check and the open, where a test swaps the
-    // file for something else; null: nothing.
-    using BeforeOpenHook = void (*)(const char *path);
-    static void setBeforeOpenForTesting(BeforeOpenHook hook);
+    // The path is checked, then opened: what is opened is checked again, since the path may
+    // name something else by then.
+    static QString openRegular(const QString &path, qint64 limit, int *fd, struct stat *opened,
+                               const FileSystemCalls &calls = FileSystemCalls::system());
 
     // Threads for blocking file work only, apart from Qt's global pool, and never waited
     // for at exit: one stuck read cannot hold up other work or quitting.

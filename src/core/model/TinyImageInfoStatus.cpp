@@ -22,6 +22,18 @@ QString statusName(TinyImageInfoStatus status)
     return {};
 }
 
+std::optional<TinyImageInfoStatus> statusFromName(const QString &name)
+{
+    for (const TinyImageInfoStatus status :
+         {TinyImageInfoStatus::uploading, TinyImageInfoStatus::uploadFail, TinyImageInfoStatus::downloading,
+          TinyImageInfoStatus::downloadFail, TinyImageInfoStatus::success, TinyImageInfoStatus::skipped,
+          TinyImageInfoStatus::cancelled}) {
+        if (statusName(status) == name)
+            return status;
+    }
+    return std::nullopt;
+}
+
 bool hasEnded(TinyImageInfoStatus status)
 {
     return status != TinyImageInfoStatus::uploading && status != TinyImageInfoStatus::downloading;
@@ -31,4 +43,9 @@ bool hasFailed(TinyImageInfoStatus status)
 {
     return status == TinyImageInfoStatus::uploadFail || status == TinyImageInfoStatus::downloadFail
         || status == TinyImageInfoStatus::cancelled;
+}
+
+bool hasOutput(TinyImageInfoStatus status)
+{
+    return status == TinyImageInfoStatus::success || status == TinyImageInfoStatus::skipped;
 }

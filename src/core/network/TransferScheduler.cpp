@@ -30,7 +30,7 @@ namespace {
 
 ParallelismPolicy policyFor(int limit)
 {
-    return limit == TransferScheduler::Automatic ? ParallelismPolicy::automatic() : ParallelismPolicy::fixed(limit);
+    return limit == ParallelTransfers::Automatic ? ParallelismPolicy::automatic() : ParallelismPolicy::fixed(limit);
 }
 
 } // namespace

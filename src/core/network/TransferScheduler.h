@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ParallelismPolicy.h"
+#include "ParallelTransfers.h"
 
 #include <QObject>
 
@@ -20,16 +21,14 @@
 class TransferScheduler
 {
 public:
-    // A fixed limit; limit 0 (Automatic) means automatic.
+    // A fixed limit; ParallelTransfers::Automatic means automatic.
     explicit TransferScheduler(int limit);
     ~TransferScheduler();
-
-    static constexpr int Automatic = 0;
 
     // The current cap (in automatic mode, where it stands now).
     int limit() const { return m_policy.limit(); }
     bool isAutomatic() const { return m_policy.isAutomatic(); }
-    // A fixed limit (1..32); Automatic (0) switches to automatic, starting over. A raised
+    // A fixed limit (clamped); ParallelTransfers::Automatic switches to automatic, starting over. A raised
     // limit hands out slots at once; a lowered one takes effect as slots free up.
     void setLimit(int limit);
     // Any policy, e.g. automatic with other constants (benchmarks).

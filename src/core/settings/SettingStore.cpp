@@ -4,6 +4,7 @@
 #include "AsyncMutex.h"
 #include "Console.h"
 #include "CredentialStore.h"
+#include "ParallelTransfers.h"
 #include "PreferenceStore.h"
 
 #include <QPointer>
@@ -20,24 +21,6 @@ const QString outputModeKey = QStringLiteral("KOutputModeKey");
 const QString outputSuffixKey = QStringLiteral("KOutputSuffixKey");
 const QString compressionCountKey = QStringLiteral("KCompressionCountKey");
 const QString windowGeometryKey = QStringLiteral("KWindowGeometryKey");
-
-// Only plain decimal digits count: signs, spaces, fractions and exponents read as none.
-std::optional<int> parseParallelTransfers(const std::optional<QString> &text)
-{
-    if (!text || text->isEmpty())
-        return std::nullopt;
-    if (*text == SettingStore::automaticText())
-        return SettingStore::AutomaticParallelTransfers;
-    for (const QChar c : *text) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const int count = text->toInt(&ok);
-    if (!ok || count < SettingStore::MinParallelTransfers || count > SettingStore::MaxParallelTransfers)
-        return std::nullopt;
-    return count;
-}
 
 // Four whole numbers in plain decimal ("-" allowed: screens left of the first), a positive
 // width and height; anything else reads as none.
@@ -195,7 +178,8 @@ QCoro::Task<> initDefaultSavePathOp(State s)
 
 QCoro::Task<std::optional<int>> getParallelTransfersOp(State s)
 {
-    co_return parseParallelTransfers(co_await getPreferenceOp(s, parallelTransfersKey));
+    const std::optional<QString> text = co_await getPreferenceOp(s, parallelTransfersKey);
+    co_return text ? ParallelTransfers::parse(*text) : std::nullopt;
 }
 
 } // namespace
@@ -261,11 +245,6 @@ QCoro::Task<> SettingStore::initDefaultSavePath()
     return initDefaultSavePathOp(d->state);
 }
 
-QString SettingStore::automaticText()
-{
-    return QStringLiteral("auto");
-}
-
 QCoro::Task<std::optional<int>> SettingStore::getParallelTransfers()
 {
     return getParallelTransfersOp(d->state);
@@ -273,9 +252,8 @@ QCoro::Task<std::optional<int>> SettingStore::getParallelTransfers()
 
 void SettingStore::setParallelTransfers(int count)
 {
-    const int clamped = count == AutomaticParallelTransfers ? count : qBound(MinParallelTransfers, count, MaxParallelTransfers);
-    setPreferenceOp(d->state, parallelTransfersKey,
-                    clamped == AutomaticParallelTransfers ? automaticText() : QString::number(clamped));
+    const int clamped = ParallelTransfers::clamp(count);
+    setPreferenceOp(d->state, parallelTransfersKey, ParallelTransfers::text(clamped));
     emit parallelTransfersChanged(clamped);
 }
 

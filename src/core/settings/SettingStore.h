@@ -42,13 +42,6 @@ public:
     // The process-wide store.
     static SettingStore &instance();
 
-    // The range of the parallel transfers setting.
-    static constexpr int MinParallelTransfers = 1;
-    static constexpr int MaxParallelTransfers = 32;
-    // Automatic: the count follows how the service copes. Stored as automaticText().
-    static constexpr int AutomaticParallelTransfers = 0;
-    static QString automaticText();
-
     // Text or none. Throws SettingsError when the preference store cannot be loaded.
     QCoro::Task<std::optional<QString>> getApiKey();
     void setApiKey(const QString &key);
@@ -61,11 +54,10 @@ public:
     // Stores Downloads + separator + "quillbyOutput" when no non-empty folder is stored.
     // Never throws; callers need not wait for it.
     QCoro::Task<> initDefaultSavePath();
-    // A whole number in MinParallelTransfers..MaxParallelTransfers, AutomaticParallelTransfers
-    // for "auto", or none (nothing stored, or a stored text that is neither). Throws
-    // SettingsError like the others.
+    // A count as ParallelTransfers reads it (a number in its range, or Automatic), or none
+    // (nothing stored, or a stored text that is neither). Throws SettingsError like the others.
     QCoro::Task<std::optional<int>> getParallelTransfers();
-    // Clamps to the range (Automatic stays), then stores it as text; announces the stored
+    // Clamps it (ParallelTransfers::clamp), then stores it as text; announces the stored
     // count at once.
     void setParallelTransfers(int count);
     // Where outputs go ("outputFolder", "nextToOriginal", "keepSubfolders") and the suffix of

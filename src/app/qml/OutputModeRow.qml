@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import Quillby
+
+// Where outputs go, and the suffix of those saved next to their originals.
+SettingRow {
+    property alias modeBox: outputModeBox
+    property alias suffixField: outputSuffixField
+
+    label: "Save outputs:"
+    spacing: 12
+
+    ChoiceBox {
+        id: outputModeBox
+        model: SettingChoices.outputModes
+        chosen: Settings.outputMode
+        Accessible.name: "Save outputs"
+        onActivated: Settings.outputMode = currentValue
+    }
+    Label {
+        anchors.verticalCenter: parent.verticalCenter
+        visible: outputSuffixField.visible
+        text: "Suffix:"
+    }
+    SheetTextField {
+        id: outputSuffixField
+        visible: outputModeBox.currentValue === "nextToOriginal"
+        width: 130
+        placeholderText: Settings.defaultOutputSuffix
+        text: Settings.outputSuffix
+        // The output stays beside its original: no folder separators.
+        validator: RegularExpressionValidator { regularExpression: /[^\/\\]*/ }
+        Accessible.name: "Suffix"
+        Accessible.description: "Added to the name of an output saved next to its original"
+        onTextEdited: Settings.outputSuffix = text
+    }
+}

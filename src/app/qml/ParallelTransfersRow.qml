@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import Quillby
+
+// How many files are on the network at once: Automatic (below the fixed counts: the count
+// follows how the service copes) or a fixed number.
+SettingRow {
+    property alias box: parallelTransfersBox
+
+    label: "Parallel transfers:"
+
+    SpinBox {
+        id: parallelTransfersBox
+        anchors.verticalCenter: parent.verticalCenter
+        from: Settings.automaticParallelTransfers
+        to: Settings.maxParallelTransfers
+        value: Settings.parallelTransfers
+        editable: true
+        textFromValue: function (value, locale) {
+            return value === Settings.automaticParallelTransfers ? "Automatic"
+                                                                 : Number(value).toLocaleString(locale, "f", 0)
+        }
+        valueFromText: function (text, locale) {
+            const typed = text.trim()
+            if (typed === "" || /^[a-z]/i.test(typed))
+                return Settings.automaticParallelTransfers
+            return Number.fromLocaleString(locale, typed)
+        }
+        validator: RegularExpressionValidator { regularExpression: /[0-9]{0,2}|[A-Za-z]{0,9}/ }
+        Accessible.name: "Parallel transfers"
+        Accessible.description: "Automatic, or a fixed number from " + Settings.minParallelTransfers + " to "
+                                + Settings.maxParallelTransfers
+        // The keyboard goes to the text inside, which is what a screen reader then reads.
+        Component.onCompleted: {
+            contentItem.Accessible.name = Accessible.name
+            contentItem.Accessible.description = Accessible.description
+        }
+        ToolTip.visible: hovered
+        ToolTip.delay: 800
+        ToolTip.text: "Automatic follows how fast the service answers; or a fixed " + Settings.minParallelTransfers
+                      + " to " + Settings.maxParallelTransfers
+        // An outlined box like the fields above, its number centred between the
+        // buttons (the style's own padding leaves room for an underline instead).
+        height: 50
+        topPadding: 0
+        bottomPadding: 0
+        background: FieldOutline {
+            control: parallelTransfersBox
+            implicitWidth: 180
+            implicitHeight: 50
+        }
+        // valueModified comes from the user only, never from the setting it shows.
+        onValueModified: Settings.parallelTransfers = value
+    }
+}

@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SettingChoices.h"
+
+#include "AppearanceMonitor.h"
+#include "OutputOptions.h"
+#include "OutputPlacement.h"
+
+#include <QVariantMap>
+
+namespace {
+
+QVariantMap choice(const QString &value, const QString &text)
+{
+    return {{QStringLiteral("value"), value}, {QStringLiteral("text"), text}};
+}
+
+QString modeText(OutputPlacement::Mode mode)
+{
+    switch (mode) {
+    case OutputPlacement::Mode::OutputFolder:
+        return QStringLiteral("Output folder");
+    case OutputPlacement::Mode::KeepSubfolders:
+        return QStringLiteral("Output folder, keep sub-folders");
+    case OutputPlacement::Mode::NextToOriginal:
+        return QStringLiteral("Next to the originals");
+    case OutputPlacement::Mode::ReplaceOriginals:
+        return QStringLiteral("Replace originals (originals go to the Trash)");
+    }
+    return {};
+}
+
+QString convertText(OutputOptions::Convert convert)
+{
+    switch (convert) {
+    case OutputOptions::Convert::Keep:
+        return QStringLiteral("Keep the format");
+    case OutputOptions::Convert::WebP:
+        return QStringLiteral("WebP");
+    case OutputOptions::Convert::Avif:
+        return QStringLiteral("AVIF");
+    case OutputOptions::Convert::Png:
+        return QStringLiteral("PNG");
+    case OutputOptions::Convert::Jpeg:
+        return QStringLiteral("JPEG");
+    case OutputOptions::Convert::Smallest:
+        return QStringLiteral("Smallest of WebP and AVIF");
+    }
+    return {};
+}
+
+QString resizeText(OutputOptions::Resize resize)
+{
+    switch (resize) {
+    case OutputOptions::Resize::Off:
+        return QStringLiteral("Off");
+    case OutputOptions::Resize::Scale:
+        return QStringLiteral("Scale");
+    case OutputOptions::Resize::Fit:
+        return QStringLiteral("Fit within");
+    case OutputOptions::Resize::Cover:
+        return QStringLiteral("Cover");
+    case OutputOptions::Resize::Thumb:
+        return QStringLiteral("Thumbnail");
+    }
+    return {};
+}
+
+} // namespace
+
+SettingChoices::SettingChoices(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QVariantList SettingChoices::outputModes()
+{
+    QVariantList list;
+    for (const OutputPlacement::Mode mode : OutputPlacement::Modes)
+        list << choice(OutputPlacement::modeName(mode), modeText(mode));
+    return list;
+}
+
+QVariantList SettingChoices::converts()
+{
+    QVariantList list;
+    for (const OutputOptions::Convert convert : OutputOptions::Converts)
+        list << choice(OutputOptions::convertName(convert), convertText(convert));
+    return list;
+}
+
+QVariantList SettingChoices::resizes()
+{
+    QVariantList list;
+    for (const OutputOptions::Resize resize : OutputOptions::Resizes)
+        list << choice(OutputOptions::resizeName(resize), resizeText(resize));
+    return list;
+}
+
+QVariantList SettingChoices::appearances()
+{
+    QVariantList list;
+    for (const QString &name : AppearanceMonitor::names()) {
+        QString text = name;
+        text[0] = text[0].toUpper(); // "system" reads "System"
+        list << choice(name, text);
+    }
+    return list;
+}
+
+QRegularExpression SettingChoices::background()
+{
+    return OutputOptions::backgroundPattern();
+}

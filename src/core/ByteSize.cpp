@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ByteSize.h"
+
+#include <cmath>
+#include <iterator>
+
+QString ByteSize::text(qint64 bytes)
+{
+    static const char *const units[] = {"KB", "MB", "GB", "TB", "PB", "EB"};
+    const QString sign = bytes < 0 ? QStringLiteral("-") : QString();
+    // As a double from the start: the magnitude of the lowest qint64 has no qint64.
+    double value = std::fabs(double(bytes));
+    if (value < 1024.0)
+        return QString::number(bytes) + QStringLiteral(" B");
+    value /= 1024.0;
+    std::size_t unit = 0;
+    while (std::round(value * 10.0) / 10.0 >= 1024.0 && unit + 1 < std::size(units)) {
+        value /= 1024.0;
+        ++unit;
+    }
+    return sign + QString::number(value, 'f', 1) + QLatin1Char(' ') + QLatin1String(units[unit]);
+}
