@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Raster.h"
+
+#include <QByteArray>
+
+// Pixels to WebP: lossy at a quality, or lossless at high effort. Alpha is kept.
+class WebpEncoder
+{
+public:
+    static QByteArray encodeLossy(const Raster &raster, int quality, const QByteArray &exif = {});
+    static QByteArray encodeLossless(const Raster &raster, const QByteArray &exif = {});
+};
