@@ -25,7 +25,9 @@ struct Compress
 
 } // namespace
 
-QByteArray JpegEncoder::encode(const Raster &raster, int quality, bool grey, const QByteArray &exif)
+namespace {
+
+QByteArray encodeJpeg(const Raster &raster, int quality, bool grey, const QByteArray &exif, bool smallest)
 {
     JpegErrorManager errors;
     Compress c;
@@ -42,9 +44,11 @@ QByteArray JpegEncoder::encode(const Raster &raster, int quality, bool grey, con
     c.info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
     jpeg_set_defaults(&c.info);
     jpeg_set_quality(&c.info, quality, TRUE);
-    c.info.optimize_coding = TRUE;
     c.info.dct_method = JDCT_ISLOW;
-    jpeg_simple_progression(&c.info);
+    if (smallest) {
+        c.info.optimize_coding = TRUE;
+        jpeg_simple_progression(&c.info);
+    }
     jpeg_start_compress(&c.info, TRUE);
     if (!exif.isEmpty() && exif.size() <= 65533 - 6) {
         const QByteArray app1 = QByteArray("Exif\0\0", 6) + exif;
@@ -64,4 +68,16 @@ QByteArray JpegEncoder::encode(const Raster &raster, int quality, bool grey, con
     }
     jpeg_finish_compress(&c.info);
     return QByteArray(reinterpret_cast<const char *>(c.buffer), qsizetype(c.size));
+}
+
+} // namespace
+
+QByteArray JpegEncoder::encode(const Raster &raster, int quality, bool grey, const QByteArray &exif)
+{
+    return encodeJpeg(raster, quality, grey, exif, true);
+}
+
+QByteArray JpegEncoder::encodeQuick(const Raster &raster, int quality, bool grey)
+{
+    return encodeJpeg(raster, quality, grey, {}, false);
 }

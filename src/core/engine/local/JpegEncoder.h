@@ -11,4 +11,6 @@ class JpegEncoder
 public:
     // raster: RGB (an alpha channel is ignored: flatten first). exif: TIFF-structured, may be empty.
     static QByteArray encode(const Raster &raster, int quality, bool grey, const QByteArray &exif = {});
+    // Sequential with standard tables: the same pixels back, made quicker (for trials).
+    static QByteArray encodeQuick(const Raster &raster, int quality, bool grey);
 };

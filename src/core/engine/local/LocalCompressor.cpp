@@ -21,12 +21,14 @@
 
 namespace {
 
-// Mean luma SSIM the lossy re-encodings keep against the original: about where artefacts
-// start to show on a screen at 100%.
-constexpr double JpegTarget = 0.985;
-constexpr double WebpTarget = 0.985;
-constexpr QualitySearch::Range JpegRange{40, 92};
-constexpr QualitySearch::Range WebpRange{40, 95};
+// Mean luma SSIM (8×8 windows) the lossy re-encodings keep against the original, set on
+// bench/local's photos beside jpegoptim --max=80 and cwebp -q 80.
+constexpr double JpegTarget = 0.964;
+constexpr double WebpTarget = 0.980;
+constexpr QualitySearch::Range JpegRange{50, 92};
+constexpr QualitySearch::Range WebpRange{40, 92};
+// The search's WebP trials at a quick effort; the output at libwebp's default.
+constexpr int WebpTrialEffort = 2;
 
 const QString Png = QStringLiteral("image/png");
 const QString Jpeg = QStringLiteral("image/jpeg");
@@ -130,7 +132,7 @@ public:
                 return WebpEncoder::encodeLossless(raster, metadata.exif);
             const Raster sample = QualitySearch::sample(raster);
             const int quality = QualitySearch::find(
-                sample, [&](int q) { return roundTrip(WebpEncoder::encodeLossy(sample, q)); }, WebpRange, WebpTarget,
+                sample, [&](int q) { return roundTrip(WebpEncoder::encodeLossy(sample, q, {}, WebpTrialEffort)); }, WebpRange, WebpTarget,
                 m_cancelled);
             checkCancelled(m_cancelled);
             return WebpEncoder::encodeLossy(raster, quality, metadata.exif);
@@ -145,7 +147,7 @@ private:
     {
         const Raster sample = QualitySearch::sample(raster);
         const int quality = QualitySearch::find(
-            sample, [&](int q) { return roundTrip(JpegEncoder::encode(sample, q, grey)); }, JpegRange, JpegTarget,
+            sample, [&](int q) { return roundTrip(JpegEncoder::encodeQuick(sample, q, grey)); }, JpegRange, JpegTarget,
             m_cancelled);
         checkCancelled(m_cancelled);
         return JpegEncoder::encode(raster, quality, grey, metadata.exif);

@@ -26,6 +26,8 @@ void rgbRow(liq_color out[], int y, int width, void *user)
         out[x] = liq_color{row[x * 3], row[x * 3 + 1], row[x * 3 + 2], 255};
 }
 
+void pack(PngWriter::Image &out, std::vector<uint8_t> &&indices);
+
 int keepGoing(float, void *user)
 {
     return static_cast<const std::atomic_bool *>(user)->load() ? 0 : 1;
@@ -98,13 +100,22 @@ std::optional<PngWriter::Image> PaletteQuantizer::quantize(const Raster &raster,
     for (int i = 0; i < translucent; ++i)
         out.alpha.push_back(palette->entries[order[std::size_t(i)]].a);
 
+    for (uint8_t &index : indices)
+        index = remap[index];
+    pack(out, std::move(indices));
+    return out;
+}
+
+namespace {
+
+void pack(PngWriter::Image &out, std::vector<uint8_t> &&indices)
+{
+    const int count = int(out.palette.size() / 3);
     out.bitDepth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
     const std::size_t length = PngWriter::rowBytes(out.width, 3, out.bitDepth);
     if (out.bitDepth == 8) {
-        for (uint8_t &index : indices)
-            index = remap[index];
         out.rows = std::move(indices);
-        return out;
+        return;
     }
     out.rows.assign(length * std::size_t(out.height), 0);
     const int perByte = 8 / out.bitDepth;
@@ -113,8 +124,59 @@ std::optional<PngWriter::Image> PaletteQuantizer::quantize(const Raster &raster,
         uint8_t *dest = out.rows.data() + std::size_t(y) * length;
         for (int x = 0; x < out.width; ++x) {
             const int shift = 8 - out.bitDepth * (x % perByte + 1);
-            dest[x / perByte] |= uint8_t(remap[src[x]] << shift);
+            dest[x / perByte] |= uint8_t(src[x] << shift);
         }
     }
+}
+
+} // namespace
+
+std::optional<PngWriter::Image> PaletteQuantizer::exact(const Raster &raster)
+{
+    const int channels = raster.channels();
+    const std::size_t count = std::size_t(raster.width()) * std::size_t(raster.height());
+    // Open addressing on the packed RGBA value; gives up at the 257th colour.
+    constexpr std::size_t Slots = 1024;
+    std::vector<uint32_t> keys(Slots);
+    std::vector<int16_t> values(Slots, -1);
+    std::vector<uint32_t> colours;
+    std::vector<uint8_t> indices(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint8_t *p = raster.data() + i * channels;
+        const uint32_t key = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(channels == 4 ? p[3] : 255) << 24;
+        std::size_t slot = (key * 2654435761u) % Slots;
+        while (values[slot] >= 0 && keys[slot] != key)
+            slot = (slot + 1) % Slots;
+        if (values[slot] < 0) {
+            if (colours.size() == 256)
+                return std::nullopt;
+            keys[slot] = key;
+            values[slot] = int16_t(colours.size());
+            colours.push_back(key);
+        }
+        indices[i] = uint8_t(values[slot]);
+    }
+    // Translucent entries first, so tRNS stops at the last of them.
+    std::vector<int> order(colours.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return (colours[a] >> 24 < 255) > (colours[b] >> 24 < 255); });
+    uint8_t remap[256] = {};
+    PngWriter::Image out;
+    out.width = raster.width();
+    out.height = raster.height();
+    out.colorType = 3;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const uint32_t c = colours[std::size_t(order[i])];
+        remap[order[i]] = uint8_t(i);
+        out.palette.insert(out.palette.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)});
+        if (c >> 24 < 255)
+            out.alpha.resize(i + 1);
+    }
+    for (std::size_t i = 0; i < out.alpha.size(); ++i)
+        out.alpha[i] = uint8_t(colours[std::size_t(order[i])] >> 24);
+    for (uint8_t &index : indices)
+        index = remap[index];
+    pack(out, std::move(indices));
     return out;
 }

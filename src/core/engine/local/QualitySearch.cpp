@@ -17,7 +17,7 @@ int QualitySearch::find(const Raster &sample, const std::function<Raster(int)> &
         const int mid = (lo + hi) / 2;
         const Raster back = encodeDecode(mid);
         const std::vector<uint8_t> luma = Ssim::luma(back);
-        if (Ssim::compare(reference.data(), luma.data(), sample.width(), sample.height()) >= target)
+        if (Ssim::quick(reference.data(), luma.data(), sample.width(), sample.height()) >= target)
             hi = mid;
         else
             lo = mid + 1;
@@ -28,7 +28,7 @@ int QualitySearch::find(const Raster &sample, const std::function<Raster(int)> &
 Raster QualitySearch::sample(const Raster &raster)
 {
     constexpr int Tile = 64;
-    constexpr int Across = 16; // 16×16 tiles of 64 pixels: a megapixel
+    constexpr int Across = 12; // 12×12 tiles of 64 pixels: 0.6 megapixels
     if (qint64(raster.width()) * raster.height() <= qint64(Tile * Across) * (Tile * Across) || raster.width() < Tile * 2
         || raster.height() < Tile * 2)
         return raster.channels() ? Raster(raster) : Raster();

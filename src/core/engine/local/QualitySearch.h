@@ -20,7 +20,7 @@ public:
     static int find(const Raster &sample, const std::function<Raster(int)> &encodeDecode, Range range,
                     double target, const std::atomic_bool &cancelled);
 
-    // Tiles spread over the picture, packed into one picture of at most about a megapixel;
+    // Tiles spread over the picture, packed into one picture of at most 0.6 megapixels;
     // the picture itself when it is small. Tiles sit on 16-pixel boundaries so a codec's blocks
     // fall where they fall in the whole picture.
     static Raster sample(const Raster &raster);

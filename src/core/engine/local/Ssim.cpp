@@ -114,3 +114,32 @@ double Ssim::compare(const Raster &a, const Raster &b)
     const std::vector<uint8_t> la = luma(a), lb = luma(b);
     return compare(la.data(), lb.data(), a.width(), a.height());
 }
+
+double Ssim::quick(const uint8_t *a, const uint8_t *b, int width, int height)
+{
+    constexpr int Window = 8, Step = 4;
+    if (width < Window || height < Window)
+        return compare(a, b, width, height);
+    double total = 0;
+    int windows = 0;
+    for (int y = 0; y + Window <= height; y += Step) {
+        for (int x = 0; x + Window <= width; x += Step) {
+            int sa = 0, sb = 0;
+            int64_t saa = 0, sbb = 0, sab = 0;
+            for (int j = 0; j < Window; ++j) {
+                const uint8_t *ra = a + std::size_t(y + j) * width + x;
+                const uint8_t *rb = b + std::size_t(y + j) * width + x;
+                for (int i = 0; i < Window; ++i) {
+                    const int va = ra[i], vb = rb[i];
+                    sa += va, sb += vb, saa += va * va, sbb += vb * vb, sab += va * vb;
+                }
+            }
+            constexpr double n = Window * Window;
+            const double ma = sa / n, mb = sb / n;
+            const double va = saa / n - ma * ma, vb = sbb / n - mb * mb, cov = sab / n - ma * mb;
+            total += ((2 * ma * mb + C1) * (2 * cov + C2)) / ((ma * ma + mb * mb + C1) * (va + vb + C2));
+            ++windows;
+        }
+    }
+    return total / windows;
+}

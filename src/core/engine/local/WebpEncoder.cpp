@@ -60,12 +60,12 @@ QByteArray encode(const Raster &raster, WebPConfig &config)
 
 } // namespace
 
-QByteArray WebpEncoder::encodeLossy(const Raster &raster, int quality, const QByteArray &exif)
+QByteArray WebpEncoder::encodeLossy(const Raster &raster, int quality, const QByteArray &exif, int effort)
 {
     WebPConfig config;
     if (!WebPConfigPreset(&config, WEBP_PRESET_DEFAULT, float(quality)))
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp could not start"));
-    config.method = 4;
+    config.method = effort;
     return withExif(encode(raster, config), exif);
 }
 

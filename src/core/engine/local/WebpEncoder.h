@@ -9,6 +9,7 @@
 class WebpEncoder
 {
 public:
-    static QByteArray encodeLossy(const Raster &raster, int quality, const QByteArray &exif = {});
+    // effort: libwebp's method, 0 (fast) … 6 (smallest).
+    static QByteArray encodeLossy(const Raster &raster, int quality, const QByteArray &exif = {}, int effort = 4);
     static QByteArray encodeLossless(const Raster &raster, const QByteArray &exif = {});
 };
