@@ -3,7 +3,8 @@
 // from Debian packages (scripts/pictures): ours against pngquant --quality=65-80 then
 // optipng -o2 (PNG), jpegoptim --max=80 --strip-all (JPEG) and cwebp -q 80 (WebP). Both sides
 // run two pictures at a time. Prints bytes out/in, the mean and worst luma SSIM against the
-// original, wall time, and the ratios. Never fails on the figures.
+// original, wall time, and the ratios; libvips' savers (vips copy) beside them, as what the
+// engine would give if it were built on libvips. Never fails on the figures.
 #include "ImageHeader.h"
 #include "JpegDecoder.h"
 #include "JpegEncoder.h"
@@ -24,7 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <mutex>
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -98,39 +99,27 @@ struct Side
     qint64 wallMs = 0;
 };
 
-void account(Side &side, const QByteArray &original, const QByteArray &output, std::mutex &lock)
+void row(const char *who, const Side &side, qint64 bytesIn, double n)
 {
-    const double s = similarity(original, output);
-    std::lock_guard guard(lock);
-    side.bytesOut += output.size();
-    side.ssimSum += s;
-    side.ssimWorst = std::min(side.ssimWorst, s);
-}
-
-void report(const char *name, const QStringList &files, qint64 bytesIn, const Side &ours, const Side &peer,
-            const char *peerName)
-{
-    const double n = double(files.size());
-    std::printf("\n%s: %lld pictures, %.1f MB in; peer: %s\n", name, (long long)files.size(), bytesIn / 1e6, peerName);
-    std::printf("  %-8s %10s %9s %9s %9s %9s\n", "", "bytes", "out/in", "meanSSIM", "worstSSIM", "wall s");
-    std::printf("  %-8s %10lld %9.3f %9.4f %9.4f %9.2f\n", "ours", (long long)ours.bytesOut, double(ours.bytesOut) / bytesIn,
-                ours.ssimSum / n, ours.ssimWorst, ours.wallMs / 1000.0);
-    std::printf("  %-8s %10lld %9.3f %9.4f %9.4f %9.2f\n", "peer", (long long)peer.bytesOut, double(peer.bytesOut) / bytesIn,
-                peer.ssimSum / n, peer.ssimWorst, peer.wallMs / 1000.0);
-    std::printf("  ratio ours/peer: bytes %.3f, wall %.2f×, mean SSIM %+.4f\n", double(ours.bytesOut) / peer.bytesOut,
-                double(ours.wallMs) / std::max<qint64>(1, peer.wallMs), (ours.ssimSum - peer.ssimSum) / n);
-    std::fflush(stdout);
+    std::printf("  %-9s %10lld %9.3f %9.4f %9.4f %9.2f\n", who, (long long)side.bytesOut, double(side.bytesOut) / bytesIn,
+                side.ssimSum / n, side.ssimWorst, side.wallMs / 1000.0);
 }
 
 QString only; // a set's name: run that one alone
 
-void bench(const char *name, const QStringList &files, const QString &peerName,
-           const std::function<QByteArray(const QString &input, const QString &scratch)> &peer)
+using Tool = std::function<QByteArray(const QString &input, const QString &scratch)>;
+struct Peer
+{
+    QString name;
+    QString command;
+    Tool run;
+};
+
+void bench(const char *name, const QStringList &files, const QList<Peer> &peers)
 {
     if (!only.isEmpty() && only != QLatin1String(name))
         return;
     QTemporaryDir scratch;
-    std::mutex lock;
     qint64 bytesIn = 0;
     QList<QByteArray> originals;
     for (const QString &file : files) {
@@ -138,8 +127,8 @@ void bench(const char *name, const QStringList &files, const QString &peerName,
         bytesIn += originals.last().size();
     }
 
-    Side ours, theirs;
-    std::vector<QByteArray> ourOutputs(std::size_t(files.size())), peerOutputs(std::size_t(files.size()));
+    Side ours;
+    std::vector<QByteArray> ourOutputs(std::size_t(files.size()));
     QElapsedTimer timer;
     timer.start();
     twoAtATime(int(files.size()), [&](int i) {
@@ -152,23 +141,59 @@ void bench(const char *name, const QStringList &files, const QString &peerName,
         ourOutputs[std::size_t(i)] = result.bytes;
     });
     ours.wallMs = timer.elapsed();
-    timer.restart();
-    twoAtATime(int(files.size()), [&](int i) {
-        peerOutputs[std::size_t(i)] = peer(files[i], scratch.filePath(QString::number(i)));
-    });
-    theirs.wallMs = timer.elapsed();
+    std::vector<Side> sides(std::size_t(peers.size()));
+    std::vector<std::vector<QByteArray>> peerOutputs(std::size_t(peers.size()), std::vector<QByteArray>(std::size_t(files.size())));
+    for (qsizetype p = 0; p < peers.size(); ++p) {
+        timer.restart();
+        twoAtATime(int(files.size()), [&](int i) {
+            peerOutputs[std::size_t(p)][std::size_t(i)] =
+                peers[p].run(files[i], scratch.filePath(QStringLiteral("%1-%2").arg(p).arg(i)));
+        });
+        sides[std::size_t(p)].wallMs = timer.elapsed();
+    }
 
-    std::printf("\n%-26s %9s %9s %9s %8s %8s\n", name, "in", "ours", "peer", "SSIM us", "SSIM peer");
+    std::printf("\n%s: bytes out and luma SSIM per picture\n%-24s %9s %9s", name, "picture", "in", "ours");
+    for (const Peer &peer : peers)
+        std::printf(" %9s", qPrintable(peer.name));
+    std::printf("   SSIM: ours");
+    for (const Peer &peer : peers)
+        std::printf(" %8s", qPrintable(peer.name));
+    std::printf("\n");
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QByteArray &original = originals[i];
-        const QByteArray &a = ourOutputs[std::size_t(i)], &b = peerOutputs[std::size_t(i)];
-        account(ours, original, a, lock);
-        account(theirs, original, b, lock);
-        std::printf("%-26s %9lld %9lld %9lld %8.4f %8.4f\n", qPrintable(QFileInfo(files[i]).fileName()),
-                    (long long)original.size(), (long long)a.size(), (long long)b.size(), similarity(original, a),
-                    similarity(original, b));
+        const QByteArray &a = ourOutputs[std::size_t(i)];
+        const double sa = similarity(original, a);
+        {
+            ours.bytesOut += a.size(), ours.ssimSum += sa, ours.ssimWorst = std::min(ours.ssimWorst, sa);
+        }
+        std::printf("%-24s %9lld %9lld", qPrintable(QFileInfo(files[i]).fileName()), (long long)original.size(), (long long)a.size());
+        std::vector<double> ss;
+        for (qsizetype p = 0; p < peers.size(); ++p) {
+            const QByteArray &b = peerOutputs[std::size_t(p)][std::size_t(i)];
+            const double sb = similarity(original, b);
+            Side &side = sides[std::size_t(p)];
+            side.bytesOut += b.size(), side.ssimSum += sb, side.ssimWorst = std::min(side.ssimWorst, sb);
+            ss.push_back(sb);
+            std::printf(" %9lld", (long long)b.size());
+        }
+        std::printf("   %10.4f", sa);
+        for (double v : ss)
+            std::printf(" %8.4f", v);
+        std::printf("\n");
     }
-    report(name, files, bytesIn, ours, theirs, qPrintable(peerName));
+    const double n = double(files.size());
+    std::printf("\n%s: %lld pictures, %.2f MB in, two at a time\n", name, (long long)files.size(), bytesIn / 1e6);
+    std::printf("  %-9s %10s %9s %9s %9s %9s\n", "", "bytes", "out/in", "meanSSIM", "worstSSIM", "wall s");
+    row("ours", ours, bytesIn, n);
+    for (qsizetype p = 0; p < peers.size(); ++p)
+        row(qPrintable(peers[p].name), sides[std::size_t(p)], bytesIn, n);
+    for (qsizetype p = 0; p < peers.size(); ++p) {
+        const Side &side = sides[std::size_t(p)];
+        std::printf("  ours/%s (%s): bytes %.3f, wall %.2f×, mean SSIM %+.4f\n", qPrintable(peers[p].name),
+                    qPrintable(peers[p].command), double(ours.bytesOut) / std::max<qint64>(1, side.bytesOut),
+                    double(ours.wallMs) / std::max<qint64>(1, side.wallMs), (ours.ssimSum - side.ssimSum) / n);
+    }
+    std::fflush(stdout);
 }
 
 QStringList existing(const QString &folder, const QStringList &names)
@@ -182,11 +207,35 @@ QStringList existing(const QString &folder, const QStringList &names)
     return out;
 }
 
+// libvips' own saver through its command-line tool: what building on libvips would give.
+Peer vips(const QString &suffix, const QString &options)
+{
+    const QString command = QStringLiteral("vips copy IN OUT.%1%2").arg(suffix, options);
+    return {QStringLiteral("vips"), command, [suffix, options](const QString &in, const QString &scratch) {
+                const QString out = scratch + QLatin1Char('.') + suffix;
+                run(QStringLiteral("vips copy %1 %2").arg(quoted(in), quoted(out + options)));
+                return readAll(out);
+            }};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 2 && QByteArray(argv[1]) == "--one") {
+        // One picture, for a peak-memory reading: /usr/bin/time -v bench_local --one FILE
+        const std::atomic_bool cancelled{false};
+        LocalRequest request;
+        request.inputPath = QString::fromLocal8Bit(argv[2]);
+        QElapsedTimer timer;
+        timer.start();
+        const LocalResult result = LocalCompressor::compress(request, cancelled);
+        std::printf("%s: outcome %d, %lld bytes, %d×%d, %.2f s %s\n", argv[2], int(result.outcome),
+                    (long long)result.bytes.size(), result.width, result.height, timer.elapsed() / 1000.0,
+                    qPrintable(result.detail));
+        return 0;
+    }
     const QString pictures = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                       : QDir::homePath() + QStringLiteral("/.cache/quillby/pictures");
     if (argc > 2)
@@ -206,13 +255,13 @@ int main(int argc, char **argv)
         QStringLiteral("text.png"), QStringLiteral("brick.png"), QStringLiteral("grass.png"),
         QStringLiteral("color.png"), QStringLiteral("horse.png"),
     });
-    bench("PNG", png, QStringLiteral("pngquant --quality=65-80, then optipng -o2"), [](const QString &in, const QString &scratch) {
+    bench("PNG", png, {{QStringLiteral("peer"), QStringLiteral("pngquant --quality=65-80, then optipng -o2"), [](const QString &in, const QString &scratch) {
         const QString out = scratch + QStringLiteral(".png");
         if (run(QStringLiteral("pngquant --quality=65-80 --output %1 -- %2 2>/dev/null").arg(quoted(out), quoted(in))) != 0)
             QFile::copy(in, out); // no palette reaches the floor: optipng on the original
         run(QStringLiteral("optipng -o2 -quiet %1").arg(quoted(out)));
         return readAll(out);
-    });
+    }}, vips(QStringLiteral("png"), QStringLiteral("[palette,Q=80,dither=1,effort=7,compression=9,strip]"))});
 
     // The package's JPEGs, and its photos as a camera writes them (quality 95).
     QTemporaryDir cameraDir;
@@ -226,21 +275,21 @@ int main(int argc, char **argv)
         writeAll(out, JpegEncoder::encode(raster.hasAlpha() ? raster.flattened(255, 255, 255) : raster, 95, false));
         jpeg << out;
     }
-    bench("JPEG", jpeg, QStringLiteral("jpegoptim --max=80 --strip-all"), [](const QString &in, const QString &scratch) {
+    bench("JPEG", jpeg, {{QStringLiteral("peer"), QStringLiteral("jpegoptim --max=80 --strip-all"), [](const QString &in, const QString &scratch) {
         const QString out = scratch + QStringLiteral(".jpg");
         QFile::copy(in, out);
         run(QStringLiteral("jpegoptim --max=80 --strip-all -q %1 >/dev/null").arg(quoted(out)));
         return readAll(out);
-    });
+    }}, vips(QStringLiteral("jpg"), QStringLiteral("[Q=80,optimize-coding,interlace,strip]"))});
 
     const QStringList webp = existing(backgrounds, {
         QStringLiteral("adwaita-d.webp"), QStringLiteral("grid-l.webp"), QStringLiteral("licorice-d.webp"),
         QStringLiteral("symbolic-l.webp"), QStringLiteral("truchet-d.webp"), QStringLiteral("wood-d.webp"),
     });
-    bench("WebP", webp, QStringLiteral("cwebp -q 80"), [](const QString &in, const QString &scratch) {
+    bench("WebP", webp, {{QStringLiteral("peer"), QStringLiteral("cwebp -q 80"), [](const QString &in, const QString &scratch) {
         const QString out = scratch + QStringLiteral(".webp");
         run(QStringLiteral("cwebp -q 80 -quiet %1 -o %2").arg(quoted(in), quoted(out)));
         return readAll(out);
-    });
+    }}, vips(QStringLiteral("webp"), QStringLiteral("[Q=80,strip]"))});
     return 0;
 }

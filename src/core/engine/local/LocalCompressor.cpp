@@ -23,12 +23,12 @@ namespace {
 
 // Mean luma SSIM (8×8 windows) the lossy re-encodings keep against the original, set on
 // bench/local's photos beside jpegoptim --max=80 and cwebp -q 80.
-constexpr double JpegTarget = 0.964;
-constexpr double WebpTarget = 0.980;
-constexpr QualitySearch::Range JpegRange{50, 92};
-constexpr QualitySearch::Range WebpRange{40, 92};
+constexpr double JpegTarget = 0.9705;
+constexpr double WebpTarget = 0.982;
+constexpr QualitySearch::Range JpegRange{50, 85};
+constexpr QualitySearch::Range WebpRange{50, 90};
 // The search's WebP trials at a quick effort; the output at libwebp's default.
-constexpr int WebpTrialEffort = 2;
+constexpr int WebpTrialEffort = 0;
 
 const QString Png = QStringLiteral("image/png");
 const QString Jpeg = QStringLiteral("image/jpeg");
