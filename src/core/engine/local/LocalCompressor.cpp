@@ -221,6 +221,8 @@ LocalResult run(const QByteArray &original, const LocalRequest &request, const s
         }
     }
     if (keepTag) {
+        // The pixels are done with: a 50-megapixel photo's coefficients need as much again.
+        decoded.raster = Raster();
         // The coefficients as they are, rewritten progressive: no loss, and sometimes smaller.
         const QByteArray lossless = JpegTranscoder::transcode(original, metadata.exif);
         if (lossless.size() < result.bytes.size())
