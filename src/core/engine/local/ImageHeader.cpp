@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ImageHeader.h"
+
+#include "LocalFailure.h"
+
+#include <webp/decode.h>
+
+#include <cstring>
+
+namespace {
+
+uint32_t be32(const uchar *p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+[[noreturn]] void truncated(const char *what)
+{
+    throw LocalError(LocalFailure::Truncated, QString::fromLatin1(what));
+}
+
+ImageHeader readPng(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    if (size < 33)
+        truncated("the PNG ends inside its header");
+    if (std::memcmp(data + 12, "IHDR", 4) != 0 || be32(data + 8) != 13)
+        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the PNG does not start with its header chunk"));
+    ImageHeader header;
+    header.format = ImageHeader::Format::Png;
+    header.lossless = true;
+    const uint32_t w = be32(data + 16), h = be32(data + 20);
+    if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff)
+        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the PNG announces %1×%2 pixels").arg(w).arg(h));
+    header.width = int(w);
+    header.height = int(h);
+    // An animation control chunk comes before the first image data.
+    qsizetype at = 8;
+    while (at + 8 <= size) {
+        const uint32_t length = be32(data + at);
+        const uchar *type = data + at + 4;
+        if (std::memcmp(type, "acTL", 4) == 0) {
+            header.animated = true;
+            break;
+        }
+        if (std::memcmp(type, "IDAT", 4) == 0 || length > uint32_t(size))
+            break;
+        at += 12 + qsizetype(length);
+    }
+    return header;
+}
+
+ImageHeader readJpeg(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    qsizetype at = 2;
+    while (true) {
+        while (at < size && data[at] != 0xff)
+            ++at; // stray bytes between segments: libjpeg skips them too
+        while (at < size && data[at] == 0xff)
+            ++at;
+        if (at >= size)
+            truncated("the JPEG ends before its frame header");
+        const uchar marker = data[at++];
+        if (marker == 0xd8 || (marker >= 0xd0 && marker <= 0xd7) || marker == 0x01)
+            continue;
+        if (marker == 0xd9 || marker == 0xda)
+            throw LocalError(LocalFailure::Corrupt, QStringLiteral("the JPEG has no frame header"));
+        if (at + 2 > size)
+            truncated("the JPEG ends inside a segment");
+        const int length = data[at] << 8 | data[at + 1];
+        if (length < 2)
+            throw LocalError(LocalFailure::Corrupt, QStringLiteral("the JPEG has a segment of length %1").arg(length));
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame) {
+            if (at + 7 > size)
+                truncated("the JPEG ends inside its frame header");
+            ImageHeader header;
+            header.format = ImageHeader::Format::Jpeg;
+            header.height = data[at + 3] << 8 | data[at + 4];
+            header.width = data[at + 5] << 8 | data[at + 6];
+            if (header.width == 0 || header.height == 0)
+                throw LocalError(LocalFailure::Corrupt, QStringLiteral("the JPEG announces %1×%2 pixels").arg(header.width).arg(header.height));
+            return header;
+        }
+        at += length;
+    }
+}
+
+ImageHeader readWebp(const QByteArray &bytes)
+{
+    WebPBitstreamFeatures features;
+    const VP8StatusCode status =
+        WebPGetFeatures(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()), &features);
+    if (status == VP8_STATUS_NOT_ENOUGH_DATA)
+        truncated("the WebP ends inside its header");
+    if (status != VP8_STATUS_OK)
+        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the WebP header is not valid"));
+    ImageHeader header;
+    header.format = ImageHeader::Format::WebP;
+    header.width = features.width;
+    header.height = features.height;
+    header.animated = features.has_animation != 0;
+    header.lossless = features.format == 2;
+    return header;
+}
+
+} // namespace
+
+ImageHeader ImageHeader::read(const QByteArray &bytes, qint64 pixelLimit)
+{
+    ImageHeader header;
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        header = readPng(bytes);
+    else if (bytes.startsWith("\xff\xd8\xff"))
+        header = readJpeg(bytes);
+    else if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        header = readWebp(bytes);
+    else
+        throw LocalError(LocalFailure::Unsupported, QStringLiteral("not a PNG, JPEG or WebP picture"));
+    if (qint64(header.width) * header.height > pixelLimit)
+        throw LocalError(LocalFailure::TooLarge,
+                         QStringLiteral("%1×%2 is more than %3 megapixels")
+                             .arg(header.width)
+                             .arg(header.height)
+                             .arg(double(pixelLimit) / 1e6));
+    return header;
+}
+
+QString ImageHeader::mediaType(Format format)
+{
+    switch (format) {
+    case Format::Png:
+        return QStringLiteral("image/png");
+    case Format::Jpeg:
+        return QStringLiteral("image/jpeg");
+    case Format::WebP:
+        return QStringLiteral("image/webp");
+    case Format::Unknown:
+        break;
+    }
+    return {};
+}

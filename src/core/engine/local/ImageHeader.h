@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What the first bytes of a file say: its type, its size in pixels, whether it moves. Read
+// before anything is decoded, so a picture above the pixel limit is refused before any large
+// allocation.
+struct ImageHeader
+{
+    enum class Format { Unknown, Png, Jpeg, WebP };
+
+    Format format = Format::Unknown;
+    int width = 0;
+    int height = 0;
+    bool animated = false;
+    bool lossless = false; // WebP: VP8L; PNG: always
+
+    // Throws LocalError (Unsupported, Truncated, Corrupt, TooLarge) when the header cannot be
+    // read or announces more than pixelLimit pixels.
+    static ImageHeader read(const QByteArray &bytes, qint64 pixelLimit);
+    static QString mediaType(Format format);
+};

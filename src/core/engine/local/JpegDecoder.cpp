@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "JpegDecoder.h"
+
+#include "ExifSubset.h"
+#include "JpegErrorManager.h"
+#include "LocalFailure.h"
+
+#include <cstring>
+
+namespace {
+
+struct Decompress
+{
+    jpeg_decompress_struct info {};
+    bool created = false;
+    ~Decompress()
+    {
+        if (created)
+            jpeg_destroy_decompress(&info);
+    }
+};
+
+// libjpeg's own limit on what it may allocate besides the picture (Huffman tables, a
+// progressive file's coefficients are counted separately by the pixel limit).
+constexpr long MaxJpegMemory = 1024L * 1024 * 1024;
+
+} // namespace
+
+QByteArray JpegDecoder::exifOf(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    const qsizetype size = bytes.size();
+    qsizetype at = 2;
+    while (at + 4 <= size && data[at] == 0xff) {
+        const uchar marker = data[at + 1];
+        if (marker == 0xda || marker == 0xd9)
+            break;
+        if (marker == 0xff) {
+            ++at;
+            continue;
+        }
+        const int length = data[at + 2] << 8 | data[at + 3];
+        if (length < 2 || at + 2 + length > size)
+            break;
+        if (marker == 0xe1 && length >= 8 && std::memcmp(data + at + 4, "Exif\0\0", 6) == 0)
+            return bytes.mid(at + 10, length - 8);
+        at += 2 + length;
+    }
+    return {};
+}
+
+Decoded JpegDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
+{
+    JpegErrorManager errors;
+    Decompress d;
+    Decoded decoded;
+    if (setjmp(errors.jump))
+        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the JPEG is damaged: %1").arg(QString::fromLatin1(errors.message)));
+    d.info.err = errors.install();
+    jpeg_create_decompress(&d.info);
+    d.created = true;
+    d.info.mem->max_memory_to_use = MaxJpegMemory;
+    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char *>(bytes.constData()), (unsigned long)bytes.size());
+    jpeg_read_header(&d.info, TRUE);
+    if (int(d.info.image_width) != header.width || int(d.info.image_height) != header.height)
+        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the JPEG's frame header disagrees with itself"));
+
+    const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
+    decoded.grey = d.info.jpeg_color_space == JCS_GRAYSCALE;
+    d.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    d.info.dct_method = JDCT_ISLOW;
+    jpeg_start_decompress(&d.info);
+    decoded.raster = Raster(header.width, header.height, 3);
+    std::vector<unsigned char> cmykRow(cmyk ? std::size_t(header.width) * 4 : 0);
+    const bool inverted = d.info.saw_Adobe_marker;
+    while (d.info.output_scanline < d.info.output_height) {
+        const int y = int(d.info.output_scanline);
+        JSAMPROW row = cmyk ? cmykRow.data() : decoded.raster.row(y);
+        jpeg_read_scanlines(&d.info, &row, 1);
+        if (cmyk) {
+            uchar *out = decoded.raster.row(y);
+            for (int x = 0; x < header.width; ++x) {
+                // Adobe writes CMYK inverted; without its marker the values are plain.
+                unsigned c = cmykRow[x * 4], m = cmykRow[x * 4 + 1], yy = cmykRow[x * 4 + 2], k = cmykRow[x * 4 + 3];
+                if (!inverted) {
+                    c = 255 - c, m = 255 - m, yy = 255 - yy, k = 255 - k;
+                }
+                out[x * 3] = uchar(c * k / 255);
+                out[x * 3 + 1] = uchar(m * k / 255);
+                out[x * 3 + 2] = uchar(yy * k / 255);
+            }
+        }
+        if (errors.ranOut)
+            break;
+    }
+    if (errors.ranOut)
+        throw LocalError(LocalFailure::Truncated, QStringLiteral("the JPEG ends before the picture does"));
+    jpeg_finish_decompress(&d.info);
+    if (errors.ranOut)
+        throw LocalError(LocalFailure::Truncated, QStringLiteral("the JPEG ends before the picture does"));
+
+    decoded.exif = exifOf(bytes);
+    decoded.orientation = ExifSubset::orientation(decoded.exif);
+    return decoded;
+}

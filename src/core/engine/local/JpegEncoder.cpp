@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "JpegEncoder.h"
+
+#include "JpegErrorManager.h"
+#include "LocalFailure.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Compress
+{
+    jpeg_compress_struct info {};
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    bool created = false;
+    ~Compress()
+    {
+        if (created)
+            jpeg_destroy_compress(&info);
+        std::free(buffer);
+    }
+};
+
+} // namespace
+
+namespace {
+
+QByteArray encodeJpeg(const Raster &raster, int quality, bool grey, const QByteArray &exif, bool smallest)
+{
+    JpegErrorManager errors;
+    Compress c;
+    std::vector<unsigned char> line(std::size_t(raster.width()) * 3);
+    if (setjmp(errors.jump))
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libjpeg: %1").arg(QString::fromLatin1(errors.message)));
+    c.info.err = errors.install();
+    jpeg_create_compress(&c.info);
+    c.created = true;
+    jpeg_mem_dest(&c.info, &c.buffer, &c.size);
+    c.info.image_width = JDIMENSION(raster.width());
+    c.info.image_height = JDIMENSION(raster.height());
+    c.info.input_components = grey ? 1 : 3;
+    c.info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&c.info);
+    jpeg_set_quality(&c.info, quality, TRUE);
+    c.info.dct_method = JDCT_ISLOW;
+    if (smallest) {
+        c.info.optimize_coding = TRUE;
+        jpeg_simple_progression(&c.info);
+    }
+    jpeg_start_compress(&c.info, TRUE);
+    if (!exif.isEmpty() && exif.size() <= 65533 - 6) {
+        const QByteArray app1 = QByteArray("Exif\0\0", 6) + exif;
+        jpeg_write_marker(&c.info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(app1.constData()), unsigned(app1.size()));
+    }
+    const int channels = raster.channels();
+    while (c.info.next_scanline < c.info.image_height) {
+        const uint8_t *src = raster.row(int(c.info.next_scanline));
+        for (int x = 0; x < raster.width(); ++x) {
+            if (grey)
+                line[std::size_t(x)] = src[x * channels];
+            else
+                std::copy(src + x * channels, src + x * channels + 3, line.begin() + x * 3);
+        }
+        JSAMPROW row = line.data();
+        jpeg_write_scanlines(&c.info, &row, 1);
+    }
+    jpeg_finish_compress(&c.info);
+    return QByteArray(reinterpret_cast<const char *>(c.buffer), qsizetype(c.size));
+}
+
+} // namespace
+
+QByteArray JpegEncoder::encode(const Raster &raster, int quality, bool grey, const QByteArray &exif)
+{
+    return encodeJpeg(raster, quality, grey, exif, true);
+}
+
+QByteArray JpegEncoder::encodeQuick(const Raster &raster, int quality, bool grey)
+{
+    return encodeJpeg(raster, quality, grey, {}, false);
+}

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "JpegTranscoder.h"
+
+#include "JpegErrorManager.h"
+#include "LocalFailure.h"
+
+#include <cstdlib>
+
+namespace {
+
+struct Transcode
+{
+    jpeg_decompress_struct in {};
+    jpeg_compress_struct out {};
+    bool inCreated = false;
+    bool outCreated = false;
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    ~Transcode()
+    {
+        if (outCreated)
+            jpeg_destroy_compress(&out);
+        if (inCreated)
+            jpeg_destroy_decompress(&in);
+        std::free(buffer);
+    }
+};
+
+} // namespace
+
+QByteArray JpegTranscoder::transcode(const QByteArray &jpeg, const QByteArray &exif)
+{
+    JpegErrorManager inErrors, outErrors;
+    Transcode t;
+    if (setjmp(inErrors.jump))
+        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the JPEG is damaged: %1").arg(QString::fromLatin1(inErrors.message)));
+    if (setjmp(outErrors.jump))
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libjpeg: %1").arg(QString::fromLatin1(outErrors.message)));
+    t.in.err = inErrors.install();
+    jpeg_create_decompress(&t.in);
+    t.inCreated = true;
+    t.out.err = outErrors.install();
+    jpeg_create_compress(&t.out);
+    t.outCreated = true;
+
+    jpeg_mem_src(&t.in, reinterpret_cast<const unsigned char *>(jpeg.constData()), (unsigned long)jpeg.size());
+    jpeg_read_header(&t.in, TRUE);
+    jvirt_barray_ptr *coefficients = jpeg_read_coefficients(&t.in);
+    if (inErrors.ranOut)
+        throw LocalError(LocalFailure::Truncated, QStringLiteral("the JPEG ends before the picture does"));
+    jpeg_copy_critical_parameters(&t.in, &t.out);
+    t.out.optimize_coding = TRUE;
+    jpeg_simple_progression(&t.out);
+    jpeg_mem_dest(&t.out, &t.buffer, &t.size);
+    jpeg_write_coefficients(&t.out, coefficients);
+    if (!exif.isEmpty() && exif.size() <= 65533 - 6) {
+        const QByteArray app1 = QByteArray("Exif\0\0", 6) + exif;
+        jpeg_write_marker(&t.out, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(app1.constData()), unsigned(app1.size()));
+    }
+    jpeg_finish_compress(&t.out);
+    jpeg_finish_decompress(&t.in);
+    return QByteArray(reinterpret_cast<const char *>(t.buffer), qsizetype(t.size));
+}

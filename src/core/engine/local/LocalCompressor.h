@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "LocalFailure.h"
+#include "OutputOptions.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+
+struct LocalRequest
+{
+    QString inputPath;
+    OutputOptions options;
+    // Pictures with more pixels are refused from their header, before anything is decoded.
+    qint64 pixelLimit = 100'000'000;
+};
+
+struct LocalResult
+{
+    enum class Outcome {
+        Compressed,
+        KeptOriginal, // nothing we can make is smaller: the original's bytes are the output
+        LeftAsIs,     // an animation: left as it is
+        Failed,
+    };
+    Outcome outcome = Outcome::Failed;
+    LocalFailure failure = LocalFailure::None;
+    QString detail; // plain words on a failure or a picture left as it is
+    QByteArray bytes;
+    QString mediaType;
+    int width = 0;
+    int height = 0;
+};
+
+// Compresses one picture on this computer with the codec libraries: PNG, JPEG and WebP in,
+// the options' type out. Blocking and thread-safe: the pipeline runs it on a worker pool, one
+// picture per call. It checks `cancelled` between steps and inside the quality search.
+class LocalCompressor
+{
+public:
+    static LocalResult compress(const LocalRequest &request, const std::atomic_bool &cancelled);
+    // The same on bytes already read.
+    static LocalResult compressBytes(const QByteArray &bytes, const LocalRequest &request,
+                                     const std::atomic_bool &cancelled);
+};

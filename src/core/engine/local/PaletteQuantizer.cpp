@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PaletteQuantizer.h"
+
+#include "LocalFailure.h"
+
+#include <libimagequant.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct LiqFree
+{
+    void operator()(liq_attr *p) const { liq_attr_destroy(p); }
+    void operator()(liq_image *p) const { liq_image_destroy(p); }
+    void operator()(liq_result *p) const { liq_result_destroy(p); }
+};
+
+void rgbRow(liq_color out[], int y, int width, void *user)
+{
+    const auto *raster = static_cast<const Raster *>(user);
+    const uint8_t *row = raster->row(y);
+    for (int x = 0; x < width; ++x)
+        out[x] = liq_color{row[x * 3], row[x * 3 + 1], row[x * 3 + 2], 255};
+}
+
+void pack(PngWriter::Image &out, std::vector<uint8_t> &&indices);
+
+int keepGoing(float, void *user)
+{
+    return static_cast<const std::atomic_bool *>(user)->load() ? 0 : 1;
+}
+
+} // namespace
+
+std::optional<PngWriter::Image> PaletteQuantizer::quantize(const Raster &raster, Quality quality,
+                                                           const std::atomic_bool &cancelled)
+{
+    std::unique_ptr<liq_attr, LiqFree> attr(liq_attr_create());
+    if (!attr)
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant could not start"));
+    liq_set_quality(attr.get(), quality.minimum, quality.maximum);
+    liq_set_speed(attr.get(), 4);
+    liq_attr_set_progress_callback(attr.get(), keepGoing, const_cast<std::atomic_bool *>(&cancelled));
+
+    std::vector<void *> rows;
+    std::unique_ptr<liq_image, LiqFree> image;
+    if (raster.hasAlpha()) {
+        rows.resize(std::size_t(raster.height()));
+        for (int y = 0; y < raster.height(); ++y)
+            rows[std::size_t(y)] = const_cast<uint8_t *>(raster.row(y));
+        image.reset(liq_image_create_rgba_rows(attr.get(), rows.data(), raster.width(), raster.height(), 0));
+    } else {
+        image.reset(liq_image_create_custom(attr.get(), rgbRow, const_cast<Raster *>(&raster), raster.width(),
+                                            raster.height(), 0));
+    }
+    if (!image)
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant refused the picture"));
+
+    liq_result *rawResult = nullptr;
+    const liq_error status = liq_image_quantize(image.get(), attr.get(), &rawResult);
+    std::unique_ptr<liq_result, LiqFree> result(rawResult);
+    if (cancelled || status == LIQ_ABORTED)
+        throw LocalError(LocalFailure::Cancelled, QString());
+    if (status == LIQ_QUALITY_TOO_LOW)
+        return std::nullopt;
+    if (status != LIQ_OK)
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant failed (%1)").arg(int(status)));
+    liq_set_dithering_level(result.get(), 1.0f);
+
+    std::vector<uint8_t> indices(std::size_t(raster.width()) * std::size_t(raster.height()));
+    if (liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size()) != LIQ_OK)
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant could not remap"));
+    if (cancelled)
+        throw LocalError(LocalFailure::Cancelled, QString());
+    const liq_palette *palette = liq_get_palette(result.get());
+
+    // Translucent entries first, so tRNS stops at the last of them.
+    const int count = int(palette->count);
+    std::vector<int> order(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        order[std::size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return (palette->entries[a].a < 255) > (palette->entries[b].a < 255); });
+    uint8_t remap[256] = {};
+    PngWriter::Image out;
+    out.width = raster.width();
+    out.height = raster.height();
+    out.colorType = 3;
+    int translucent = 0;
+    for (int i = 0; i < count; ++i) {
+        const liq_color c = palette->entries[order[std::size_t(i)]];
+        remap[order[std::size_t(i)]] = uint8_t(i);
+        out.palette.insert(out.palette.end(), {c.r, c.g, c.b});
+        if (c.a < 255)
+            translucent = i + 1;
+    }
+    for (int i = 0; i < translucent; ++i)
+        out.alpha.push_back(palette->entries[order[std::size_t(i)]].a);
+
+    for (uint8_t &index : indices)
+        index = remap[index];
+    pack(out, std::move(indices));
+    return out;
+}
+
+namespace {
+
+void pack(PngWriter::Image &out, std::vector<uint8_t> &&indices)
+{
+    const int count = int(out.palette.size() / 3);
+    out.bitDepth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
+    const std::size_t length = PngWriter::rowBytes(out.width, 3, out.bitDepth);
+    if (out.bitDepth == 8) {
+        out.rows = std::move(indices);
+        return;
+    }
+    out.rows.assign(length * std::size_t(out.height), 0);
+    const int perByte = 8 / out.bitDepth;
+    for (int y = 0; y < out.height; ++y) {
+        const uint8_t *src = indices.data() + std::size_t(y) * std::size_t(out.width);
+        uint8_t *dest = out.rows.data() + std::size_t(y) * length;
+        for (int x = 0; x < out.width; ++x) {
+            const int shift = 8 - out.bitDepth * (x % perByte + 1);
+            dest[x / perByte] |= uint8_t(src[x] << shift);
+        }
+    }
+}
+
+} // namespace
+
+std::optional<PngWriter::Image> PaletteQuantizer::exact(const Raster &raster)
+{
+    const int channels = raster.channels();
+    const std::size_t count = std::size_t(raster.width()) * std::size_t(raster.height());
+    // Open addressing on the packed RGBA value; gives up at the 257th colour.
+    constexpr std::size_t Slots = 1024;
+    std::vector<uint32_t> keys(Slots);
+    std::vector<int16_t> values(Slots, -1);
+    std::vector<uint32_t> colours;
+    std::vector<uint8_t> indices(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const uint8_t *p = raster.data() + i * channels;
+        const uint32_t key = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(channels == 4 ? p[3] : 255) << 24;
+        std::size_t slot = (key * 2654435761u) % Slots;
+        while (values[slot] >= 0 && keys[slot] != key)
+            slot = (slot + 1) % Slots;
+        if (values[slot] < 0) {
+            if (colours.size() == 256)
+                return std::nullopt;
+            keys[slot] = key;
+            values[slot] = int16_t(colours.size());
+            colours.push_back(key);
+        }
+        indices[i] = uint8_t(values[slot]);
+    }
+    // Translucent entries first, so tRNS stops at the last of them.
+    std::vector<int> order(colours.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return (colours[a] >> 24 < 255) > (colours[b] >> 24 < 255); });
+    uint8_t remap[256] = {};
+    PngWriter::Image out;
+    out.width = raster.width();
+    out.height = raster.height();
+    out.colorType = 3;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const uint32_t c = colours[std::size_t(order[i])];
+        remap[order[i]] = uint8_t(i);
+        out.palette.insert(out.palette.end(), {uint8_t(c), uint8_t(c >> 8), uint8_t(c >> 16)});
+        if (c >> 24 < 255)
+            out.alpha.resize(i + 1);
+    }
+    for (std::size_t i = 0; i < out.alpha.size(); ++i)
+        out.alpha[i] = uint8_t(colours[std::size_t(order[i])] >> 24);
+    for (uint8_t &index : indices)
+        index = remap[index];
+    pack(out, std::move(indices));
+    return out;
+}

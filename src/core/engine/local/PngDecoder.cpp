@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PngDecoder.h"
+
+#include "LocalFailure.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+
+namespace {
+
+// Metadata chunks larger than this are someone's trick, not a caption.
+constexpr png_alloc_size_t MaxChunkBytes = 8 * 1024 * 1024;
+
+struct Reader
+{
+    const QByteArray *bytes = nullptr;
+    qsizetype at = 0;
+    bool ranOut = false;
+    char message[200] = {};
+};
+
+void readBytes(png_structp png, png_bytep out, png_size_t length)
+{
+    auto *reader = static_cast<Reader *>(png_get_io_ptr(png));
+    if (reader->at + qsizetype(length) > reader->bytes->size()) {
+        reader->ranOut = true;
+        png_error(png, "the PNG ends before the picture does");
+    }
+    std::memcpy(out, reader->bytes->constData() + reader->at, length);
+    reader->at += qsizetype(length);
+}
+
+void onError(png_structp png, png_const_charp message)
+{
+    auto *reader = static_cast<Reader *>(png_get_error_ptr(png));
+    std::strncpy(reader->message, message, sizeof reader->message - 1);
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+struct PngRead
+{
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    ~PngRead() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+} // namespace
+
+Decoded PngDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
+{
+    Reader reader;
+    reader.bytes = &bytes;
+    PngRead read;
+    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, onError, onWarning);
+    if (!read.png)
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libpng could not start"));
+    read.info = png_create_info_struct(read.png);
+    if (!read.info)
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libpng could not start"));
+
+    Decoded decoded;
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(read.png))) {
+        if (reader.ranOut)
+            throw LocalError(LocalFailure::Truncated, QString::fromLatin1(reader.message));
+        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the PNG is damaged: %1").arg(QString::fromLatin1(reader.message)));
+    }
+    png_set_read_fn(read.png, &reader, readBytes);
+    // The header was checked against the pixel limit; libpng must not believe anything larger.
+    png_set_user_limits(read.png, png_uint_32(header.width), png_uint_32(header.height));
+    png_set_chunk_malloc_max(read.png, MaxChunkBytes);
+    png_set_crc_action(read.png, PNG_CRC_DEFAULT, PNG_CRC_WARN_DISCARD);
+    png_read_info(read.png, read.info);
+
+    const int colorType = png_get_color_type(read.png, read.info);
+    decoded.grey = (colorType & PNG_COLOR_MASK_COLOR) == 0;
+    png_set_expand(read.png); // palette to RGB, grey below 8 bits to 8, tRNS to alpha
+    png_set_strip_16(read.png);
+    png_set_gray_to_rgb(read.png);
+    png_set_interlace_handling(read.png);
+    png_read_update_info(read.png, read.info);
+
+    const int channels = png_get_channels(read.png, read.info);
+    if (channels != 3 && channels != 4)
+        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the PNG has %1 channels after expansion").arg(channels));
+    decoded.raster = Raster(header.width, header.height, channels);
+    rows.resize(std::size_t(header.height));
+    for (int y = 0; y < header.height; ++y)
+        rows[std::size_t(y)] = decoded.raster.row(y);
+    png_read_image(read.png, rows.data());
+    png_read_end(read.png, read.info);
+
+    png_textp text = nullptr;
+    const int count = png_get_text(read.png, read.info, &text, nullptr);
+    for (int i = 0; i < count; ++i) {
+        // tEXt and zTXt are Latin-1, iTXt is UTF-8; the writer keeps them all as UTF-8.
+        const bool international = text[i].compression > 0;
+        const QByteArray raw(text[i].text, qsizetype(international ? text[i].itxt_length : text[i].text_length));
+        decoded.texts.emplace_back(QByteArray(text[i].key), international ? raw : QString::fromLatin1(raw).toUtf8());
+    }
+#ifdef PNG_eXIf_SUPPORTED
+    png_bytep exif = nullptr;
+    png_uint_32 exifLength = 0;
+    if (png_get_eXIf_1(read.png, read.info, &exifLength, &exif) && exif)
+        decoded.exif = QByteArray(reinterpret_cast<const char *>(exif), qsizetype(exifLength));
+#endif
+    return decoded;
+}

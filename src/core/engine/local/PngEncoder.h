@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "OutputMetadata.h"
+#include "PaletteQuantizer.h"
+#include "Raster.h"
+
+#include <QByteArray>
+
+#include <atomic>
+
+// A picture to the smallest PNG we can make: a quantized palette when it reaches the quality
+// floor, else lossless truecolour with the fewest channels the pixels need.
+class PngEncoder
+{
+public:
+    // Takes the raster over and frees it as soon as it is no longer needed.
+    static QByteArray encode(Raster &&raster, const OutputMetadata &metadata, const std::atomic_bool &cancelled,
+                             PaletteQuantizer::Quality quality = {});
+    // Lossless only.
+    static QByteArray encodeLossless(Raster &&raster, const OutputMetadata &metadata);
+};

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WebpDecoder.h"
+
+#include "ExifSubset.h"
+#include "LocalFailure.h"
+
+#include <webp/decode.h>
+#include <webp/demux.h>
+
+Decoded WebpDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
+{
+    const auto *data = reinterpret_cast<const uint8_t *>(bytes.constData());
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config))
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp could not start"));
+    if (WebPGetFeatures(data, size_t(bytes.size()), &config.input) != VP8_STATUS_OK)
+        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the WebP header is not valid"));
+    if (config.input.width != header.width || config.input.height != header.height)
+        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the WebP's header disagrees with itself"));
+
+    Decoded decoded;
+    const bool alpha = config.input.has_alpha != 0;
+    decoded.raster = Raster(header.width, header.height, alpha ? 4 : 3);
+    config.output.colorspace = alpha ? MODE_RGBA : MODE_RGB;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = decoded.raster.data();
+    config.output.u.RGBA.stride = int(decoded.raster.stride());
+    config.output.u.RGBA.size = decoded.raster.stride() * std::size_t(header.height);
+    const VP8StatusCode status = WebPDecode(data, size_t(bytes.size()), &config);
+    WebPFreeDecBuffer(&config.output);
+    if (status == VP8_STATUS_NOT_ENOUGH_DATA)
+        throw LocalError(LocalFailure::Truncated, QStringLiteral("the WebP ends before the picture does"));
+    if (status != VP8_STATUS_OK)
+        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the WebP is damaged (libwebp status %1)").arg(int(status)));
+
+    WebPData webpData{data, size_t(bytes.size())};
+    if (WebPDemuxer *demux = WebPDemux(&webpData)) {
+        WebPChunkIterator chunk;
+        if (WebPDemuxGetChunk(demux, "EXIF", 1, &chunk)) {
+            QByteArray exif(reinterpret_cast<const char *>(chunk.chunk.bytes), qsizetype(chunk.chunk.size));
+            // Some writers keep JPEG's "Exif\0\0" prefix.
+            if (exif.startsWith(QByteArray("Exif\0\0", 6)))
+                exif.remove(0, 6);
+            decoded.exif = exif;
+            WebPDemuxReleaseChunkIterator(&chunk);
+        }
+        WebPDemuxDelete(demux);
+    }
+    decoded.orientation = ExifSubset::orientation(decoded.exif);
+    return decoded;
+}

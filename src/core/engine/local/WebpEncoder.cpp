@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WebpEncoder.h"
+
+#include "LocalFailure.h"
+
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+namespace {
+
+QByteArray withExif(QByteArray webp, const QByteArray &exif)
+{
+    if (exif.isEmpty())
+        return webp;
+    WebPData image{reinterpret_cast<const uint8_t *>(webp.constData()), size_t(webp.size())};
+    WebPMux *mux = WebPMuxCreate(&image, 0);
+    if (!mux)
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebpmux could not read our own output"));
+    WebPData chunk{reinterpret_cast<const uint8_t *>(exif.constData()), size_t(exif.size())};
+    WebPData assembled{nullptr, 0};
+    const bool ok = WebPMuxSetChunk(mux, "EXIF", &chunk, 0) == WEBP_MUX_OK && WebPMuxAssemble(mux, &assembled) == WEBP_MUX_OK;
+    WebPMuxDelete(mux);
+    if (!ok)
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebpmux could not add the metadata"));
+    QByteArray out(reinterpret_cast<const char *>(assembled.bytes), qsizetype(assembled.size));
+    WebPDataClear(&assembled);
+    return out;
+}
+
+QByteArray encode(const Raster &raster, WebPConfig &config)
+{
+    WebPPicture picture;
+    if (!WebPPictureInit(&picture))
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp could not start"));
+    picture.width = raster.width();
+    picture.height = raster.height();
+    picture.use_argb = config.lossless;
+    const int stride = int(raster.stride());
+    const bool imported = raster.hasAlpha() ? WebPPictureImportRGBA(&picture, raster.data(), stride)
+                                            : WebPPictureImportRGB(&picture, raster.data(), stride);
+    if (!imported) {
+        WebPPictureFree(&picture);
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp could not take the pixels"));
+    }
+    WebPMemoryWriter writer;
+    WebPMemoryWriterInit(&writer);
+    picture.writer = WebPMemoryWrite;
+    picture.custom_ptr = &writer;
+    const bool ok = WebPEncode(&config, &picture);
+    const int error = picture.error_code;
+    WebPPictureFree(&picture);
+    QByteArray out;
+    if (ok)
+        out = QByteArray(reinterpret_cast<const char *>(writer.mem), qsizetype(writer.size));
+    WebPMemoryWriterClear(&writer);
+    if (!ok)
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp failed (%1)").arg(error));
+    return out;
+}
+
+} // namespace
+
+QByteArray WebpEncoder::encodeLossy(const Raster &raster, int quality, const QByteArray &exif, int effort)
+{
+    WebPConfig config;
+    if (!WebPConfigPreset(&config, WEBP_PRESET_DEFAULT, float(quality)))
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp could not start"));
+    config.method = effort;
+    return withExif(encode(raster, config), exif);
+}
+
+QByteArray WebpEncoder::encodeLossless(const Raster &raster, const QByteArray &exif)
+{
+    WebPConfig config;
+    if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, 7))
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp could not start"));
+    config.exact = 0;
+    return withExif(encode(raster, config), exif);
+}

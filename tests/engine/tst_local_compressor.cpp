@@ -1,0 +1,532 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "LocalCompressor.h"
+#include "Raster.h"
+#include "Ssim.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <png.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// Real pictures from Debian packages, unpacked by scripts/pictures.
+QString pictures()
+{
+    const QByteArray env = qgetenv("QUILLBY_PICTURES");
+    return env.isEmpty() ? QDir::homePath() + QStringLiteral("/.cache/quillby/pictures") : QString::fromLocal8Bit(env);
+}
+
+QByteArray picture(const QString &relative)
+{
+    QFile file(pictures() + QLatin1Char('/') + relative);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QByteArray encoded(const QImage &image, const char *format, int quality = -1)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, quality);
+    return bytes;
+}
+
+// A smooth picture with a soft edge of transparency: what an icon or a logo looks like.
+QImage gradient(int w, int h, bool alpha)
+{
+    QImage image(w, h, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int a = alpha ? std::clamp(255 - (x * 255 / w) * 2 + 128, 0, 255) : 255;
+            image.setPixelColor(x, y, QColor(x * 255 / w, y * 255 / h, 128 + int(60 * std::sin(x / 5.0)), a));
+        }
+    }
+    return image;
+}
+
+// An Adam7-interlaced RGBA PNG (Qt writes none).
+QByteArray interlacedPng(const QImage &source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGBA8888);
+    QByteArray out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, [](png_structp p, png_bytep data, png_size_t length) {
+        static_cast<QByteArray *>(png_get_io_ptr(p))->append(reinterpret_cast<const char *>(data), qsizetype(length));
+    }, nullptr);
+    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < image.height(); ++y)
+        rows.push_back(const_cast<png_bytep>(image.constScanLine(y)));
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    QByteArray out(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), out.data());
+    const QByteArray body = QByteArray(type, 4) + data;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))), crc.data());
+    return out + body + crc;
+}
+
+// The chunk list of a PNG with `chunk` put in right after IHDR.
+QByteArray withChunkAfterHeader(const QByteArray &png, const QByteArray &chunk)
+{
+    return png.left(33) + chunk + png.mid(33);
+}
+
+// A PNG whose header announces width×height and whose data is a few bytes.
+QByteArray pngBomb(quint32 width, quint32 height)
+{
+    QByteArray ihdr(13, '\0');
+    qToBigEndian(width, ihdr.data());
+    qToBigEndian(height, ihdr.data() + 4);
+    ihdr[8] = 8;
+    ihdr[9] = 6;
+    const QByteArray idat = qCompress(QByteArray(64, '\0')).mid(4); // zlib stream
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", idat) + pngChunk("IEND", {});
+}
+
+// A baseline JPEG's frame header patched to announce width×height.
+QByteArray jpegBomb(const QByteArray &jpeg, quint16 width, quint16 height)
+{
+    QByteArray out = jpeg;
+    for (qsizetype i = 2; i + 9 < out.size(); ++i) {
+        if (uchar(out[i]) == 0xff && uchar(out[i + 1]) == 0xc0) {
+            qToBigEndian(height, out.data() + i + 5);
+            qToBigEndian(width, out.data() + i + 7);
+            return out;
+        }
+    }
+    return {};
+}
+
+QByteArray riff(const QByteArray &chunks)
+{
+    QByteArray size(4, '\0');
+    qToLittleEndian<quint32>(quint32(chunks.size() + 4), size.data());
+    return "RIFF" + size + "WEBP" + chunks;
+}
+
+QByteArray webpChunk(const char *type, const QByteArray &data)
+{
+    QByteArray size(4, '\0');
+    qToLittleEndian<quint32>(quint32(data.size()), size.data());
+    return QByteArray(type, 4) + size + data + (data.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+}
+
+// A lossless bitstream's header announcing width×height, and no pixels.
+QByteArray vp8l(quint32 width, quint32 height)
+{
+    QByteArray data(5, '\0');
+    data[0] = char(0x2f);
+    qToLittleEndian<quint32>((width - 1) | (height - 1) << 14, data.data() + 1);
+    return webpChunk("VP8L", data + QByteArray(8, '\0'));
+}
+
+QByteArray vp8x(quint8 flags, quint32 width, quint32 height)
+{
+    QByteArray data(10, '\0');
+    data[0] = char(flags);
+    for (int i = 0; i < 3; ++i) {
+        data[4 + i] = char(((width - 1) >> (8 * i)) & 0xff);
+        data[7 + i] = char(((height - 1) >> (8 * i)) & 0xff);
+    }
+    return webpChunk("VP8X", data);
+}
+
+// A TIFF-structured EXIF block: orientation, copyright, the time taken and a GPS position.
+QByteArray exifBlock(quint16 orientation)
+{
+    // Little-endian TIFF, laid out by hand: IFD0 at 8, its values after it, then the Exif and
+    // GPS directories.
+    QByteArray t("II*\0\x08\0\0\0", 8);
+    auto u16 = [&](quint16 v) { t.append(char(v & 0xff)).append(char(v >> 8)); };
+    auto u32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) t.append(char((v >> (8 * i)) & 0xff)); };
+    const QByteArray copyright("Test Owner 2021\0", 16);
+    const QByteArray taken("2021:05:06 07:08:09\0", 20);
+    const QByteArray datum("QUILLBY-DATUM\0", 14);
+    // IFD0: 4 entries → 2 + 48 + 4 bytes, then its values.
+    const quint32 ifd0Values = 8 + 54;
+    const quint32 exifIfd = ifd0Values + quint32(copyright.size());
+    const quint32 exifValues = exifIfd + 2 + 12 + 4;
+    const quint32 gpsIfd = exifValues + quint32(taken.size());
+    const quint32 gpsValues = gpsIfd + 2 + 24 + 4;
+    u16(4);
+    u16(0x0112), u16(3), u32(1), u16(orientation), u16(0);
+    u16(0x8298), u16(2), u32(quint32(copyright.size())), u32(ifd0Values);
+    u16(0x8769), u16(4), u32(1), u32(exifIfd);
+    u16(0x8825), u16(4), u32(1), u32(gpsIfd);
+    u32(0);
+    t.append(copyright);
+    u16(1);
+    u16(0x9003), u16(2), u32(quint32(taken.size())), u32(exifValues);
+    u32(0);
+    t.append(taken);
+    u16(2);
+    u16(0x0001), u16(2), u32(2);
+    t.append("N\0\0\0", 4);
+    u16(0x0012), u16(2), u32(quint32(datum.size())), u32(gpsValues);
+    u32(0);
+    t.append(datum);
+    return t;
+}
+
+QByteArray withExif(const QByteArray &jpeg, const QByteArray &tiff)
+{
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xff\xe1", 2);
+    segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xff)).append(payload);
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+
+LocalResult compress(const QByteArray &bytes, const OutputOptions &options = {}, qint64 pixelLimit = 100'000'000)
+{
+    const std::atomic_bool cancelled{false};
+    LocalRequest request;
+    request.options = options;
+    request.pixelLimit = pixelLimit;
+    return LocalCompressor::compressBytes(bytes, request, cancelled);
+}
+
+Raster rasterOf(const QImage &source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGBA8888);
+    Raster raster(image.width(), image.height(), 4);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(raster.row(y), image.constScanLine(y), raster.stride());
+    return raster;
+}
+
+bool translucent(const QImage &source)
+{
+    const QImage image = source.convertToFormat(QImage::Format_RGBA8888);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.constScanLine(y)[x * 4 + 3] != 255)
+                return true;
+        }
+    }
+    return false;
+}
+
+QImage decodedWithQt(const QByteArray &bytes)
+{
+    QImage image;
+    image.loadFromData(bytes);
+    return image;
+}
+
+// Width and height from an AVIF's 'ispe' property (Qt 6.4 reads no AVIF).
+QSize avifSize(const QByteArray &bytes)
+{
+    const qsizetype at = bytes.indexOf("ispe");
+    if (at < 0 || at + 16 > bytes.size())
+        return {};
+    return {int(qFromBigEndian<quint32>(bytes.constData() + at + 8)), int(qFromBigEndian<quint32>(bytes.constData() + at + 12))};
+}
+
+QSize outputSize(const LocalResult &result)
+{
+    if (result.mediaType == QLatin1String("image/avif"))
+        return avifSize(result.bytes);
+    return decodedWithQt(result.bytes).size();
+}
+
+} // namespace
+
+class TestLocalCompressor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void codecs_data();
+    void codecs();
+    void options_data();
+    void options();
+    void metadata_data();
+    void metadata();
+    void refused_data();
+    void refused();
+    void leftAsIs_data();
+    void leftAsIs();
+    void neverLarger();
+    void cancelled();
+};
+
+void TestLocalCompressor::codecs_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<double>("floor");
+
+    const QImage smooth = gradient(96, 64, true);
+    QTest::newRow("PNG, RGBA made here") << encoded(smooth, "PNG") << "image/png" << 0.95;
+    QTest::newRow("PNG, interlaced") << interlacedPng(smooth) << "image/png" << 0.95;
+    QTest::newRow("PNG, grey 16-bit made here")
+        << encoded(gradient(80, 40, false).convertToFormat(QImage::Format_Grayscale16), "PNG") << "image/png" << 0.95;
+    QTest::newRow("PNG, photo") << picture(QStringLiteral("skimage/chelsea.png")) << "image/png" << 0.95;
+    QTest::newRow("PNG, RGBA drawing") << picture(QStringLiteral("skimage/logo.png")) << "image/png" << 0.97;
+    QTest::newRow("PNG, 16-bit RGB") << picture(QStringLiteral("skimage/chessboard_RGB.png")) << "image/png" << 0.97;
+    QTest::newRow("PNG, palette") << picture(QStringLiteral("skimage/green_palette.png")) << "image/png" << 0.97;
+    QTest::newRow("PNG, 1-bit grey") << picture(QStringLiteral("skimage/checker_bilevel.png")) << "image/png" << 0.99;
+    QTest::newRow("JPEG, photo") << picture(QStringLiteral("skimage/rocket.jpg")) << "image/jpeg" << 0.93;
+    QTest::newRow("JPEG, made here at 95")
+        << encoded(decodedWithQt(picture(QStringLiteral("skimage/coffee.png"))), "JPEG", 95) << "image/jpeg" << 0.93;
+    QTest::newRow("JPEG, grey") << encoded(decodedWithQt(picture(QStringLiteral("skimage/camera.png"))), "JPEG", 95)
+                                << "image/jpeg" << 0.93;
+    QTest::newRow("WebP, lossy") << encoded(decodedWithQt(picture(QStringLiteral("skimage/astronaut.png"))), "WEBP", 95)
+                                 << "image/webp" << 0.93;
+    QTest::newRow("WebP, lossless with alpha") << encoded(smooth, "WEBP", 100) << "image/webp" << 0.999;
+}
+
+void TestLocalCompressor::codecs()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, type);
+    QFETCH(double, floor);
+    if (input.isEmpty())
+        QSKIP("the real pictures are missing: run scripts/pictures");
+
+    const LocalResult result = compress(input);
+    QVERIFY2(result.outcome == LocalResult::Outcome::Compressed || result.outcome == LocalResult::Outcome::KeptOriginal,
+             qPrintable(result.detail));
+    QCOMPARE(result.mediaType, type);
+    QVERIFY2(result.bytes.size() <= input.size(), qPrintable(QStringLiteral("%1 > %2").arg(result.bytes.size()).arg(input.size())));
+
+    const QImage before = decodedWithQt(input), after = decodedWithQt(result.bytes);
+    QVERIFY(!after.isNull());
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(QSize(result.width, result.height), before.size());
+    QCOMPARE(translucent(after), translucent(before));
+    const double similarity = Ssim::compare(rasterOf(before), rasterOf(after));
+    QVERIFY2(similarity >= floor, qPrintable(QString::number(similarity)));
+}
+
+void TestLocalCompressor::options_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("convert");
+    QTest::addColumn<QString>("resize");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("alpha");
+
+    const QByteArray logo = encoded(gradient(120, 80, true), "PNG");
+    const QByteArray photo = encoded(gradient(120, 80, false), "JPEG", 95);
+    QTest::newRow("PNG to WebP keeps alpha") << logo << "webp" << "off" << "image/webp" << QSize(120, 80) << true;
+    QTest::newRow("PNG to AVIF") << logo << "avif" << "off" << "image/avif" << QSize(120, 80) << true;
+    QTest::newRow("PNG to JPEG on the background") << logo << "jpeg" << "off" << "image/jpeg" << QSize(120, 80) << false;
+    QTest::newRow("JPEG to PNG") << photo << "png" << "off" << "image/png" << QSize(120, 80) << false;
+    QTest::newRow("smallest of AVIF and WebP") << photo << "smallest" << "off" << "" << QSize(120, 80) << false;
+    QTest::newRow("scale by width") << photo << "keep" << "scale:60" << "image/jpeg" << QSize(60, 40) << false;
+    QTest::newRow("scale by height") << logo << "keep" << "scale:x20" << "image/png" << QSize(30, 20) << true;
+    QTest::newRow("scale never enlarges") << photo << "keep" << "scale:500" << "image/jpeg" << QSize(120, 80) << false;
+    QTest::newRow("fit within") << photo << "keep" << "fit:50x50" << "image/jpeg" << QSize(50, 33) << false;
+    QTest::newRow("cover crops to the box") << photo << "keep" << "cover:50x50" << "image/jpeg" << QSize(50, 50) << false;
+    QTest::newRow("thumb crops to the box") << logo << "webp" << "thumb:40x60" << "image/webp" << QSize(40, 60) << true;
+    QTest::newRow("cover larger than the picture") << photo << "keep" << "cover:200x60" << "image/jpeg" << QSize(120, 60)
+                                                   << false;
+}
+
+void TestLocalCompressor::options()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, convert);
+    QFETCH(QString, resize);
+    QFETCH(QString, type);
+    QFETCH(QSize, size);
+    QFETCH(bool, alpha);
+
+    OutputOptions options;
+    QString error;
+    options.convert = *OutputOptions::parseConvert(convert, &error);
+    QVERIFY(options.parseResize(resize, &error));
+    const LocalResult result = compress(input, options);
+    QCOMPARE(result.outcome, LocalResult::Outcome::Compressed);
+    if (type.isEmpty())
+        QVERIFY(result.mediaType == QLatin1String("image/avif") || result.mediaType == QLatin1String("image/webp"));
+    else
+        QCOMPARE(result.mediaType, type);
+    QCOMPARE(outputSize(result), size);
+    QCOMPARE(QSize(result.width, result.height), size);
+    if (result.mediaType != QLatin1String("image/avif"))
+        QCOMPARE(decodedWithQt(result.bytes).hasAlphaChannel(), alpha);
+    if (convert == QLatin1String("jpeg")) {
+        // Transparent pixels land on the white background, not on black.
+        const QColor corner = decodedWithQt(result.bytes).pixelColor(119, 0);
+        QVERIFY2(corner.lightness() > 200, qPrintable(corner.name()));
+    }
+}
+
+void TestLocalCompressor::metadata_data()
+{
+    QTest::addColumn<QString>("preserve");
+    QTest::addColumn<QString>("convert");
+    QTest::addColumn<bool>("copyright");
+    QTest::addColumn<bool>("creation");
+    QTest::addColumn<bool>("location");
+    QTest::addColumn<QSize>("stored"); // as the pixels are stored, before any orientation
+
+    QTest::newRow("dropped by default, orientation kept") << "" << "keep" << false << false << false << QSize(120, 80);
+    QTest::newRow("copyright") << "copyright" << "keep" << true << false << false << QSize(120, 80);
+    QTest::newRow("creation") << "creation" << "keep" << false << true << false << QSize(120, 80);
+    QTest::newRow("location only when asked") << "location" << "keep" << false << false << true << QSize(120, 80);
+    QTest::newRow("all three") << "copyright,creation,location" << "keep" << true << true << true << QSize(120, 80);
+    QTest::newRow("to WebP: turned upright") << "copyright" << "webp" << true << false << false << QSize(80, 120);
+    QTest::newRow("to PNG: turned upright") << "" << "png" << false << false << false << QSize(80, 120);
+}
+
+void TestLocalCompressor::metadata()
+{
+    QFETCH(QString, preserve);
+    QFETCH(QString, convert);
+    QFETCH(bool, copyright);
+    QFETCH(bool, creation);
+    QFETCH(bool, location);
+    QFETCH(QSize, stored);
+
+    // Orientation 6: stored 120×80, shown 80×120.
+    const QByteArray input = withExif(encoded(gradient(120, 80, false), "JPEG", 95), exifBlock(6));
+    OutputOptions options;
+    QString error;
+    QVERIFY(options.parsePreserve(preserve, &error));
+    options.convert = *OutputOptions::parseConvert(convert, &error);
+    const LocalResult result = compress(input, options);
+    QCOMPARE(result.outcome, LocalResult::Outcome::Compressed);
+
+    QCOMPARE(result.bytes.contains("Test Owner 2021"), copyright);
+    QCOMPARE(result.bytes.contains("2021:05:06 07:08:09"), creation);
+    QCOMPARE(result.bytes.contains("QUILLBY-DATUM"), location);
+
+    // Whatever the stored size, it shows upright: either the tag is kept or the pixels turned.
+    QBuffer buffer;
+    buffer.setData(result.bytes);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(false);
+    QCOMPARE(reader.size(), stored);
+    reader.setAutoTransform(true);
+    QCOMPARE(reader.read().size(), QSize(80, 120));
+}
+
+void TestLocalCompressor::refused_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<LocalFailure>("failure");
+
+    const QByteArray png = encoded(gradient(64, 64, true), "PNG");
+    const QByteArray jpeg = encoded(gradient(64, 64, false), "JPEG", 90);
+    const QByteArray webp = encoded(gradient(64, 64, false), "WEBP", 90);
+    const qint64 standard = 100'000'000;
+    QTest::newRow("lossless WebP announcing 16000×16000") << riff(vp8l(16000, 16000)) << standard << LocalFailure::TooLarge;
+    QTest::newRow("PNG announcing 50000×50000") << pngBomb(50000, 50000) << standard << LocalFailure::TooLarge;
+    QTest::newRow("JPEG announcing 50000×50000") << jpegBomb(jpeg, 50000, 50000) << standard << LocalFailure::TooLarge;
+    QTest::newRow("WebP announcing 16000×16000")
+        << riff(vp8x(0, 16000, 16000) + vp8l(16000, 16000)) << standard << LocalFailure::TooLarge;
+    QTest::newRow("above a lower limit") << png << qint64(64 * 63) << LocalFailure::TooLarge;
+    QTest::newRow("PNG cut short") << png.left(png.size() / 2) << standard << LocalFailure::Truncated;
+    QTest::newRow("PNG cut in its header") << png.left(20) << standard << LocalFailure::Truncated;
+    QTest::newRow("JPEG cut short") << jpeg.left(jpeg.size() * 2 / 3) << standard << LocalFailure::Truncated;
+    QTest::newRow("WebP cut short") << webp.left(webp.size() / 2) << standard << LocalFailure::Truncated;
+    QByteArray damagedPng = png;
+    damagedPng[png.indexOf("IDAT") + 20] = char(~damagedPng[png.indexOf("IDAT") + 20]);
+    QTest::newRow("PNG with damaged data") << damagedPng << standard << LocalFailure::Corrupt;
+    QByteArray damagedJpeg = jpeg;
+    damagedJpeg.replace(jpeg.indexOf("\xff\xc4"), 4, QByteArray("\xff\xc4\x00\x01", 4)); // a table of length 1
+    QTest::newRow("JPEG with a broken table") << damagedJpeg << standard << LocalFailure::Corrupt;
+    QTest::newRow("not a picture") << QByteArray("GIF89a and nothing") << standard << LocalFailure::Unsupported;
+    QTest::newRow("empty") << QByteArray() << standard << LocalFailure::Unsupported;
+}
+
+void TestLocalCompressor::refused()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(qint64, limit);
+    QFETCH(LocalFailure, failure);
+
+    const LocalResult result = compress(input, {}, limit);
+    QCOMPARE(result.outcome, LocalResult::Outcome::Failed);
+    QCOMPARE(result.failure, failure);
+    if (failure != LocalFailure::Unsupported || !input.isEmpty())
+        QVERIFY(!result.detail.isEmpty());
+    QVERIFY(result.bytes.isEmpty());
+}
+
+void TestLocalCompressor::leftAsIs_data()
+{
+    QTest::addColumn<QByteArray>("input");
+
+    QByteArray actl(8, '\0');
+    qToBigEndian<quint32>(2, actl.data());
+    QTest::newRow("animated PNG") << withChunkAfterHeader(encoded(gradient(32, 32, true), "PNG"), pngChunk("acTL", actl));
+    QTest::newRow("animated WebP") << riff(vp8x(0x02, 32, 32) + webpChunk("ANIM", QByteArray(6, '\0')));
+}
+
+void TestLocalCompressor::leftAsIs()
+{
+    QFETCH(QByteArray, input);
+    const LocalResult result = compress(input);
+    QCOMPARE(result.outcome, LocalResult::Outcome::LeftAsIs);
+    QCOMPARE(result.bytes, input);
+    QVERIFY(!result.detail.isEmpty());
+}
+
+void TestLocalCompressor::neverLarger()
+{
+    // A 2×2 PNG: nothing we write is smaller than what is there.
+    QImage tiny(2, 2, QImage::Format_RGB888);
+    tiny.fill(Qt::red);
+    const QByteArray input = encoded(tiny, "PNG");
+    const LocalResult first = compress(input);
+    const QByteArray smallest = first.bytes;
+    const LocalResult again = compress(smallest);
+    QCOMPARE(again.outcome, LocalResult::Outcome::KeptOriginal);
+    QCOMPARE(again.bytes, smallest);
+
+    // A JPEG already at low quality: a re-encode would be larger, so the coefficients stay.
+    const QByteArray rough = encoded(gradient(160, 120, false), "JPEG", 30);
+    const LocalResult jpeg = compress(rough);
+    QVERIFY(jpeg.outcome != LocalResult::Outcome::Failed);
+    QVERIFY(jpeg.bytes.size() <= rough.size());
+}
+
+void TestLocalCompressor::cancelled()
+{
+    const std::atomic_bool cancelled{true};
+    LocalRequest request;
+    QTemporaryDir dir;
+    request.inputPath = dir.filePath(QStringLiteral("photo.jpg"));
+    QFile file(request.inputPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(encoded(gradient(64, 64, false), "JPEG", 95));
+    file.close();
+    const LocalResult result = LocalCompressor::compress(request, cancelled);
+    QCOMPARE(result.outcome, LocalResult::Outcome::Failed);
+    QCOMPARE(result.failure, LocalFailure::Cancelled);
+
+    request.inputPath = dir.filePath(QStringLiteral("missing.png"));
+    const std::atomic_bool going{false};
+    QCOMPARE(LocalCompressor::compress(request, going).failure, LocalFailure::Unreadable);
+}
+
+QTEST_GUILESS_MAIN(TestLocalCompressor)
+#include "tst_local_compressor.moc"
