@@ -611,6 +611,82 @@ private slots:
         QCOMPARE(options, 2);
     }
 
+    // --watch compresses what is in the folder, then each picture that arrives, once, and its
+    // own outputs never, wherever the placement puts them; SIGTERM ends it like a batch.
+    void watch_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("outputs"); // relative, after a.png and new/b.png
+        QTest::addColumn<QByteArray>("preferences"); // saved watched folders, or empty
+        QTest::newRow("output folder") << QStringList{"-o", "out"} << QStringList{"out/a.png", "out/b.png"}
+                                       << QByteArray();
+        QTest::newRow("output folder inside the watched one")
+            << QStringList{"-o", "in/shrunk"} << QStringList{"in/shrunk/a.png", "in/shrunk/b.png"} << QByteArray();
+        QTest::newRow("next to the originals") << QStringList{"--suffix", ".min"}
+                                               << QStringList{"in/a.min.png", "in/new/b.min.png"} << QByteArray();
+        QTest::newRow("replacing the originals") << QStringList{"--replace"} << QStringList{"in/a.png", "in/new/b.png"}
+                                                 << QByteArray();
+        QTest::newRow("as the watched folder is saved")
+            << QStringList() << QStringList{"in/a.tiny.png", "in/new/b.tiny.png"}
+            << QByteArray(R"([{"folder":"IN","mode":"nextToOriginal","suffix":".tiny","output":""}])");
+    }
+
+    void watch()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, outputs);
+        QFETCH(QByteArray, preferences);
+        writeFile(path(QStringLiteral("in/a.png")), pictureBytes(QStringLiteral("a")));
+        writeFile(path(QStringLiteral("in/notes.txt")), "not a picture");
+        if (!preferences.isEmpty())
+            storePreferences({{"quillby.KSavePathKey", path(QStringLiteral("out")).toStdString()},
+                              {"quillby.KWatchedFoldersKey",
+                               QString::fromUtf8(preferences).replace(QStringLiteral("IN"), inDir()).toStdString()}});
+
+        QProcess process;
+        start(process, QStringList{"--json", "--watch"} + options + QStringList{inDir()}, environment());
+        if (QTest::currentTestFailed())
+            return;
+        const auto lines = [&process, buffer = std::make_shared<QByteArray>()] {
+            *buffer += process.readAllStandardOutput();
+            std::vector<json> values;
+            for (const QByteArray &line : buffer->split('\n')) {
+                if (!line.isEmpty())
+                    values.push_back(json::parse(line.constData(), line.constData() + line.size(), nullptr, false));
+            }
+            return values;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(lines().size(), size_t(1), 30000);
+        QCOMPARE(lines().at(0).at("file"), path(QStringLiteral("in/a.png")).toStdString());
+        QCOMPARE(lines().at(0).at("status"), "success");
+
+        // A sub-folder made while it runs, and a picture written into it.
+        writeFile(path(QStringLiteral("in/new/b.png")), pictureBytes(QStringLiteral("b")));
+        QTRY_COMPARE_WITH_TIMEOUT(lines().size(), size_t(2), 30000);
+        QCOMPARE(lines().at(1).at("file"), path(QStringLiteral("in/new/b.png")).toStdString());
+        QCOMPARE(lines().at(1).at("status"), "success");
+        QCOMPARE(QDir(m_dir->path()).absoluteFilePath(QString::fromStdString(lines().at(1).at("output").get<std::string>())),
+                 path(outputs.at(1)));
+
+        // Its outputs settle in the watched folder too: none is sent again.
+        QTest::qWait(2500);
+        QCOMPARE(lines().size(), size_t(2));
+        QCOMPARE(uploads(), 2);
+        for (const QString &output : outputs)
+            QCOMPARE(readFile(path(output)), compressed);
+
+        QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+        CliRun run;
+        finish(process, run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == 143, qPrintable(run.summary()));
+        QVERIFY2(run.err.contains("watching " + inDir().toUtf8()), qPrintable(run.summary()));
+        QVERIFY2(run.err.contains("2 files: 2 compressed"), qPrintable(run.summary()));
+        QVERIFY2(run.err.contains("interrupted"), qPrintable(run.summary()));
+        QCOMPARE(uploads(), 2);
+    }
+
     // Anything the program cannot run is a usage error, found before any file is sent.
     void usageErrors_data()
     {
@@ -649,6 +725,12 @@ private slots:
                                         << QByteArray("--resize wants scale:W");
         QTest::newRow("unknown metadata") << QStringList{"--preserve", "copyright,gps", "-o", "out", "in"} << true
                                           << QByteArray("--preserve wants any of copyright, creation, location");
+        QTest::newRow("watch a file") << QStringList{"--watch", "-o", "out", "in/a.png"} << true
+                                      << QByteArray("in/a.png: not a folder");
+        QTest::newRow("watch a missing folder") << QStringList{"--watch", "-o", "out", "in", "in/gone"} << true
+                                                << QByteArray("in/gone: no such folder");
+        QTest::newRow("watch and force") << QStringList{"--watch", "--force", "-o", "out", "in"} << true
+                                         << QByteArray("--force cannot be used with --watch");
         QTest::newRow("convert twice") << QStringList{"--convert", "webp", "--convert", "avif", "-o", "out", "in"}
                                        << true << QByteArray("--convert given more than once");
     }
