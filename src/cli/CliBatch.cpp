@@ -246,11 +246,21 @@ bool CliBatch::startWatching(const OutputPlacement &placement, const QString &ou
     m_controller.setOutputIndex(index);
 
     m_watcher = std::make_unique<FolderWatcher>();
-    // Outputs are skipped by the index anyway; these spare reading them again.
-    if (placement.mode == OutputPlacement::Mode::NextToOriginal)
+    // Outputs are skipped by the index anyway; these spare reading them again. An output
+    // folder is left out only below a watched folder: the watched folder itself, or one above
+    // it, holds the pictures too.
+    if (placement.mode == OutputPlacement::Mode::NextToOriginal) {
         m_watcher->setSkippedSuffix(placement.suffix);
-    else if (!placement.besideOriginal())
-        m_watcher->setExcludedFolders({outputFolder});
+    } else if (!placement.besideOriginal()) {
+        const QString output = QDir::cleanPath(QFileInfo(outputFolder).absoluteFilePath());
+        for (const QString &path : std::as_const(m_options.paths)) {
+            const QString watched = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+            if (output.startsWith(watched + QLatin1Char('/')) || (watched == QLatin1String("/") && output != watched)) {
+                m_watcher->setExcludedFolders({output});
+                break;
+            }
+        }
+    }
     connect(m_watcher.get(), &FolderWatcher::filesReady, this, [this](const QStringList &files, const QStringList &roots) {
         if (m_interruptedBy || m_stoppedBy)
             return;

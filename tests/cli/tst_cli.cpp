@@ -415,20 +415,25 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("key refused") << 401 << QStringLiteral("API key refused");
-        QTest::newRow("month used up") << 429 << QStringLiteral("Monthly limit reached");
+        QTest::addColumn<bool>("watch"); // a watch ends too: every later file would be refused
+        QTest::newRow("key refused") << 401 << QStringLiteral("API key refused") << false;
+        QTest::newRow("month used up") << 429 << QStringLiteral("Monthly limit reached") << false;
+        QTest::newRow("key refused while watching") << 401 << QStringLiteral("API key refused") << true;
+        QTest::newRow("month used up while watching") << 429 << QStringLiteral("Monthly limit reached") << true;
     }
 
     void accountErrorsStopUploads()
     {
         QFETCH(int, status);
         QFETCH(QString, reason);
+        QFETCH(bool, watch);
         const QStringList images = makeTree();
         m_service->setHandler([status](const RecordedRequest &) {
             return ScriptedResponse::json(status, R"({"error":"Nope","message":"Not with this account."})");
         });
         CliRun run;
-        runCli({"--json", "-j", "1", "-o", "out", inDir()}, run);
+        runCli(QStringList{"--json", "-j", "1", "-o", "out", inDir()} + (watch ? QStringList{"--watch"} : QStringList()),
+               run);
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(run.exitCode == 3, qPrintable(run.summary()));
@@ -622,6 +627,8 @@ private slots:
                                        << QByteArray();
         QTest::newRow("output folder inside the watched one")
             << QStringList{"-o", "in/shrunk"} << QStringList{"in/shrunk/a.png", "in/shrunk/b.png"} << QByteArray();
+        QTest::newRow("output folder is the watched one")
+            << QStringList{"-o", "in"} << QStringList{"in/a_1.png", "in/b.png"} << QByteArray();
         QTest::newRow("next to the originals") << QStringList{"--suffix", ".min"}
                                                << QStringList{"in/a.min.png", "in/new/b.min.png"} << QByteArray();
         QTest::newRow("replacing the originals") << QStringList{"--replace"} << QStringList{"in/a.png", "in/new/b.png"}

@@ -241,8 +241,11 @@ private slots:
             expected << file;
         }
         expected.sort();
+        QElapsedTimer clock;
+        clock.start();
 
         QTRY_VERIFY_WITH_TIMEOUT(told.files.size() >= count, 30000);
+        qInfo("%d files told %lld ms after the last was written (stable time %d ms)", count, clock.elapsed(), StableMs);
         QTest::qWait(3 * StableMs);
         QStringList got = told.files;
         got.sort();
