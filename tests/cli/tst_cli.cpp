@@ -691,7 +691,29 @@ private slots:
         QVERIFY2(run.err.contains("watching " + inDir().toUtf8()), qPrintable(run.summary()));
         QVERIFY2(run.err.contains("2 files: 2 compressed"), qPrintable(run.summary()));
         QVERIFY2(run.err.contains("interrupted"), qPrintable(run.summary()));
+        // A run with no end has no count of the whole to show.
+        QVERIFY2(!run.err.contains("[1/"), qPrintable(run.summary()));
         QCOMPARE(uploads(), 2);
+
+        // Started again, it tells of the picture that came while it was down, and only of that:
+        // what it compressed before is skipped, silently.
+        writeFile(path(QStringLiteral("in/while-down.png")), pictureBytes(QStringLiteral("while-down")));
+        QProcess again;
+        start(again, QStringList{"--json", "--watch"} + options + QStringList{inDir()}, environment());
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(again.bytesAvailable() > 0 || again.state() != QProcess::Running, 30000);
+        QTest::qWait(2500);
+        QCOMPARE(::kill(pid_t(again.processId()), SIGTERM), 0);
+        CliRun second;
+        finish(again, second);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(second.exitCode == 143, qPrintable(second.summary()));
+        QVERIFY2(second.lines.size() == 1, qPrintable(second.summary()));
+        QCOMPARE(second.lines.at(0).at("file"), path(QStringLiteral("in/while-down.png")).toStdString());
+        QCOMPARE(second.lines.at(0).at("status"), "success");
+        QCOMPARE(uploads(), 3);
     }
 
     // Anything the program cannot run is a usage error, found before any file is sent.
