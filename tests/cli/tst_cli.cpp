@@ -716,6 +716,37 @@ private slots:
         QCOMPARE(uploads(), 3);
     }
 
+    // One watch has one placement: folders saved with different ones cannot share it.
+    void watchFoldersSavedApart()
+    {
+        writeFile(path(QStringLiteral("in/a.png")), pictureBytes(QStringLiteral("a")));
+        QVERIFY(QDir().mkpath(path(QStringLiteral("other"))));
+        const nlohmann::ordered_json watched = {
+            {{"folder", inDir().toStdString()}, {"mode", "nextToOriginal"}, {"suffix", ".min"}, {"output", ""}},
+            {{"folder", path(QStringLiteral("other")).toStdString()}, {"mode", "outputFolder"}, {"suffix", ""},
+             {"output", ""}}};
+        storePreferences({{"quillby.KSavePathKey", outDir().toStdString()},
+                          {"quillby.KWatchedFoldersKey", watched.dump()}});
+        CliRun run;
+        runCli({"--watch", inDir(), path(QStringLiteral("other"))}, run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == 2, qPrintable(run.summary()));
+        QVERIFY2(run.err.contains("are saved with different output places"), qPrintable(run.summary()));
+        QVERIFY(m_service->requests().isEmpty());
+
+        // Told where the outputs go, they can.
+        QProcess process;
+        start(process, {"--json", "--watch", "-o", "out", inDir(), path(QStringLiteral("other"))}, environment());
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path(QStringLiteral("out/a.png"))), 30000);
+        QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+        CliRun watching;
+        finish(process, watching);
+        QVERIFY2(watching.exitCode == 130, qPrintable(watching.summary()));
+    }
+
     // Anything the program cannot run is a usage error, found before any file is sent.
     void usageErrors_data()
     {
