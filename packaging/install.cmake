@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Install rules and the Debian package (CPack DEB). Included last from the top level, so that
 # every target it installs already exists. Only the programs, their desktop and AppStream
-# metadata, icons, manual pages and the package's documents are installed: tests, benchmarks
+# metadata, the file managers' menu entries, the systemd user unit, icons, manual pages and the
+# package's documents are installed: tests, benchmarks
 # and the test service have no install rules.
 include(GNUInstallDirs)
 
@@ -21,6 +22,16 @@ endif()
 
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${QUILLBY_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/${QUILLBY_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# "Compress with quillby" in the file managers' menus: Dolphin (KIO service menus) and Nemo
+# read these system-wide; each runs "quillby %F", which hands the selection to the open window.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/filemanager/${QUILLBY_APP_ID}.servicemenu.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/kio/servicemenus)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/filemanager/quillby-compress.nemo_action
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/nemo/actions)
+if(TARGET quillby-cli)
+  # systemd looks for user units under /usr/lib, not the multiarch library folder.
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/systemd/quillby-watch@.service DESTINATION lib/systemd/user)
+endif()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/icons/${QUILLBY_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 foreach(size 16 32 48 64 128 256)
@@ -75,7 +86,9 @@ service. Each picked image becomes a task that uploads the file under your\n\
 own API key and downloads the smaller result into a new file in your output\n\
 folder, while a list shows each task's stage, progress and saving. The API\n\
 key is kept in the system's credential store (Secret Service).\n\
-quillby-cli does the same in a terminal, without a display.")
+quillby-cli does the same in a terminal, without a display, and can watch\n\
+folders, also as a systemd user service. Dolphin and Nemo get an entry in\n\
+their menus that compresses the selected images and folders.")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")

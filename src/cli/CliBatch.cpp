@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliBatch.h"
 
+#include "FolderWatcher.h"
 #include "InputCollector.h"
+#include "OutputIndex.h"
 #include "TinyImageInfoStatus.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 
@@ -25,12 +28,20 @@ CliBatch::CliBatch(CliOptions options, CliReporter::Style style, QObject *parent
     , m_reporter(style, stdout, stderr)
 {
     connect(&m_controller, &TinyImageInfoController::taskFinished, &m_reporter, &CliReporter::fileDone);
+    connect(&m_controller, &TinyImageInfoController::taskFinished, this, [this](const TaskOutcome &outcome) {
+        // Our own output appearing in a watched folder is no news.
+        if (m_watcher && !outcome.output.isEmpty())
+            m_watcher->noteWritten(outcome.output);
+    });
     connect(&m_controller, &TinyImageInfoController::batchFinished, this, &CliBatch::batchEnded);
     connect(&m_controller, &TinyImageInfoController::uploadsStopped, this, [this](ServiceFailure::Kind kind) {
         if (m_stoppedBy)
             return;
         m_stoppedBy = kind;
         m_reporter.error(QStringLiteral("uploads stopped: ") + stoppedWords(kind));
+        // Every later file would be refused the same way: the run ends with this batch.
+        if (m_watcher)
+            m_watcher->close();
     });
 }
 
@@ -44,7 +55,24 @@ void CliBatch::start()
 QCoro::Task<> CliBatch::begin()
 {
     // Every path is checked before anything is sent: a missing one is a usage error.
-    const InputCollector::Result inputs = InputCollector::collect(m_options.paths);
+    InputCollector::Result inputs;
+    if (m_options.watch) {
+        bool usable = true;
+        for (const QString &path : std::as_const(m_options.paths)) {
+            const QFileInfo info(path);
+            if (!info.isDir()) {
+                m_reporter.error(path + (info.exists() ? QStringLiteral(": not a folder (--watch watches folders)")
+                                                       : QStringLiteral(": no such folder")));
+                usable = false;
+            }
+        }
+        if (!usable) {
+            end(UsageError);
+            co_return;
+        }
+    } else {
+        inputs = InputCollector::collect(m_options.paths);
+    }
     if (!inputs.missing.isEmpty()) {
         for (const QString &path : inputs.missing)
             m_reporter.error(path + QStringLiteral(": no such file or folder"));
@@ -58,6 +86,7 @@ QCoro::Task<> CliBatch::begin()
         m_settings.setApiKeyOverride(environmentKey);
 
     std::optional<OutputPlacement> placement;
+    QString outputFolder; // where the outputs go when not beside their originals
     OutputOptions options;
     int jobs = ParallelTransfers::Default;
     try {
@@ -88,6 +117,13 @@ QCoro::Task<> CliBatch::begin()
                 placement->mode = OutputPlacement::Mode::OutputFolder;
             placement->folder = *m_options.outputFolder;
         }
+        if (m_options.watch && !placement) {
+            placement = co_await watchedPlacement(stored);
+            if (!placement) {
+                end(UsageError);
+                co_return;
+            }
+        }
         const OutputPlacement effective = placement.value_or(stored);
         if (!effective.besideOriginal() && !effective.folder) {
             const std::optional<QString> savePath = co_await m_settings.getSavePath();
@@ -96,7 +132,9 @@ QCoro::Task<> CliBatch::begin()
                 end(UsageError);
                 co_return;
             }
+            outputFolder = *savePath;
         }
+        outputFolder = effective.folder.value_or(outputFolder);
 
         if (m_options.jobs) {
             jobs = *m_options.jobs;
@@ -116,6 +154,14 @@ QCoro::Task<> CliBatch::begin()
     }
     if (m_interruptedBy) {
         end(128 + *m_interruptedBy);
+        co_return;
+    }
+
+    if (m_options.watch) {
+        m_controller.setParallelTransfers(jobs);
+        m_controller.setPlacementOverride(placement);
+        m_controller.setOptionsOverride(options);
+        startWatching(*placement, outputFolder);
         co_return;
     }
 
@@ -154,10 +200,103 @@ QCoro::Task<> CliBatch::begin()
     m_controller.refreshWithInputs(files, roots);
 }
 
+QCoro::Task<std::optional<OutputPlacement>> CliBatch::watchedPlacement(OutputPlacement stored)
+{
+    const QList<WatchedFolder> saved = co_await m_settings.getWatchedFolders();
+    std::optional<OutputPlacement> chosen;
+    QString chosenFor;
+    for (const QString &path : std::as_const(m_options.paths)) {
+        const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        OutputPlacement placement = stored;
+        for (const WatchedFolder &entry : saved) {
+            if (QDir::cleanPath(entry.folder) != folder)
+                continue;
+            if (const std::optional<OutputPlacement::Mode> mode = OutputPlacement::modeFromName(entry.outputMode))
+                placement.mode = *mode;
+            if (!entry.outputSuffix.isEmpty())
+                placement.suffix = entry.outputSuffix;
+            if (!entry.outputFolder.isEmpty())
+                placement.folder = entry.outputFolder;
+            break;
+        }
+        if (chosen && (chosen->mode != placement.mode || chosen->suffix != placement.suffix
+                       || chosen->folder != placement.folder)) {
+            m_reporter.error(QStringLiteral("%1 and %2 are saved with different output places: watch them in "
+                                            "separate runs, or give -o, --suffix or --replace")
+                                 .arg(chosenFor, path));
+            co_return std::nullopt;
+        }
+        chosen = placement;
+        chosenFor = path;
+    }
+    co_return chosen;
+}
+
+bool CliBatch::startWatching(const OutputPlacement &placement, const QString &outputFolder)
+{
+    // Without the index, every output landing in a watched folder would be compressed again.
+    auto index = std::make_shared<OutputIndex>();
+    if (!index->isAvailable()) {
+        m_reporter.error(QStringLiteral("cannot open the index of compressed files (%1): without it a watch "
+                                        "would compress its own outputs again")
+                             .arg(index->filePath()));
+        end(SomeFailed);
+        return false;
+    }
+    m_controller.setOutputIndex(index);
+
+    m_watcher = std::make_unique<FolderWatcher>();
+    // Outputs are skipped by the index anyway; these spare reading them again. An output
+    // folder is left out only below a watched folder: the watched folder itself, or one above
+    // it, holds the pictures too.
+    if (placement.mode == OutputPlacement::Mode::NextToOriginal) {
+        m_watcher->setSkippedSuffix(placement.suffix);
+    } else if (!placement.besideOriginal()) {
+        const QString output = QDir::cleanPath(QFileInfo(outputFolder).absoluteFilePath());
+        for (const QString &path : std::as_const(m_options.paths)) {
+            const QString watched = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+            if (output.startsWith(watched + QLatin1Char('/')) || (watched == QLatin1String("/") && output != watched)) {
+                m_watcher->setExcludedFolders({output});
+                break;
+            }
+        }
+    }
+    connect(m_watcher.get(), &FolderWatcher::filesReady, this, [this](const QStringList &files, const QStringList &roots) {
+        if (m_interruptedBy || m_stoppedBy)
+            return;
+        m_reporter.more(int(files.size()));
+        m_controller.refreshWithInputs(files, roots);
+    });
+    connect(m_watcher.get(), &FolderWatcher::folderLost, this, [this](const QString &folder) {
+        m_reporter.note(folder + QStringLiteral(": gone; waiting for it to come back"));
+    });
+    connect(m_watcher.get(), &FolderWatcher::folderBack, this, [this](const QString &folder) {
+        m_reporter.note(QStringLiteral("watching ") + folder + QStringLiteral(" again"));
+    });
+    m_reporter.begin(0);
+    for (const QString &path : std::as_const(m_options.paths)) {
+        QString why;
+        if (!m_watcher->addFolder(path, &why)) {
+            m_reporter.error(path + QStringLiteral(": ") + why);
+            m_watcher.reset();
+            end(SomeFailed);
+            return false;
+        }
+        m_reporter.note(QStringLiteral("watching ") + m_watcher->folders().constLast());
+    }
+    return true;
+}
+
 void CliBatch::batchEnded()
 {
     if (m_ended)
         return;
+    // A watch goes on after each batch, until a signal or an account error ends it; the
+    // rows of finished files are not kept.
+    if (m_watcher && !m_interruptedBy && !m_stoppedBy) {
+        m_controller.clearFinished();
+        return;
+    }
     m_reporter.finish(m_stoppedBy ? std::optional<QString>(stoppedWords(*m_stoppedBy)) : std::nullopt,
                       m_interruptedBy.has_value());
     if (m_interruptedBy)
@@ -182,4 +321,10 @@ void CliBatch::interrupt(int signalNumber)
         return;
     m_interruptedBy = signalNumber;
     m_controller.stop();
+    if (m_watcher) {
+        m_watcher->close();
+        // Nothing running: no batch will end to end the run.
+        if (m_controller.runningTasks() == 0)
+            batchEnded();
+    }
 }

@@ -10,10 +10,14 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <optional>
+
+class FolderWatcher;
 
 // One run of quillby-cli: checks the paths, the key and where outputs go, then hands the
 // files to the app's own pipeline and reports each file as the controller says it ended.
+// With --watch the files come from a FolderWatcher until the run is stopped.
 class CliBatch : public QObject
 {
     Q_OBJECT
@@ -40,6 +44,11 @@ signals:
 
 private:
     QCoro::Task<> begin();
+    // Where the outputs of the watched folders go: the options given, else the folders'
+    // saved placement, else the stored one; none with an error told when they disagree.
+    QCoro::Task<std::optional<OutputPlacement>> watchedPlacement(OutputPlacement stored);
+    // Starts watching; false with the run ended.
+    bool startWatching(const OutputPlacement &placement, const QString &outputFolder);
     void batchEnded();
     void end(int exitCode);
 
@@ -50,4 +59,5 @@ private:
     std::optional<ServiceFailure::Kind> m_stoppedBy;
     std::optional<int> m_interruptedBy;
     bool m_ended = false;
+    std::unique_ptr<FolderWatcher> m_watcher;
 };

@@ -12,7 +12,11 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
     parser.setApplicationDescription(
         QStringLiteral("Shrinks PNG, JPEG and WebP files through the TinyPNG web API.\n"
                        "PATHs are image files or folders (walked for images). The API key comes from\n"
-                       "QUILLBY_API_KEY when set, else from the key saved in quillby."));
+                       "QUILLBY_API_KEY when set, else from the key saved in quillby.\n"
+                       "With --watch, PATHs are folders: their pictures are compressed when the run\n"
+                       "starts and then each new or changed one as it arrives, until the run is stopped\n"
+                       "(Ctrl-C, SIGTERM). Placement options given win; else a folder saved in quillby's\n"
+                       "watched folders goes where it is set to, any other where the stored setting says."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("Where outputs go (default: the stored output folder)."),
                                     QStringLiteral("DIR"));
@@ -42,6 +46,9 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
     const QCommandLineOption preserve(QStringLiteral("preserve"),
                                       QStringLiteral("Keep metadata: any of copyright,creation,location."),
                                       QStringLiteral("LIST"));
+    const QCommandLineOption watch(QStringLiteral("watch"),
+                                   QStringLiteral("Keep running and compress each picture that arrives in the "
+                                                  "folders, once it is whole."));
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("One JSON object per file on stdout, nothing else there."));
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")},
@@ -51,7 +58,8 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
     const QCommandLineOption help(QStringLiteral("help"), QStringLiteral("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
     for (const QCommandLineOption &option :
-         {output, suffix, replace, jobs, force, convert, background, resize, preserve, json, quiet, verbose, help, version})
+         {output, suffix, replace, jobs, force, watch, convert, background, resize, preserve, json, quiet, verbose, help,
+          version})
         parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("Image files or folders."),
                                  QStringLiteral("PATH..."));
@@ -60,7 +68,8 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
     // The program by its name, not by the path it was started from.
     parsed.helpText = parser.helpText();
     parsed.helpText.replace(0, parsed.helpText.indexOf(QLatin1Char('\n')),
-                            QStringLiteral("Usage: quillby-cli [options] PATH..."));
+                            QStringLiteral("Usage: quillby-cli [options] PATH...\n"
+                                           "       quillby-cli --watch [options] FOLDER..."));
     auto usageError = [&parsed](const QString &error) {
         parsed.action = Action::UsageError;
         parsed.error = error;
@@ -97,6 +106,10 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
     }
     options.replace = parser.isSet(replace);
     options.force = parser.isSet(force);
+    options.watch = parser.isSet(watch);
+    // Every output would be a new picture in a watched folder, compressed again and again.
+    if (options.watch && options.force)
+        return usageError(QStringLiteral("--force cannot be used with --watch"));
     if (options.outputFolder && options.suffix)
         return usageError(QStringLiteral("--output and --suffix cannot be used together"));
     if (options.replace && (options.outputFolder || options.suffix))

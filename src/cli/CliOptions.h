@@ -19,6 +19,7 @@ struct CliOptions
     std::optional<int> jobs;             // -j
     bool replace = false;                // --replace
     bool force = false;                  // --force
+    bool watch = false;                  // --watch: paths are folders, watched until stopped
     // The service's options, checked; each one given replaces the stored one.
     std::optional<OutputOptions::Convert> convert; // --convert
     std::optional<QString> background;             // --background

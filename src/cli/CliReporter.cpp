@@ -78,7 +78,7 @@ void CliReporter::begin(int total)
 {
     m_total = total;
     m_clock.start();
-    if (m_style.terminal && !m_style.quiet) {
+    if (m_style.terminal && !m_style.quiet && !m_style.watching) {
         drawBar();
         m_ticker.start();
     }
@@ -106,6 +106,8 @@ void CliReporter::fileDone(const TaskOutcome &outcome)
         break;
     }
 
+    if (m_style.watching && kindOf(outcome) == Kind::Skipped)
+        return;
     if (m_style.json) {
         fputs(toJsonLine(outcome).constData(), m_out);
         fputc('\n', m_out);
@@ -115,7 +117,7 @@ void CliReporter::fileDone(const TaskOutcome &outcome)
     if (m_style.quiet && !failed)
         return;
     QString line = describe(outcome);
-    if (!m_style.terminal)
+    if (!m_style.terminal && !m_style.watching)
         line = QStringLiteral("[%1/%2] ").arg(m_done).arg(m_total) + line;
     writeErr(line);
 }
@@ -123,6 +125,12 @@ void CliReporter::fileDone(const TaskOutcome &outcome)
 void CliReporter::error(const QString &text)
 {
     writeErr(prefix + text);
+}
+
+void CliReporter::note(const QString &text)
+{
+    if (!m_style.quiet)
+        writeErr(prefix + text);
 }
 
 void CliReporter::console(const QString &text)

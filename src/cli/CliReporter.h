@@ -24,6 +24,9 @@ public:
         bool json = false;
         bool quiet = false;
         bool terminal = false; // stderr is a terminal that can redraw a line
+        // A run with no end (--watch): no bar and no count of the whole; files already
+        // compressed are counted but not told, as they are no news.
+        bool watching = false;
     };
 
     CliReporter(Style style, FILE *out, FILE *err, QObject *parent = nullptr);
@@ -35,9 +38,13 @@ public:
     static bool isTerminal(FILE *stream);
 
     void begin(int total);
+    // More files joined the run.
+    void more(int count) { m_total += count; }
     void fileDone(const TaskOutcome &outcome);
     // A line for the user on stderr, whatever the style ("quillby-cli: " goes first).
     void error(const QString &text);
+    // A line for the user on stderr, unless quiet ("quillby-cli: " goes first).
+    void note(const QString &text);
     // A developer console line on stderr, kept clear of the bar.
     void console(const QString &text);
     // Stops the bar and writes the summary (not when quiet).

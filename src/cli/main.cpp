@@ -64,6 +64,7 @@ int main(int argc, char *argv[])
     style.json = parsed.options.json;
     style.quiet = parsed.options.quiet;
     style.terminal = CliReporter::isTerminal(stderr);
+    style.watching = parsed.options.watch;
     CliBatch batch(parsed.options, style);
 
     SignalPipe signalPipe({SIGINT, SIGTERM, SIGHUP});

@@ -415,20 +415,25 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("key refused") << 401 << QStringLiteral("API key refused");
-        QTest::newRow("month used up") << 429 << QStringLiteral("Monthly limit reached");
+        QTest::addColumn<bool>("watch"); // a watch ends too: every later file would be refused
+        QTest::newRow("key refused") << 401 << QStringLiteral("API key refused") << false;
+        QTest::newRow("month used up") << 429 << QStringLiteral("Monthly limit reached") << false;
+        QTest::newRow("key refused while watching") << 401 << QStringLiteral("API key refused") << true;
+        QTest::newRow("month used up while watching") << 429 << QStringLiteral("Monthly limit reached") << true;
     }
 
     void accountErrorsStopUploads()
     {
         QFETCH(int, status);
         QFETCH(QString, reason);
+        QFETCH(bool, watch);
         const QStringList images = makeTree();
         m_service->setHandler([status](const RecordedRequest &) {
             return ScriptedResponse::json(status, R"({"error":"Nope","message":"Not with this account."})");
         });
         CliRun run;
-        runCli({"--json", "-j", "1", "-o", "out", inDir()}, run);
+        runCli(QStringList{"--json", "-j", "1", "-o", "out", inDir()} + (watch ? QStringList{"--watch"} : QStringList()),
+               run);
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(run.exitCode == 3, qPrintable(run.summary()));
@@ -611,6 +616,137 @@ private slots:
         QCOMPARE(options, 2);
     }
 
+    // --watch compresses what is in the folder, then each picture that arrives, once, and its
+    // own outputs never, wherever the placement puts them; SIGTERM ends it like a batch.
+    void watch_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QStringList>("outputs"); // relative, after a.png and new/b.png
+        QTest::addColumn<QByteArray>("preferences"); // saved watched folders, or empty
+        QTest::newRow("output folder") << QStringList{"-o", "out"} << QStringList{"out/a.png", "out/b.png"}
+                                       << QByteArray();
+        QTest::newRow("output folder inside the watched one")
+            << QStringList{"-o", "in/shrunk"} << QStringList{"in/shrunk/a.png", "in/shrunk/b.png"} << QByteArray();
+        QTest::newRow("output folder is the watched one")
+            << QStringList{"-o", "in"} << QStringList{"in/a_1.png", "in/b.png"} << QByteArray();
+        QTest::newRow("next to the originals") << QStringList{"--suffix", ".min"}
+                                               << QStringList{"in/a.min.png", "in/new/b.min.png"} << QByteArray();
+        QTest::newRow("replacing the originals") << QStringList{"--replace"} << QStringList{"in/a.png", "in/new/b.png"}
+                                                 << QByteArray();
+        QTest::newRow("as the watched folder is saved")
+            << QStringList() << QStringList{"in/a.tiny.png", "in/new/b.tiny.png"}
+            << QByteArray(R"([{"folder":"IN","mode":"nextToOriginal","suffix":".tiny","output":""}])");
+    }
+
+    void watch()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QStringList, outputs);
+        QFETCH(QByteArray, preferences);
+        writeFile(path(QStringLiteral("in/a.png")), pictureBytes(QStringLiteral("a")));
+        writeFile(path(QStringLiteral("in/notes.txt")), "not a picture");
+        if (!preferences.isEmpty())
+            storePreferences({{"quillby.KSavePathKey", path(QStringLiteral("out")).toStdString()},
+                              {"quillby.KWatchedFoldersKey",
+                               QString::fromUtf8(preferences).replace(QStringLiteral("IN"), inDir()).toStdString()}});
+
+        QProcess process;
+        start(process, QStringList{"--json", "--watch"} + options + QStringList{inDir()}, environment());
+        if (QTest::currentTestFailed())
+            return;
+        const auto lines = [&process, buffer = std::make_shared<QByteArray>()] {
+            *buffer += process.readAllStandardOutput();
+            std::vector<json> values;
+            for (const QByteArray &line : buffer->split('\n')) {
+                if (!line.isEmpty())
+                    values.push_back(json::parse(line.constData(), line.constData() + line.size(), nullptr, false));
+            }
+            return values;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(lines().size(), size_t(1), 30000);
+        QCOMPARE(lines().at(0).at("file"), path(QStringLiteral("in/a.png")).toStdString());
+        QCOMPARE(lines().at(0).at("status"), "success");
+
+        // A sub-folder made while it runs, and a picture written into it.
+        writeFile(path(QStringLiteral("in/new/b.png")), pictureBytes(QStringLiteral("b")));
+        QTRY_COMPARE_WITH_TIMEOUT(lines().size(), size_t(2), 30000);
+        QCOMPARE(lines().at(1).at("file"), path(QStringLiteral("in/new/b.png")).toStdString());
+        QCOMPARE(lines().at(1).at("status"), "success");
+        QCOMPARE(QDir(m_dir->path()).absoluteFilePath(QString::fromStdString(lines().at(1).at("output").get<std::string>())),
+                 path(outputs.at(1)));
+
+        // Its outputs settle in the watched folder too: none is sent again.
+        QTest::qWait(2500);
+        QCOMPARE(lines().size(), size_t(2));
+        QCOMPARE(uploads(), 2);
+        for (const QString &output : outputs)
+            QCOMPARE(readFile(path(output)), compressed);
+
+        QCOMPARE(::kill(pid_t(process.processId()), SIGTERM), 0);
+        CliRun run;
+        finish(process, run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == 143, qPrintable(run.summary()));
+        QVERIFY2(run.err.contains("watching " + inDir().toUtf8()), qPrintable(run.summary()));
+        QVERIFY2(run.err.contains("2 files: 2 compressed"), qPrintable(run.summary()));
+        QVERIFY2(run.err.contains("interrupted"), qPrintable(run.summary()));
+        // A run with no end has no count of the whole to show.
+        QVERIFY2(!run.err.contains("[1/"), qPrintable(run.summary()));
+        QCOMPARE(uploads(), 2);
+
+        // Started again, it tells of the picture that came while it was down, and only of that:
+        // what it compressed before is skipped, silently.
+        writeFile(path(QStringLiteral("in/while-down.png")), pictureBytes(QStringLiteral("while-down")));
+        QProcess again;
+        start(again, QStringList{"--json", "--watch"} + options + QStringList{inDir()}, environment());
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(again.bytesAvailable() > 0 || again.state() != QProcess::Running, 30000);
+        QTest::qWait(2500);
+        QCOMPARE(::kill(pid_t(again.processId()), SIGTERM), 0);
+        CliRun second;
+        finish(again, second);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(second.exitCode == 143, qPrintable(second.summary()));
+        QVERIFY2(second.lines.size() == 1, qPrintable(second.summary()));
+        QCOMPARE(second.lines.at(0).at("file"), path(QStringLiteral("in/while-down.png")).toStdString());
+        QCOMPARE(second.lines.at(0).at("status"), "success");
+        QCOMPARE(uploads(), 3);
+    }
+
+    // One watch has one placement: folders saved with different ones cannot share it.
+    void watchFoldersSavedApart()
+    {
+        writeFile(path(QStringLiteral("in/a.png")), pictureBytes(QStringLiteral("a")));
+        QVERIFY(QDir().mkpath(path(QStringLiteral("other"))));
+        const nlohmann::ordered_json watched = {
+            {{"folder", inDir().toStdString()}, {"mode", "nextToOriginal"}, {"suffix", ".min"}, {"output", ""}},
+            {{"folder", path(QStringLiteral("other")).toStdString()}, {"mode", "outputFolder"}, {"suffix", ""},
+             {"output", ""}}};
+        storePreferences({{"quillby.KSavePathKey", outDir().toStdString()},
+                          {"quillby.KWatchedFoldersKey", watched.dump()}});
+        CliRun run;
+        runCli({"--watch", inDir(), path(QStringLiteral("other"))}, run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == 2, qPrintable(run.summary()));
+        QVERIFY2(run.err.contains("are saved with different output places"), qPrintable(run.summary()));
+        QVERIFY(m_service->requests().isEmpty());
+
+        // Told where the outputs go, they can.
+        QProcess process;
+        start(process, {"--json", "--watch", "-o", "out", inDir(), path(QStringLiteral("other"))}, environment());
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path(QStringLiteral("out/a.png"))), 30000);
+        QCOMPARE(::kill(pid_t(process.processId()), SIGINT), 0);
+        CliRun watching;
+        finish(process, watching);
+        QVERIFY2(watching.exitCode == 130, qPrintable(watching.summary()));
+    }
+
     // Anything the program cannot run is a usage error, found before any file is sent.
     void usageErrors_data()
     {
@@ -649,6 +785,12 @@ private slots:
                                         << QByteArray("--resize wants scale:W");
         QTest::newRow("unknown metadata") << QStringList{"--preserve", "copyright,gps", "-o", "out", "in"} << true
                                           << QByteArray("--preserve wants any of copyright, creation, location");
+        QTest::newRow("watch a file") << QStringList{"--watch", "-o", "out", "in/a.png"} << true
+                                      << QByteArray("in/a.png: not a folder");
+        QTest::newRow("watch a missing folder") << QStringList{"--watch", "-o", "out", "in", "in/gone"} << true
+                                                << QByteArray("in/gone: no such folder");
+        QTest::newRow("watch and force") << QStringList{"--watch", "--force", "-o", "out", "in"} << true
+                                         << QByteArray("--force cannot be used with --watch");
         QTest::newRow("convert twice") << QStringList{"--convert", "webp", "--convert", "avif", "-o", "out", "in"}
                                        << true << QByteArray("--convert given more than once");
     }

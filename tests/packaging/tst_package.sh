@@ -30,11 +30,15 @@ id=io.github.quillby.Quillby
 # Exactly these files, nothing from the tests, the benchmarks or the test service.
 expected=(usr/bin/quillby usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml
           usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/man/man1/quillby.1.gz
-          usr/share/doc/quillby/copyright usr/share/doc/quillby/changelog.gz)
+          usr/share/doc/quillby/copyright usr/share/doc/quillby/changelog.gz
+          usr/share/kio/servicemenus/$id.servicemenu.desktop usr/share/nemo/actions/quillby-compress.nemo_action)
 sizes=(16 32 48 64 128 256)
 for n in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${n}x${n}/apps/$id.png"); done
 pages=(quillby)
-if [ "$with_cli" = 1 ]; then expected+=(usr/bin/quillby-cli usr/share/man/man1/quillby-cli.1.gz); pages+=(quillby-cli); fi
+if [ "$with_cli" = 1 ]; then
+  expected+=(usr/bin/quillby-cli usr/share/man/man1/quillby-cli.1.gz usr/lib/systemd/user/quillby-watch@.service)
+  pages+=(quillby-cli)
+fi
 actual="$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort)"
 wanted="$(printf '%s\n' "${expected[@]}" | sort)"
 if [ "$actual" = "$wanted" ]; then pass "installed files"; else
@@ -54,6 +58,18 @@ if [ ! -f "$entry" ]; then fail "no desktop entry"; else
               'MimeType=image/png;image/jpeg;image/webp;' 'StartupWMClass=quillby'; do
     grep -qxF "$line" "$entry" || fail "desktop entry lacks '$line'"
   done
+fi
+
+# The installed menu entries and unit are the checked ones (tst_service_files checks those).
+for file in filemanager/$id.servicemenu.desktop:usr/share/kio/servicemenus/$id.servicemenu.desktop \
+            filemanager/quillby-compress.nemo_action:usr/share/nemo/actions/quillby-compress.nemo_action \
+            $([ "$with_cli" = 1 ] && echo systemd/quillby-watch@.service:usr/lib/systemd/user/quillby-watch@.service); do
+  cmp -s "$src/packaging/${file%%:*}" "$root/${file#*:}" && pass "${file#*:} installed" || fail "${file#*:} missing or differs"
+done
+if [ "$with_cli" = 1 ]; then
+  # The unit's program is the packaged one.
+  exec_path="$(sed -n 's/^ExecStart=\([^ ]*\).*/\1/p' "$root/usr/lib/systemd/user/quillby-watch@.service")"
+  [ -x "$root$exec_path" ] && pass "unit runs $exec_path" || fail "unit runs $exec_path, which the package does not hold"
 fi
 
 icons="$root/usr/share/icons/hicolor"

@@ -34,6 +34,29 @@ enum class Lookup { gives, none, fails };
 
 using CountOutcome = Outcome<int>;
 
+QCoro::Task<Outcome<QList<WatchedFolder>>> attemptWatched(SettingStore &store)
+{
+    Outcome<QList<WatchedFolder>> outcome;
+    try {
+        outcome.value = co_await store.getWatchedFolders();
+    } catch (const SettingsError &e) {
+        outcome.failed = true;
+        outcome.error = QString::fromStdString(e.what());
+    }
+    co_return outcome;
+}
+
+// A text as the JSON string that holds it in the preference file.
+QByteArray asText(const char *text)
+{
+    return QByteArray::fromStdString(json(std::string(text)).dump());
+}
+
+Outcome<QList<WatchedFolder>> watchedNow(SettingStore &store)
+{
+    return QCoro::waitFor(attemptWatched(store));
+}
+
 CountOutcome countNow(QCoro::Task<std::optional<int>> task)
 {
     return QCoro::waitFor(attempt(std::move(task)));
@@ -659,6 +682,70 @@ private slots:
         const Outcome<QRect> read = QCoro::waitFor(attempt(store->getWindowGeometry()));
         QVERIFY2(!read.failed, qPrintable(read.error));
         QCOMPARE(read.value, expected.isNull() ? std::nullopt : std::optional<QRect>(expected));
+        waitForPreferenceWrites();
+        QCOMPARE(readFile(preferenceFile()), content);
+    }
+
+    // The watched folders read back as written, with their placements, from memory at once
+    // and from the file in a later process; other settings are kept.
+    void watchedFoldersRoundTrip()
+    {
+        seedPreferences(R"({"quillby.KSavePathKey":"/keep"})");
+        const QList<WatchedFolder> folders{
+            {QStringLiteral("/home/me/Pictures/Export"), QStringLiteral("nextToOriginal"), QStringLiteral(".small"),
+             QString()},
+            {QStringLiteral("/srv/uploads \"new\""), QStringLiteral("outputFolder"), QString(),
+             QStringLiteral("/srv/shrunk")},
+        };
+
+        auto store = makeStore();
+        store->setWatchedFolders(folders);
+        QCOMPARE(watchedNow(*store).value, std::optional(folders));
+
+        waitForPreferenceWrites();
+        const json file = readJson(preferenceFile());
+        QCOMPARE(QString::fromStdString(file.value("quillby.KSavePathKey", "")), QStringLiteral("/keep"));
+        QVERIFY(file["quillby.KWatchedFoldersKey"].is_string());
+        auto later = makeStore();
+        QCOMPARE(watchedNow(*later).value, std::optional(folders));
+
+        later->setWatchedFolders({});
+        QCOMPARE(watchedNow(*later).value, std::optional(QList<WatchedFolder>()));
+    }
+
+    // What the file holds under the key, written by hand or by another version: entries
+    // without a folder are left out, anything that is not a list reads as none.
+    void watchedFoldersStored_data()
+    {
+        QTest::addColumn<QByteArray>("member"); // the JSON value under the key, or null for none
+        QTest::addColumn<QStringList>("folders");
+        QTest::newRow("nothing stored") << QByteArray() << QStringList();
+        QTest::newRow("two folders") << asText(R"([{"folder":"/a"},{"folder":"/b","mode":"x"}])")
+                                     << QStringList{"/a", "/b"};
+        QTest::newRow("entries without a folder")
+            << asText(R"([{"folder":""},{"mode":"outputFolder"},{"folder":7},"/c",{"folder":"/d"}])")
+            << QStringList{"/d"};
+        QTest::newRow("an object") << asText(R"({"folder":"/a"})") << QStringList();
+        QTest::newRow("not JSON") << asText(R"([{"folder":)") << QStringList();
+        QTest::newRow("not a text") << QByteArray(R"([{"folder":"/a"}])") << QStringList();
+    }
+
+    void watchedFoldersStored()
+    {
+        QFETCH(QByteArray, member);
+        QFETCH(QStringList, folders);
+        const QByteArray content = member.isNull()
+            ? QByteArray(R"({"quillby.KSavePathKey":"/keep"})")
+            : QByteArray(R"({"quillby.KSavePathKey":"/keep","quillby.KWatchedFoldersKey":)") + member + "}";
+        seedPreferences(content);
+
+        auto store = makeStore();
+        const Outcome<QList<WatchedFolder>> read = watchedNow(*store);
+        QVERIFY2(!read.failed, qPrintable(read.error));
+        QStringList got;
+        for (const WatchedFolder &folder : read.value.value_or(QList<WatchedFolder>()))
+            got << folder.folder;
+        QCOMPARE(got, folders);
         waitForPreferenceWrites();
         QCOMPARE(readFile(preferenceFile()), content);
     }

@@ -21,6 +21,7 @@ const QString outputModeKey = QStringLiteral("KOutputModeKey");
 const QString outputSuffixKey = QStringLiteral("KOutputSuffixKey");
 const QString compressionCountKey = QStringLiteral("KCompressionCountKey");
 const QString windowGeometryKey = QStringLiteral("KWindowGeometryKey");
+const QString watchedFoldersKey = QStringLiteral("KWatchedFoldersKey");
 
 // Four whole numbers in plain decimal ("-" allowed: screens left of the first), a positive
 // width and height; anything else reads as none.
@@ -309,4 +310,15 @@ void SettingStore::setWindowGeometry(const QRect &geometry)
 {
     setPreferenceOp(d->state, windowGeometryKey,
                     QStringLiteral("%1,%2,%3,%4").arg(geometry.x()).arg(geometry.y()).arg(geometry.width()).arg(geometry.height()));
+}
+
+QCoro::Task<QList<WatchedFolder>> SettingStore::getWatchedFolders()
+{
+    const std::optional<QString> text = co_await getPreferenceOp(d->state, watchedFoldersKey);
+    co_return text ? WatchedFolder::listFromText(*text) : QList<WatchedFolder>();
+}
+
+void SettingStore::setWatchedFolders(const QList<WatchedFolder> &folders)
+{
+    setPreferenceOp(d->state, watchedFoldersKey, WatchedFolder::listToText(folders));
 }

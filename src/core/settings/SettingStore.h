@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 
 #include "PathProviderUtil.h"
+#include "WatchedFolder.h"
 
 #include <memory>
 #include <optional>
@@ -73,6 +74,11 @@ public:
     // stored or the text is not four whole numbers with a positive width and height.
     QCoro::Task<std::optional<QRect>> getWindowGeometry();
     void setWindowGeometry(const QRect &geometry);
+
+    // The folders whose new pictures are compressed as they arrive, in the order kept; an
+    // empty list when none is stored or the stored text is not a list.
+    QCoro::Task<QList<WatchedFolder>> getWatchedFolders();
+    void setWatchedFolders(const QList<WatchedFolder> &folders);
 
     // A plain text setting under its own preference key ("K...Key"), for settings that need
     // no parsing of their own here.

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One folder whose new pictures are compressed as they arrive, with where its outputs go.
+// The list is kept in the preference file as one JSON array:
+//   [{"folder": "/home/me/Pictures/Export", "mode": "nextToOriginal", "suffix": ".min",
+//     "output": ""}]
+// An empty mode, suffix or output means the stored one of the same name at the time of use.
+struct WatchedFolder
+{
+    QString folder;
+    QString outputMode;   // an output mode's name ("outputFolder", "nextToOriginal", ...)
+    QString outputSuffix;
+    QString outputFolder;
+
+    bool operator==(const WatchedFolder &other) const = default;
+
+    // Entries that are not objects with a non-empty "folder" text are left out; a text that
+    // is not a JSON array gives an empty list.
+    static QList<WatchedFolder> listFromText(const QString &text);
+    static QString listToText(const QList<WatchedFolder> &folders);
+};
