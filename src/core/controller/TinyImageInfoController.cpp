@@ -313,8 +313,19 @@ int TinyImageInfoController::failedTasks() const
 OutputIndex &TinyImageInfoController::outputIndex()
 {
     if (!m_index)
-        m_index = std::make_shared<OutputIndex>();
+        setOutputIndex(std::make_shared<OutputIndex>());
     return *m_index;
+}
+
+void TinyImageInfoController::setOutputIndex(std::shared_ptr<OutputIndex> index)
+{
+    if (m_index)
+        disconnect(m_index.get(), nullptr, this, nullptr);
+    m_index = std::move(index);
+    connect(m_index.get(), &OutputIndex::recordingOff, this, [this](const OutputIndex::Trouble &trouble) {
+        Console::line(QStringLiteral("resume is off for this run: ") + trouble.detail);
+        emit resumeUnavailable(trouble);
+    });
 }
 
 void TinyImageInfoController::noteCompressionCount(std::optional<qint64> count)
@@ -389,18 +400,20 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
     QByteArray originalHash = picked.sha256;
     if (!m_alwaysCompress && !item->force) {
         // One of our own outputs picked again: compressing it twice would cost a compression.
-        if (outputIndex().contains(originalHash, originalSize)) {
+        const bool ours = co_await outputIndex().contains(originalHash, originalSize);
+        if (ours) {
             skip(item, QString());
             co_return;
         }
         // Compressed before with the same options, and its output is still as it was written.
         const OutputPlacement before = co_await placement();
         const OutputOptions beforeOptions = co_await options();
-        if (const std::optional<OutputIndex::Output> previous =
-                outputIndex().findOriginal(originalHash, originalSize, before.optionsKey(beforeOptions))) {
-            const bool intact = co_await outputIntact(*previous);
+        const std::vector<OutputIndex::Original> previous =
+            co_await outputIndex().findOriginals(originalHash, originalSize, before.optionsKey(beforeOptions));
+        if (!previous.empty()) {
+            const bool intact = co_await outputIntact(previous.front().output);
             if (intact) {
-                skip(item, previous->path);
+                skip(item, previous.front().output.path);
                 co_return;
             }
         }
@@ -607,7 +620,8 @@ QCoro::Task<std::optional<QString>> TinyImageInfoController::publish(TaskListMod
         if (exists)
             continue;
         output.path = candidate;
-        outputIndex().recordOriginal(originalHash, originalSize, options, output);
+        const OutputIndex::Original original{QFileInfo(item->file).absoluteFilePath(), target.folder, output};
+        co_await outputIndex().recordOriginal(originalHash, originalSize, options, original);
         switch (OutputFile::claim(*temporary, candidate, &why)) {
         case OutputFile::Claim::Done:
             finalPath = candidate;
@@ -632,7 +646,7 @@ QCoro::Task<std::optional<QString>> TinyImageInfoController::publish(TaskListMod
                  QStringLiteral("Cannot write to %1: %2").arg(target.folder, why));
         co_return std::nullopt;
     }
-    outputIndex().add(output.sha256, output.size);
+    co_await outputIndex().add(output.sha256, output.size);
 
     const auto syncFolder = [folder = target.folder] { OutputFile::syncFolder(folder); };
     QFuture<void> syncing = inFilePool(syncFolder);

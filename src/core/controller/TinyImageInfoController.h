@@ -80,7 +80,7 @@ public:
     // Never skip a file because it was compressed before (the terminal's --force).
     void setAlwaysCompress(bool always) { m_alwaysCompress = always; }
     // The index of outputs already written; by default the one in the data folder.
-    void setOutputIndex(std::shared_ptr<OutputIndex> index) { m_index = std::move(index); }
+    void setOutputIndex(std::shared_ptr<OutputIndex> index);
     // Placement used instead of the stored one (the terminal program's options); none: the
     // stored output mode, suffix and folder.
     void setPlacementOverride(std::optional<OutputPlacement> placement) { m_placementOverride = std::move(placement); }
@@ -122,6 +122,9 @@ signals:
     void batchFinished(const BatchSummary &summary);
     // The key was refused or the month is used up: the waiting tasks were ended.
     void uploadsStopped(ServiceFailure::Kind kind);
+    // The index of outputs cannot be used (or written) for the rest of this run: nothing
+    // already compressed is recognised (or remembered) until the next start. Once.
+    void resumeUnavailable(const OutputIndex::Trouble &trouble);
 
 private:
     // Where one output goes: its folder, the first name to try and how counters are added.
