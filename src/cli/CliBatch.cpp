@@ -16,6 +16,28 @@ QString stoppedWords(ServiceFailure::Kind kind)
     return failure.reason();
 }
 
+QString resumeOffWords(OutputIndex::Trouble::Kind kind)
+{
+    using Kind = OutputIndex::Trouble::Kind;
+    switch (kind) {
+    case Kind::NoDataFolder:
+        return QStringLiteral("there is no data folder for its index");
+    case Kind::Busy:
+        return QStringLiteral("another quillby kept its index busy");
+    case Kind::NoSpace:
+        return QStringLiteral("the disk with its index is full");
+    case Kind::ReadOnly:
+        return QStringLiteral("its index cannot be written");
+    case Kind::NewerLayout:
+        return QStringLiteral("its index was written by a newer quillby");
+    case Kind::ForeignLayout:
+        return QStringLiteral("its index file is not quillby's");
+    case Kind::Failed:
+        break;
+    }
+    return QStringLiteral("its index cannot be used");
+}
+
 } // namespace
 
 CliBatch::CliBatch(CliOptions options, CliReporter::Style style, QObject *parent)
@@ -32,6 +54,11 @@ CliBatch::CliBatch(CliOptions options, CliReporter::Style style, QObject *parent
         m_stoppedBy = kind;
         m_reporter.error(QStringLiteral("uploads stopped: ") + stoppedWords(kind));
     });
+    // Files compressed in this run will not be known as done next time.
+    connect(&m_controller, &TinyImageInfoController::resumeUnavailable, this,
+            [this](const OutputIndex::Trouble &trouble) {
+                m_reporter.error(QStringLiteral("resume is off for this run: ") + resumeOffWords(trouble.kind));
+            });
 }
 
 CliBatch::~CliBatch() = default;
