@@ -258,11 +258,12 @@ private slots:
         }
         for (QCoro::Task<> &write : writes)
             wait(std::move(write));
+        for (const QSignalSpy *off : {&firstOff, &secondOff})
+            QVERIFY2(off->isEmpty(), qPrintable(off->first().first().value<OutputIndex::Trouble>().detail));
         for (int i = 0; i < 50; ++i) {
             QVERIFY(wait(first.contains(HashB, i)));
             QVERIFY(wait(second.contains(HashA, i)));
         }
-        QCOMPARE(firstOff.size() + secondOff.size(), 0);
         QCOMPARE(sqlOn(path(), {QStringLiteral("PRAGMA journal_mode")}), QStringLiteral("wal"));
     }
 
@@ -359,10 +360,13 @@ private slots:
                  QString());
         // Let go after several busy waits, from this thread's event loop.
         bool released = false;
-        QTimer::singleShot(5 * limits.busyWaitMs, [&] {
+        QTimer release; // gone with this test, whatever happens in it
+        release.setSingleShot(true);
+        connect(&release, &QTimer::timeout, [&] {
             QCOMPARE(other.exec({QStringLiteral("COMMIT")}), QString());
             released = true;
         });
+        release.start(5 * limits.busyWaitMs);
         QCoro::Task<> adding = index.add(HashB, 30);
         QCoro::Task<bool> reading = index.contains(HashA, known);
         wait(std::move(adding));

@@ -142,6 +142,22 @@ int userVersion(sqlite3 *db, int *version)
     return SQLITE_OK;
 }
 
+// The layout version, the other tables, and the columns of the two tables of ours.
+int inspect(sqlite3 *db, int *version, QStringList *tables, QStringList *outputs, QStringList *originals)
+{
+    if (const int code = userVersion(db, version); code != SQLITE_OK)
+        return code;
+    Statement names(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
+    int code = names.step();
+    for (; code == SQLITE_ROW; code = names.step())
+        *tables << names.text(0);
+    if (code != SQLITE_DONE)
+        return code;
+    if (const int code = layoutOf(db, QStringLiteral("outputs"), outputs); code != SQLITE_OK)
+        return code;
+    return layoutOf(db, QStringLiteral("originals"), originals);
+}
+
 } // namespace
 
 OutputIndexFile::OutputIndexFile(std::optional<QString> filePath, OutputIndex::Limits limits)
@@ -219,29 +235,23 @@ int OutputIndexFile::openAndUpgrade()
 int OutputIndexFile::upgrade()
 {
     int version = 0;
-    if (const int code = userVersion(m_db, &version); code != SQLITE_OK)
+    QStringList tables;
+    QStringList outputs;
+    QStringList originals;
+    // One read transaction: another process may bring the file up to date meanwhile, and the
+    // version must belong to the tables it is read with.
+    if (const int code = exec(m_db, "BEGIN"); code != SQLITE_OK)
         return code;
+    const int inspected = inspect(m_db, &version, &tables, &outputs, &originals);
+    exec(m_db, "COMMIT");
+    if (inspected != SQLITE_OK)
+        return inspected;
     if (version > OutputIndex::SchemaVersion) {
         // A newer quillby's index: read nothing from it rather than misread or change it.
         m_refused = OutputIndex::Trouble{OutputIndex::Trouble::Kind::NewerLayout,
                                          QStringLiteral("written by a newer version (layout %1)").arg(version)};
         return Refused;
     }
-    QStringList tables;
-    {
-        Statement names(m_db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
-        int code = names.step();
-        for (; code == SQLITE_ROW; code = names.step())
-            tables << names.text(0);
-        if (code != SQLITE_DONE)
-            return code;
-    }
-    QStringList outputs;
-    QStringList originals;
-    if (const int code = layoutOf(m_db, QStringLiteral("outputs"), &outputs); code != SQLITE_OK)
-        return code;
-    if (const int code = layoutOf(m_db, QStringLiteral("originals"), &originals); code != SQLITE_OK)
-        return code;
     tables.removeAll(QStringLiteral("outputs"));
     tables.removeAll(QStringLiteral("originals"));
     const QStringList expectedOriginals = version == OutputIndex::SchemaVersion ? OriginalsLayout3 : OriginalsLayout2;
