@@ -258,8 +258,10 @@ private slots:
         }
         for (QCoro::Task<> &write : writes)
             wait(std::move(write));
-        for (const QSignalSpy *off : {&firstOff, &secondOff})
-            QVERIFY2(off->isEmpty(), qPrintable(off->first().first().value<OutputIndex::Trouble>().detail));
+        for (const QSignalSpy *off : {&firstOff, &secondOff}) {
+            if (!off->isEmpty())
+                QFAIL(qPrintable(off->first().first().value<OutputIndex::Trouble>().detail));
+        }
         for (int i = 0; i < 50; ++i) {
             QVERIFY(wait(first.contains(HashB, i)));
             QVERIFY(wait(second.contains(HashA, i)));
