@@ -104,10 +104,6 @@ set(quillby_runtime_packages
   qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel)
-# The SQLite driver is a plugin too, once the project uses Qt SQL.
-if(TARGET Qt6::Sql)
-  list(APPEND quillby_runtime_packages libqt6sql6-sqlite)
-endif()
 list(JOIN quillby_runtime_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # The Secret Service that keeps the API key; another provider (KWallet) also works.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager")

@@ -19,6 +19,28 @@ QString stoppedWords(ServiceFailure::Kind kind)
     return failure.reason();
 }
 
+QString resumeOffWords(OutputIndex::Trouble::Kind kind)
+{
+    using Kind = OutputIndex::Trouble::Kind;
+    switch (kind) {
+    case Kind::NoDataFolder:
+        return QStringLiteral("there is no data folder for its index");
+    case Kind::Busy:
+        return QStringLiteral("another quillby kept its index busy");
+    case Kind::NoSpace:
+        return QStringLiteral("the disk with its index is full");
+    case Kind::ReadOnly:
+        return QStringLiteral("its index cannot be written");
+    case Kind::NewerLayout:
+        return QStringLiteral("its index was written by a newer quillby");
+    case Kind::ForeignLayout:
+        return QStringLiteral("its index file is not quillby's");
+    case Kind::Failed:
+        break;
+    }
+    return QStringLiteral("its index cannot be used");
+}
+
 } // namespace
 
 CliBatch::CliBatch(CliOptions options, CliReporter::Style style, QObject *parent)
@@ -43,6 +65,20 @@ CliBatch::CliBatch(CliOptions options, CliReporter::Style style, QObject *parent
         if (m_watcher)
             m_watcher->close();
     });
+    // Files compressed in this run will not be known as done next time.
+    connect(&m_controller, &TinyImageInfoController::resumeUnavailable, this,
+            [this](const OutputIndex::Trouble &trouble) {
+                m_reporter.error(QStringLiteral("resume is off for this run: ") + resumeOffWords(trouble.kind));
+                // Without the index a watch would compress its own outputs again and again.
+                if (m_watcher) {
+                    m_reporter.error(QStringLiteral("the watch ends: without its index it would compress its own "
+                                                    "outputs again"));
+                    m_watcher->close();
+                    m_watchFailed = true;
+                    if (m_controller.runningTasks() == 0)
+                        batchEnded();
+                }
+            });
 }
 
 CliBatch::~CliBatch() = default;
@@ -234,17 +270,6 @@ QCoro::Task<std::optional<OutputPlacement>> CliBatch::watchedPlacement(OutputPla
 
 bool CliBatch::startWatching(const OutputPlacement &placement, const QString &outputFolder)
 {
-    // Without the index, every output landing in a watched folder would be compressed again.
-    auto index = std::make_shared<OutputIndex>();
-    if (!index->isAvailable()) {
-        m_reporter.error(QStringLiteral("cannot open the index of compressed files (%1): without it a watch "
-                                        "would compress its own outputs again")
-                             .arg(index->filePath()));
-        end(SomeFailed);
-        return false;
-    }
-    m_controller.setOutputIndex(index);
-
     m_watcher = std::make_unique<FolderWatcher>();
     // Outputs are skipped by the index anyway; these spare reading them again. An output
     // folder is left out only below a watched folder: the watched folder itself, or one above
@@ -293,7 +318,7 @@ void CliBatch::batchEnded()
         return;
     // A watch goes on after each batch, until a signal or an account error ends it; the
     // rows of finished files are not kept.
-    if (m_watcher && !m_interruptedBy && !m_stoppedBy) {
+    if (m_watcher && !m_interruptedBy && !m_stoppedBy && !m_watchFailed) {
         m_controller.clearFinished();
         return;
     }
@@ -304,7 +329,7 @@ void CliBatch::batchEnded()
     else if (m_stoppedBy)
         end(UploadsStopped);
     else
-        end(m_reporter.unsuccessful() > 0 ? SomeFailed : AllDone);
+        end(m_reporter.unsuccessful() > 0 || m_watchFailed ? SomeFailed : AllDone);
 }
 
 void CliBatch::end(int exitCode)

@@ -60,4 +60,5 @@ private:
     std::optional<int> m_interruptedBy;
     bool m_ended = false;
     std::unique_ptr<FolderWatcher> m_watcher;
+    bool m_watchFailed = false; // the index could not be used: the watch ends
 };

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sqlite3.h>
+
 #include <csignal>
 #include <fcntl.h>
 #include <pty.h>
@@ -1051,6 +1053,33 @@ private slots:
         QCOMPARE(told, expected);
         // The bar was drawn at least once.
         QCOMPARE(err.contains(" files  saved "), terminal);
+    }
+
+    // An index the program may not use (here one a newer version wrote): the files are
+    // compressed all the same, the index is left as it was, and stderr says so once.
+    void indexItCannotUseIsToldOnce()
+    {
+        const QString index = path(QStringLiteral("data/quillby/outputs.sqlite"));
+        QVERIFY(QDir().mkpath(QFileInfo(index).absolutePath()));
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(index).constData(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "CREATE TABLE future (x); PRAGMA user_version = 9", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+        const QByteArray before = readFile(index);
+        writeFile(path(QStringLiteral("in/a.png")), pictureBytes(QStringLiteral("a")));
+        writeFile(path(QStringLiteral("in/b.png")), pictureBytes(QStringLiteral("b")));
+
+        CliRun run;
+        runCli({QStringLiteral("-o"), outDir(), path(QStringLiteral("in/a.png")), path(QStringLiteral("in/b.png"))}, run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == 0, qPrintable(run.summary()));
+        QCOMPARE(filesUnder(outDir()), (QStringList{outDir() + "/a.png", outDir() + "/b.png"}));
+        const QStringList told = QString::fromUtf8(run.err).split(QLatin1Char('\n')).filter(QStringLiteral("resume"));
+        QCOMPARE(told, QStringList{QStringLiteral(
+                           "quillby-cli: resume is off for this run: its index was written by a newer quillby")});
+        QCOMPARE(readFile(index), before);
     }
 };
 

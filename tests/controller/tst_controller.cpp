@@ -1253,6 +1253,23 @@ private slots:
         QVERIFY(!requests.first().body.startsWith(compressed.left(20)));
     }
 
+    // An index that cannot be used: every file is compressed all the same, and the controller
+    // says once, with the cause as a kind, that this run remembers nothing.
+    void unusableIndexIsToldOnce()
+    {
+        const QString blocker = m_dir->filePath(QStringLiteral("plain-file"));
+        writeFile(blocker, QByteArray("not a folder"));
+        m_controller->setOutputIndex(std::make_shared<OutputIndex>(blocker + QStringLiteral("/outputs.sqlite")));
+        QSignalSpy told(m_controller.get(), &TinyImageInfoController::resumeUnavailable);
+
+        runBatch({picture("a.png"), picture("b.png")});
+        QCOMPARE(statusOf(0), QStringLiteral("success"));
+        QCOMPARE(statusOf(1), QStringLiteral("success"));
+        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.first().first().value<OutputIndex::Trouble>().kind, OutputIndex::Trouble::Kind::Failed);
+        QCOMPARE(m_console->lines().filter(QStringLiteral("resume is off for this run")).size(), 1);
+    }
+
     // Each way a task can fail leaves its reason on the row, in plain words.
     void reasonOnTheRow_data()
     {

@@ -70,6 +70,9 @@ QmlTaskController::QmlTaskController(QObject *parent)
     connect(c, &TinyImageInfoController::runningTasksChanged, this, &QmlTaskController::runningTasksChanged);
     connect(c, &TinyImageInfoController::failedTasksChanged, this, &QmlTaskController::failedTasksChanged);
     connect(c, &TinyImageInfoController::uploadsStopped, this, &QmlTaskController::uploadsStopped);
+    // The controller tells it once; the console line with the cause is its own.
+    connect(c, &TinyImageInfoController::resumeUnavailable, this,
+            [] { Toaster::instance().toastMessage(QStringLiteral("Resume is off for this run")); });
     connect(c, &TinyImageInfoController::taskFinished, this, [this](const TaskOutcome &outcome) {
         // The folder a notice's "Open folder" shows: where this batch's outputs went.
         if (outcome.succeeded())

@@ -636,10 +636,3 @@ void TaskPipeline::skip(const TaskListModel::Item &item, const QString &existing
     item->updateStatus(TinyImageInfoStatus::skipped);
     m_host.taskChanged(item);
 }
-
-OutputIndex &TaskPipeline::outputIndex()
-{
-    if (!m_index)
-        m_index = std::make_shared<OutputIndex>();
-    return *m_index;
-}

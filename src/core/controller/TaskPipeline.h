@@ -39,6 +39,7 @@ public:
         // The key was refused or the month is used up: every later upload would fail so.
         virtual void accountFailed(const ServiceFailure &failure) = 0;
         virtual std::optional<ServiceFailure> stoppedBy() const = 0;
+        virtual OutputIndex &outputIndex() = 0;
     };
 
     TaskPipeline(Host &host, SettingStore &settings, Compressor &compressor, TransferScheduler &scheduler);
@@ -48,7 +49,6 @@ public:
     QCoro::Task<> run(TaskListModel::Item item, std::shared_ptr<TransferCancel> cancel);
 
     void setAlwaysCompress(bool always) { m_alwaysCompress = always; }
-    void setOutputIndex(std::shared_ptr<OutputIndex> index) { m_index = std::move(index); }
     void setPlacementOverride(std::optional<OutputPlacement> placement) { m_placementOverride = std::move(placement); }
     void setOptionsOverride(std::optional<OutputOptions> options) { m_optionsOverride = std::move(options); }
     // The Trash that replaced originals go to; the system's unless a test gives its own.
@@ -106,14 +106,13 @@ private:
                   const QString &reason);
     void cancelTask(const TaskListModel::Item &item);
     void skip(const TaskListModel::Item &item, const QString &existingOutput);
-    OutputIndex &outputIndex();
+    OutputIndex &outputIndex() { return m_host.outputIndex(); }
 
     Host &m_host;
     SettingStore &m_settings;
     Compressor &m_compressor;
     TransferScheduler &m_scheduler;
     const TrashCan *m_trash = &TrashCan::system();
-    std::shared_ptr<OutputIndex> m_index; // opened when first needed
     std::optional<OutputPlacement> m_placementOverride;
     std::optional<OutputOptions> m_optionsOverride;
     bool m_alwaysCompress = false;

@@ -273,6 +273,24 @@ int TinyImageInfoController::failedTasks() const
     return failed;
 }
 
+OutputIndex &TinyImageInfoController::outputIndex()
+{
+    if (!m_index)
+        setOutputIndex(std::make_shared<OutputIndex>());
+    return *m_index;
+}
+
+void TinyImageInfoController::setOutputIndex(std::shared_ptr<OutputIndex> index)
+{
+    if (m_index)
+        disconnect(m_index.get(), nullptr, this, nullptr);
+    m_index = std::move(index);
+    connect(m_index.get(), &OutputIndex::recordingOff, this, [this](const OutputIndex::Trouble &trouble) {
+        Console::line(QStringLiteral("resume is off for this run: ") + trouble.detail);
+        emit resumeUnavailable(trouble);
+    });
+}
+
 void TinyImageInfoController::compressionCountTold(qint64 count)
 {
     if (count == m_compressionCount)

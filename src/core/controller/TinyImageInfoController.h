@@ -81,7 +81,7 @@ public:
     // Never skip a file because it was compressed before (the terminal's --force).
     void setAlwaysCompress(bool always) { m_pipeline.setAlwaysCompress(always); }
     // The index of outputs already written; by default the one in the data folder.
-    void setOutputIndex(std::shared_ptr<OutputIndex> index) { m_pipeline.setOutputIndex(std::move(index)); }
+    void setOutputIndex(std::shared_ptr<OutputIndex> index);
     // Placement used instead of the stored one (the terminal program's options); none: the
     // stored output mode, suffix and folder.
     void setPlacementOverride(std::optional<OutputPlacement> placement) { m_pipeline.setPlacementOverride(std::move(placement)); }
@@ -113,6 +113,9 @@ signals:
     void batchFinished(const BatchSummary &summary);
     // The key was refused or the month is used up: the waiting tasks were ended.
     void uploadsStopped(ServiceFailure::Kind kind);
+    // The index of outputs cannot be used (or written) for the rest of this run: nothing
+    // already compressed is recognised (or remembered) until the next start. Once.
+    void resumeUnavailable(const OutputIndex::Trouble &trouble);
 
 private:
     // What the pipelines tell.
@@ -122,6 +125,7 @@ private:
     void compressionCountTold(qint64 count) override;
     void accountFailed(const ServiceFailure &failure) override;
     std::optional<ServiceFailure> stoppedBy() const override { return m_uploadsStopped; }
+    OutputIndex &outputIndex() override;
 
     // Tells of a task that ended and counts it into the batch.
     void taskEnded(const TaskListModel::Item &item);
@@ -138,6 +142,7 @@ private:
     // Shared by every task started since the last stop(); stop() cancels it and starts anew.
     std::shared_ptr<TransferCancel> m_stopToken = std::make_shared<TransferCancel>();
     qint64 m_compressionCount = -1;
+    std::shared_ptr<OutputIndex> m_index; // opened when first needed
     bool m_destroying = false;
     TaskListModel *m_taskList;
     int m_taskCount = 0;

@@ -2,25 +2,37 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMetaType>
+#include <QObject>
 #include <QString>
-
-#include <optional>
-#include <vector>
+#include <QThreadPool>
 
 #include <QCoro/QCoroTask>
 
-class QSqlQuery;
+#include <memory>
+#include <optional>
+#include <vector>
+
+class OutputIndexFile;
 
 // The outputs this app has written, by SHA-256 and size, and the originals they came from, in
-// a small SQLite file: a picked file that is one of our outputs, or an original whose output
-// is still there, is not uploaded again. UI thread only. Never throws: a damaged file is
-// replaced by an empty one; if even that fails, nothing is found and nothing is added.
-class OutputIndex
+// a small SQLite file shared by every quillby process (WAL): a picked file that is one of our
+// outputs, or an original whose output is still where this run would put it, is not uploaded
+// again. Every call returns at once; the work runs in order on one worker thread that owns
+// the only connection, and the answer comes back on the caller's thread.
+//
+// Nothing it knows is thrown away: a busy file is waited for; any ordinary failure (a full
+// disk, a read-only folder) leaves the file as it is and turns recording off for the rest of
+// this object's life (answering too, when reading failed), told once through recordingOff().
+// Only a file SQLite calls corrupt or not a database is set aside (numbered .damaged copies,
+// all kept) for a new one.
+class OutputIndex : public QObject
 {
+    Q_OBJECT
 public:
     static constexpr const char *FileName = "outputs.sqlite";
     // The layout this build writes (PRAGMA user_version); older files are brought up to it.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     // What an original became.
     struct Output
@@ -30,16 +42,7 @@ public:
         qint64 size = 0;
     };
 
-    // <data folder>/quillby/outputs.sqlite, beside the preference file; none when the host
-    // gives no data folder.
-    static std::optional<QString> defaultFilePath();
-
-    OutputIndex(); // at defaultFilePath()
-    explicit OutputIndex(const QString &filePath);
-    ~OutputIndex();
-    OutputIndex(const OutputIndex &) = delete;
-    OutputIndex &operator=(const OutputIndex &) = delete;
-
+    // One original as it was recorded: where it was, the folder its output went to, and the output.
     struct Original
     {
         QString originalPath;
@@ -47,35 +50,67 @@ public:
         Output output;
     };
 
+    // Why the index stopped answering or recording for this run.
+    struct Trouble
+    {
+        enum class Kind {
+            NoDataFolder, // the host gives no place for the file
+            Busy, // another process held the file past every wait
+            NoSpace, // the disk is full
+            ReadOnly, // the file or its folder cannot be written
+            NewerLayout, // written by a newer quillby: left alone
+            ForeignLayout, // a database that is not ours: left alone
+            Failed, // any other failure (in detail)
+        };
+        Kind kind = Kind::Failed;
+        QString detail; // SQLite's or the system's own words, for the console
+    };
+
+    // How long a busy file is waited for: SQLite waits up to busyWaitMs at a time, and the
+    // statement is tried again until giveUpMs have passed.
+    struct Limits
+    {
+        int busyWaitMs = 5000;
+        int giveUpMs = 120000;
+    };
+
+    // <data folder>/quillby/outputs.sqlite, beside the preference file; none when the host
+    // gives no data folder.
+    static std::optional<QString> defaultFilePath();
+
+    explicit OutputIndex(QObject *parent = nullptr); // at defaultFilePath()
+    explicit OutputIndex(const QString &filePath, QObject *parent = nullptr);
+    OutputIndex(const QString &filePath, Limits limits, QObject *parent = nullptr);
+    // Lets the calls already queued finish, then closes the file: waits only for those.
+    ~OutputIndex() override;
+    OutputIndex(const OutputIndex &) = delete;
+    OutputIndex &operator=(const OutputIndex &) = delete;
+
+    // Whether these bytes are one of our outputs.
     QCoro::Task<bool> contains(QByteArray sha256, qint64 size);
     QCoro::Task<> add(QByteArray sha256, qint64 size);
+
+    // Every recorded output of originals with these bytes and options (a canonical text of
+    // whatever shaped the output), newest first.
     QCoro::Task<std::vector<Original>> findOriginals(QByteArray sha256, qint64 size, QString options);
+    // Records what an original with these options became; the same original path, options
+    // and target folder again replaces that record.
     QCoro::Task<> recordOriginal(QByteArray sha256, qint64 size, QString options, Original original);
 
-    bool containsNow(const QByteArray &sha256, qint64 size);
-    void addNow(const QByteArray &sha256, qint64 size);
-
-    // The output last written for an original with these bytes and options (a canonical text
-    // of whatever shaped the output); none when it was never compressed so.
-    std::optional<Output> findOriginal(const QByteArray &sha256, qint64 size, const QString &options);
-    // Records (or replaces) what an original with these options became.
-    void recordOriginal(const QByteArray &sha256, qint64 size, const QString &options, const Output &output);
-
-    // False once the index has given up (no file could be opened or rebuilt).
-    bool isAvailable() const { return m_ready; }
     QString filePath() const { return m_filePath; }
 
-private:
-    void start(std::optional<QString> filePath);
-    bool tryOpen(QString *why);
-    bool upgrade(QSqlQuery &query, QString *why);
-    void close();
-    void rebuild(const QString &why);
-    template<typename Run>
-    bool run(Run &&query);
+signals:
+    // Once: from now on nothing is recorded (and, when reading failed, nothing is found).
+    void recordingOff(const OutputIndex::Trouble &trouble);
 
-    QString m_connection;
+private:
+    void start(std::optional<QString> filePath, Limits limits);
+    template<typename Result, typename Work>
+    QCoro::Task<Result> onWorker(Work work);
+
     QString m_filePath;
-    bool m_ready = false;
-    bool m_tooNew = false;
+    std::shared_ptr<OutputIndexFile> m_file; // used on the worker thread only
+    QThreadPool m_worker;
 };
+
+Q_DECLARE_METATYPE(OutputIndex::Trouble)

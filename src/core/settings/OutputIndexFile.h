@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "OutputIndex.h"
+
+#include <functional>
+
+struct sqlite3;
+
+// The SQLite side of OutputIndex: one connection, opened when first needed, its layout brought
+// up to date, and the statements with their waits and failures. Blocking; used from one
+// thread only (the index's worker).
+class OutputIndexFile
+{
+public:
+    OutputIndexFile(std::optional<QString> filePath, OutputIndex::Limits limits);
+    ~OutputIndexFile();
+    OutputIndexFile(const OutputIndexFile &) = delete;
+    OutputIndexFile &operator=(const OutputIndexFile &) = delete;
+
+    bool contains(const QByteArray &sha256, qint64 size);
+    void add(const QByteArray &sha256, qint64 size);
+    std::vector<OutputIndex::Original> findOriginals(const QByteArray &sha256, qint64 size, const QString &options);
+    void recordOriginal(const QByteArray &sha256, qint64 size, const QString &options,
+                        const OutputIndex::Original &original);
+
+    void close();
+    // The trouble that turned the index off, the first time it is asked after it happened.
+    std::optional<OutputIndex::Trouble> takeTrouble();
+
+private:
+    enum class Use { Read, Write };
+    // A step gives an SQLite result code: SQLITE_OK when done.
+    using Step = std::function<int()>;
+
+    bool ensureOpen();
+    int openAndUpgrade();
+    int upgrade();
+    int migrate(int version);
+    bool perform(Use use, const Step &step);
+    int waitOutBusy(const Step &step);
+    bool setAside(const QString &why);
+    void turnOff(Use use, OutputIndex::Trouble trouble);
+    OutputIndex::Trouble troubleOf(int code) const;
+
+    std::optional<QString> m_filePath;
+    OutputIndex::Limits m_limits;
+    sqlite3 *m_db = nullptr;
+    bool m_readsOff = false;
+    bool m_writesOff = false;
+    // Set while opening: the file is no database of ours, and that is no SQLite error.
+    std::optional<OutputIndex::Trouble> m_refused;
+    std::optional<OutputIndex::Trouble> m_trouble;
+    bool m_told = false;
+};
