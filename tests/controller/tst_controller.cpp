@@ -286,14 +286,19 @@ private slots:
                                    + QLatin1Char('\'')));
     }
 
-    // Pipelines of one batch run together: each must still get a file of its own.
+    // The same file picked twice in one batch is one original: compressed once, the other row
+    // waits for it and finds its output, and no twin is made.
     void samePictureTwice()
     {
         const QString file = picture(QStringLiteral("photo.png"));
+        m_service->clearRequests();
         runBatch({file, file});
         QCOMPARE(readFile(outDir() + "/photo.png"), compressed);
-        QCOMPARE(readFile(outDir() + "/photo_1.png"), compressed);
-        QCOMPARE(QDir(outDir()).entryList(QDir::Files).size(), 2);
+        QCOMPARE(QDir(outDir()).entryList(QDir::Files), QStringList{"photo.png"});
+        QCOMPARE(m_service->requests().size(), 2); // one upload, one download
+        QStringList statuses{statusOf(0), statusOf(1)};
+        statuses.sort();
+        QCOMPARE(statuses, (QStringList{"skipped", "success"}));
     }
 
     void outputFolderIsSourceFolder()
