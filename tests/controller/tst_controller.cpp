@@ -16,9 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
+Q_DECLARE_METATYPE(TestService::DownloadFault)
+
 namespace {
 
-const QByteArray compressed = QByteArray("compressed-bytes-").repeated(300); // 5100 bytes
+const QByteArray compressed = TestService::imageLike(QByteArray("compressed-bytes-").repeated(300)); // 5100 bytes
 const QString apiKey = QStringLiteral("test-key");
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -602,6 +604,65 @@ private slots:
         QCOMPARE(QDir(outDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
+    // A download that is not the image announced fails its task after the retries, in either
+    // mode: the original as it was, in its place; nothing in the output folder, temporary
+    // files included; nothing in the Trash; the reason on the row.
+    void downloadNotTheImage_data()
+    {
+        using Fault = TestService::DownloadFault;
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("reason");
+        const QList<std::tuple<const char *, Fault, QString>> faults{
+            {"empty body", Fault::EmptyBody, "The service sent no image: 0 bytes"},
+            {"short body", Fault::ShortBody, "The service sent 2550 of 5100 bytes"},
+            {"long body", Fault::LongBody, "The service sent 5200 bytes, not the 5100 it announced"},
+            {"HTML page", Fault::HtmlPage, "The service sent no image: text/html"},
+            {"wrong type", Fault::WrongType, "The service sent no image: application/octet-stream"},
+            {"wrong signature", Fault::WrongSignature, "The service sent no image: the bytes are not a PNG"},
+            {"http output url", Fault::PlainHttpUrl, "The service gave an output address that is not https"},
+        };
+        for (const auto &[name, fault, reason] : faults) {
+            QTest::addRow("%s, output folder", name) << fault << false << reason;
+            QTest::addRow("%s, replace", name) << fault << true << reason;
+        }
+    }
+
+    void downloadNotTheImage()
+    {
+        QFETCH(TestService::DownloadFault, fault);
+        QFETCH(bool, replace);
+        QFETCH(QString, reason);
+        const QString trash = setUpTrash();
+        m_service->useTinyLikeScript(apiKey, compressed, "image/png");
+        m_service->setDownloadFault(fault);
+        if (replace) {
+            OutputPlacement placement;
+            placement.mode = OutputPlacement::Mode::ReplaceOriginals;
+            m_controller->setPlacementOverride(placement);
+        }
+        const QString file = picture("photo.png");
+        const QByteArray original = readFile(file);
+        QSignalSpy batches(m_controller.get(), &TinyImageInfoController::batchFinished);
+
+        runBatch({file});
+
+        const auto item = m_controller->taskList()->at(0);
+        QCOMPARE(item->status, TinyImageInfoStatus::downloadFail);
+        QCOMPARE(item->failureReason, reason);
+        QCOMPARE(readFile(file), original);
+        const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QCOMPARE(QDir(inDir()).entryList(everything), QStringList{"photo.png"});
+        QCOMPARE(QDir(outDir()).entryList(everything), QStringList());
+        QCOMPARE(QDir(trash + "/files").entryList(everything), QStringList());
+        // An http url is never asked; any other answer is tried again as a 5xx is.
+        const int downloads = fault == TestService::DownloadFault::PlainHttpUrl ? 0 : 4;
+        QCOMPARE(m_service->requests().size(), 1 + downloads);
+        QCOMPARE(item->tries, 1 + downloads);
+        QCOMPARE(batches.size(), 1);
+        QCOMPARE(batches.first().first().value<BatchSummary>().failed, 1);
+    }
+
     // A name taken while the download runs: the output goes to the next free name and the
     // other file stays as it is.
     void nameTakenDuringTheDownload()
@@ -810,7 +871,8 @@ private slots:
             // The options: the first type asked for comes back.
             const auto body = nlohmann::json::parse(request.body.toStdString());
             const std::string type = body["convert"]["type"][0];
-            return ScriptedResponse::make(200, "converted to " + QByteArray::fromStdString(type),
+            const QByteArray converted = QByteArray(28, ' ') + "converted to " + QByteArray::fromStdString(type);
+            return ScriptedResponse::make(200, TestService::imageLike(converted, QByteArray::fromStdString(type)),
                                           QByteArray::fromStdString(type))
                 .withHeader("Image-Width", "640")
                 .withHeader("Image-Height", "480");
@@ -838,7 +900,7 @@ private slots:
             QCOMPARE(readFile(item->outputPath), compressed);
             return;
         }
-        QVERIFY(readFile(item->outputPath).startsWith("converted to image/"));
+        QVERIFY(readFile(item->outputPath).contains("converted to image/"));
         QCOMPARE(item->outputWidth, std::optional<qint64>(640));
         QCOMPARE(item->outputBytes, std::optional<qint64>(QFileInfo(item->outputPath).size()));
         QCOMPARE(QFileInfo::exists(file), mode != int(OutputPlacement::Mode::ReplaceOriginals));

@@ -469,8 +469,9 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
         item->updateProgress(received, total);
         taskList->refresh(item.get());
     };
-    const TinyServiceClient::DownloadResult downloaded =
-        co_await m_client.download(*item->imageInfo, temporary->path(), target->options, onProgress, onRetry, cancel);
+    // Written through the descriptor that made the file: never a path looked up again.
+    const TinyServiceClient::DownloadResult downloaded = co_await m_client.download(
+        *item->imageInfo, temporary->descriptor(), target->options, onProgress, onRetry, cancel);
     item->tries += downloaded.attempts;
     noteCompressionCount(downloaded.compressionCount);
     if (downloaded.failure.kind == ServiceFailure::Kind::Cancelled) {
@@ -480,7 +481,11 @@ QCoro::Task<> TinyImageInfoController::runPipeline(TaskListModel::Item item, std
     }
     if (!downloaded.saved) {
         temporary->discard();
-        fail(item, TinyImageInfoStatus::downloadFail, downloaded.failure);
+        if (downloaded.failure.kind == ServiceFailure::Kind::WriteFailed)
+            failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::Write,
+                     QStringLiteral("Cannot write to %1: %2").arg(target->folder, downloaded.failure.detail));
+        else
+            fail(item, TinyImageInfoStatus::downloadFail, downloaded.failure);
         Console::line(QStringLiteral("false save File: '") + temporary->path() + QLatin1Char('\''));
         co_return;
     }
