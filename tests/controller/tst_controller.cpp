@@ -663,6 +663,37 @@ private slots:
         QCOMPARE(batches.first().first().value<BatchSummary>().failed, 1);
     }
 
+    // The download writes into the temporary file it made, through its descriptor, and that
+    // file gets the output's name: a link put at the temporary's name meanwhile leads nowhere
+    // the bytes go.
+    void downloadWritesTheFileItMade()
+    {
+        m_service->useTinyLikeScript(apiKey, compressed, "image/png");
+        const QString victim = m_dir->filePath("victim.txt");
+        writeFile(victim, "not to be written");
+        const QString out = outDir();
+        const QString aside = m_dir->filePath("aside");
+        m_service->setHeadHandler([=](const RecordedRequest &head) -> std::optional<ScriptedResponse> {
+            if (head.method != "GET")
+                return std::nullopt;
+            for (const QString &name : QDir(out).entryList({".quillby-*"}, QDir::Files | QDir::Hidden)) {
+                QFile::rename(out + '/' + name, aside);
+                QFile::link(victim, out + '/' + name);
+            }
+            return std::nullopt;
+        });
+
+        runBatch({picture("photo.png")});
+
+        QCOMPARE(statusOf(0), QStringLiteral("success"));
+        QVERIFY(QFileInfo::exists(aside)); // the swap took place
+        QCOMPARE(readFile(victim), QByteArray("not to be written"));
+        const QString output = out + "/photo.png";
+        QCOMPARE(m_controller->taskList()->at(0)->outputPath, output);
+        QVERIFY(!QFileInfo(output).isSymLink());
+        QCOMPARE(readFile(output), compressed);
+    }
+
     // A name taken while the download runs: the output goes to the next free name and the
     // other file stays as it is.
     void nameTakenDuringTheDownload()
