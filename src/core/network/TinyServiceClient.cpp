@@ -333,7 +333,7 @@ QCoro::Task<TinyServiceClient::DownloadResult> TinyServiceClient::download(TinyI
     const QUrl url(*info.output->url, QUrl::StrictMode);
     if (!isWebUrl(url))
         co_return unusable(QStringLiteral("The service gave an unusable output address"));
-    // Anyone on the way could swap a plain-text image for another.
+    // Over plain http anyone on the way could hand over another image.
     if (url.scheme() != QLatin1String("https"))
         co_return unusable(QStringLiteral("The service gave an output address that is not https"));
     // The type goes into a header line as it is; a line break would forge further headers.
