@@ -1306,7 +1306,9 @@ private slots:
         const QString path = filePath(QStringLiteral("large.png"));
         Progress progress;
 
-        QVERIFY(download(recordFor(m_service.url("/output/large"), "image/png", body.size()), path, progress));
+        const TinyServiceClient::DownloadResult result =
+            downloadInto(recordFor(m_service.url("/output/large"), "image/png", body.size()), path, progress);
+        QVERIFY2(result.saved, qPrintable(result.failure.reason()));
         QCOMPARE(QFileInfo(path).size(), body.size());
         QVERIFY(progress.growsWithTotal(body.size()));
         QCOMPARE(progress.calls.last().first, body.size());
@@ -1323,7 +1325,9 @@ private slots:
         const QString path = filePath(QStringLiteral("zeros.png"));
         Progress progress;
 
-        QVERIFY(download(recordFor(m_service.url("/output/zeros"), "image/png", body.size()), path, progress));
+        const TinyServiceClient::DownloadResult result =
+            downloadInto(recordFor(m_service.url("/output/zeros"), "image/png", body.size()), path, progress);
+        QVERIFY2(result.saved, qPrintable(result.failure.reason()));
         QCOMPARE(QFileInfo(path).size(), body.size());
         QVERIFY(progress.growsWithTotal(-1));
         QCOMPARE(progress.calls.last().first, body.size());
