@@ -57,7 +57,7 @@ QStringList writeNoisePngs(const QString &folder, int count, qint64 bytes)
 
 QByteArray outputBytes()
 {
-    return QByteArray("shrunk-picture-bytes").repeated(150 * 1024 / 20);
+    return TestService::imageLike(QByteArray("shrunk-picture-bytes").repeated(150 * 1024 / 20));
 }
 
 void useSlowDownloads(TestService &service, const QByteArray &output)

@@ -21,13 +21,16 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
 
 #include <QCoro/QCoroFuture>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace BenchProbe;
 
@@ -82,8 +85,11 @@ QCoro::Task<> runOne(TransferScheduler &scheduler, const TinyServiceClient &clie
     if (uploaded.info) {
         const OutputOptions options;
         const TinyServiceClient::ProgressCallback onProgress;
+        const int fd = ::open(QFile::encodeName(output).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         const TinyServiceClient::DownloadResult downloaded =
-            co_await client.download(*uploaded.info, output, options, onProgress, onRetry);
+            co_await client.download(*uploaded.info, fd, options, onProgress, onRetry);
+        if (fd >= 0)
+            ::close(fd);
         saved = downloaded.saved;
         reason = downloaded.failure.reason();
     }

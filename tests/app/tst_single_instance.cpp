@@ -142,7 +142,7 @@ private slots:
             writeFile(path(QString::fromLatin1(file)));
         m_service = std::make_unique<TestService>();
         QVERIFY(m_service->start());
-        m_service->useTinyLikeScript(QString(), QByteArray("compressed"));
+        m_service->useTinyLikeScript(QString(), TestService::imageLike("compressed"));
         m_instance = QStringLiteral("test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     }
 
@@ -305,7 +305,7 @@ private slots:
     void endedMidBatch()
     {
         QFETCH(int, signalNumber);
-        const QByteArray output = QByteArray("compressed image bytes ").repeated(40);
+        const QByteArray output = TestService::imageLike(QByteArray("compressed image bytes ").repeated(40));
         m_service->useTinyLikeScript(QString(), output);
         // Every download sends half at once and the rest much later.
         m_service->setDownloadHalfDelayMs(30000);

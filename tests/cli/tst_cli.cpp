@@ -24,7 +24,7 @@ using json = nlohmann::json;
 namespace {
 
 const QString apiKey = QStringLiteral("cli-test-key-5f3a9c");
-const QByteArray compressed = QByteArray("small-output-").repeated(8); // 104 bytes
+const QByteArray compressed = TestService::imageLike(QByteArray("small-output-").repeated(8)); // 104 bytes
 
 void writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -256,6 +256,9 @@ private slots:
         m_service = std::make_unique<TestService>();
         QVERIFY(m_service->start());
         m_service->useTinyLikeScript(apiKey, compressed);
+        m_service->setOutputBytesByType({{"image/webp", TestService::imageLike(compressed, "image/webp")},
+                                         {"image/avif", TestService::imageLike(compressed, "image/avif")},
+                                         {"image/jpeg", TestService::imageLike(compressed, "image/jpeg")}});
     }
 
     void cleanup()
@@ -409,6 +412,29 @@ private slots:
         QCOMPARE(failures, failed);
         for (const QString &file : failed)
             QVERIFY2(run.err.contains(file.toUtf8() + ": upload failed: invalid image file"), qPrintable(run.summary()));
+    }
+
+    // A service whose downloads are no image (an HTML maintenance page, after the retries):
+    // every file fails with that reason, no original is replaced or moved, and the run's
+    // status says it failed.
+    void downloadsThatAreNoImage()
+    {
+        const QStringList images = makeTree();
+        m_service->setDownloadFault(TestService::DownloadFault::HtmlPage);
+        CliRun run;
+        runCli({"--json", "--replace", inDir()}, run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == 1, qPrintable(run.summary()));
+        QCOMPARE(run.lines.size(), size_t(images.size()));
+        for (const json &line : run.lines) {
+            QCOMPARE(line.at("status"), "downloadFail");
+            QCOMPARE(line.at("reason"), "The service sent no image: text/html");
+        }
+        for (const QString &image : images)
+            QCOMPARE(readFile(image), pictureBytes(QDir(m_dir->path()).relativeFilePath(image)));
+        QCOMPARE(QDir(path("data/Trash/files")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     // A refused key or a used-up month stops the uploads at once: the files still waiting

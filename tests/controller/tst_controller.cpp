@@ -19,9 +19,11 @@
 
 #include <nlohmann/json.hpp>
 
+Q_DECLARE_METATYPE(TestService::DownloadFault)
+
 namespace {
 
-const QByteArray compressed = QByteArray("compressed-bytes-").repeated(300); // 5100 bytes
+const QByteArray compressed = TestService::imageLike(QByteArray("compressed-bytes-").repeated(300)); // 5100 bytes
 const QString apiKey = QStringLiteral("test-key");
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -670,6 +672,96 @@ private slots:
         QCOMPARE(QDir(outDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
+    // A download that is not the image announced fails its task after the retries, in either
+    // mode: the original as it was, in its place; nothing in the output folder, temporary
+    // files included; nothing in the Trash; the reason on the row.
+    void downloadNotTheImage_data()
+    {
+        using Fault = TestService::DownloadFault;
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("reason");
+        const QList<std::tuple<const char *, Fault, QString>> faults{
+            {"empty body", Fault::EmptyBody, "The service sent no image: 0 bytes"},
+            {"short body", Fault::ShortBody, "The service sent 2550 of 5100 bytes"},
+            {"long body", Fault::LongBody, "The service sent 5200 bytes, not the 5100 it announced"},
+            {"HTML page", Fault::HtmlPage, "The service sent no image: text/html"},
+            {"wrong type", Fault::WrongType, "The service sent no image: application/octet-stream"},
+            {"wrong signature", Fault::WrongSignature, "The service sent no image: the bytes are not a PNG"},
+            {"http output url", Fault::PlainHttpUrl, "The service gave an output address that is not https"},
+        };
+        for (const auto &[name, fault, reason] : faults) {
+            QTest::addRow("%s, output folder", name) << fault << false << reason;
+            QTest::addRow("%s, replace", name) << fault << true << reason;
+        }
+    }
+
+    void downloadNotTheImage()
+    {
+        QFETCH(TestService::DownloadFault, fault);
+        QFETCH(bool, replace);
+        QFETCH(QString, reason);
+        const QString trash = setUpTrash();
+        m_service->useTinyLikeScript(apiKey, compressed, "image/png");
+        m_service->setDownloadFault(fault);
+        if (replace) {
+            OutputPlacement placement;
+            placement.mode = OutputPlacement::Mode::ReplaceOriginals;
+            m_controller->setPlacementOverride(placement);
+        }
+        const QString file = picture("photo.png");
+        const QByteArray original = readFile(file);
+        QSignalSpy batches(m_controller.get(), &TinyImageInfoController::batchFinished);
+
+        runBatch({file});
+
+        const auto item = m_controller->taskList()->at(0);
+        QCOMPARE(item->status, TinyImageInfoStatus::downloadFail);
+        QCOMPARE(item->failureReason, reason);
+        QCOMPARE(readFile(file), original);
+        const auto everything = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QCOMPARE(QDir(inDir()).entryList(everything), QStringList{"photo.png"});
+        QCOMPARE(QDir(outDir()).entryList(everything), QStringList());
+        QCOMPARE(QDir(trash + "/files").entryList(everything), QStringList());
+        // An http url is never asked; any other answer is tried again as a 5xx is.
+        const int downloads = fault == TestService::DownloadFault::PlainHttpUrl ? 0 : 4;
+        QCOMPARE(m_service->requests().size(), 1 + downloads);
+        QCOMPARE(item->tries, 1 + downloads);
+        QCOMPARE(batches.size(), 1);
+        QCOMPARE(batches.first().first().value<BatchSummary>().failed, 1);
+    }
+
+    // The download writes into the temporary file it made, through its descriptor, and that
+    // file gets the output's name: a link put at the temporary's name meanwhile leads nowhere
+    // the bytes go.
+    void downloadWritesTheFileItMade()
+    {
+        m_service->useTinyLikeScript(apiKey, compressed, "image/png");
+        const QString victim = m_dir->filePath("victim.txt");
+        writeFile(victim, "not to be written");
+        const QString out = outDir();
+        const QString aside = m_dir->filePath("aside");
+        m_service->setHeadHandler([=](const RecordedRequest &head) -> std::optional<ScriptedResponse> {
+            if (head.method != "GET")
+                return std::nullopt;
+            for (const QString &name : QDir(out).entryList({".quillby-*"}, QDir::Files | QDir::Hidden)) {
+                QFile::rename(out + '/' + name, aside);
+                QFile::link(victim, out + '/' + name);
+            }
+            return std::nullopt;
+        });
+
+        runBatch({picture("photo.png")});
+
+        QCOMPARE(statusOf(0), QStringLiteral("success"));
+        QVERIFY(QFileInfo::exists(aside)); // the swap took place
+        QCOMPARE(readFile(victim), QByteArray("not to be written"));
+        const QString output = out + "/photo.png";
+        QCOMPARE(m_controller->taskList()->at(0)->outputPath, output);
+        QVERIFY(!QFileInfo(output).isSymLink());
+        QCOMPARE(readFile(output), compressed);
+    }
+
     // A name taken while the download runs: the output goes to the next free name and the
     // other file stays as it is.
     void nameTakenDuringTheDownload()
@@ -1043,7 +1135,8 @@ private slots:
             // The options: the first type asked for comes back.
             const auto body = nlohmann::json::parse(request.body.toStdString());
             const std::string type = body["convert"]["type"][0];
-            return ScriptedResponse::make(200, "converted to " + QByteArray::fromStdString(type),
+            const QByteArray converted = QByteArray(28, ' ') + "converted to " + QByteArray::fromStdString(type);
+            return ScriptedResponse::make(200, TestService::imageLike(converted, QByteArray::fromStdString(type)),
                                           QByteArray::fromStdString(type))
                 .withHeader("Image-Width", "640")
                 .withHeader("Image-Height", "480");
@@ -1071,7 +1164,7 @@ private slots:
             QCOMPARE(readFile(item->outputPath), compressed);
             return;
         }
-        QVERIFY(readFile(item->outputPath).startsWith("converted to image/"));
+        QVERIFY(readFile(item->outputPath).contains("converted to image/"));
         QCOMPARE(item->outputWidth, std::optional<qint64>(640));
         QCOMPARE(item->outputBytes, std::optional<qint64>(QFileInfo(item->outputPath).size()));
         QCOMPARE(QFileInfo::exists(file), mode != int(OutputPlacement::Mode::ReplaceOriginals));

@@ -169,6 +169,41 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
+    // The output's name goes to the file that was made, whatever its temporary name leads to
+    // by then; what someone put at that name stays theirs.
+    void claimNamesTheFileItMade_data()
+    {
+        QTest::addColumn<bool>("link"); // a link to another file; otherwise another file
+        QTest::newRow("a link at the temporary name") << true;
+        QTest::newRow("another file at the temporary name") << false;
+    }
+
+    void claimNamesTheFileItMade()
+    {
+        QFETCH(bool, link);
+        auto temporary = temporaryWith("whole output");
+        QVERIFY(temporary);
+        const QString temporaryPath = temporary->path();
+        const QString victim = at("victim.txt");
+        writeFile(victim, "someone else's");
+        QVERIFY(QFile::rename(temporaryPath, at("aside")));
+        if (link)
+            QVERIFY(QFile::link(victim, temporaryPath));
+        else
+            writeFile(temporaryPath, "put there");
+
+        QString error;
+        QCOMPARE(OutputFile::claim(*temporary, at("photo.png"), &error), OutputFile::Claim::Done);
+
+        QVERIFY(!QFileInfo(at("photo.png")).isSymLink());
+        QCOMPARE(readFile(at("photo.png")), QByteArray("whole output"));
+        QCOMPARE(readFile(victim), QByteArray("someone else's"));
+        QCOMPARE(QFileInfo(temporaryPath).isSymLink(), link);
+        QCOMPARE(readFile(temporaryPath), link ? QByteArray("someone else's") : QByteArray("put there"));
+        temporary.reset();
+        QCOMPARE(readFile(at("photo.png")), QByteArray("whole output"));
+    }
+
     // Only temporary files of ours that nobody holds and that have sat for a while go.
     void sweep_data()
     {

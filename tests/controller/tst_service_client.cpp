@@ -22,11 +22,14 @@
 #include <QCoro/QCoroTask>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using nlohmann::ordered_json;
 
 Q_DECLARE_METATYPE(ScriptedResponse)
+Q_DECLARE_METATYPE(TestService::DownloadFault)
 Q_DECLARE_METATYPE(TinyServiceClient::KeyCheck::Result)
 
 namespace {
@@ -74,11 +77,11 @@ struct Progress
     }
 };
 
-TinyImageInfo recordFor(const std::optional<QString> &url, const std::optional<QString> &type)
+TinyImageInfo recordFor(const std::optional<QString> &url, const std::optional<QString> &type, qint64 size = 1)
 {
     TinyImageInfo info;
     info.output = Output{};
-    info.output->size = 1;
+    info.output->size = size;
     info.output->url = url;
     info.output->type = type;
     return info;
@@ -125,7 +128,29 @@ TinyServiceClient::Limits noRetries()
 }
 
 // What a file should look like after a download.
-enum class FileAfter { untouched, body, deleted };
+enum class FileAfter { untouched, body, emptied };
+
+// A file the download writes to, opened as the pipeline opens its output (without emptying
+// it, so a file a download never touched keeps its bytes); -1 when it cannot be.
+class OpenFile
+{
+public:
+    explicit OpenFile(const QString &path, int flags = O_RDWR | O_CREAT)
+        : m_fd(::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, 0644))
+    {
+    }
+    ~OpenFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    OpenFile(const OpenFile &) = delete;
+    OpenFile &operator=(const OpenFile &) = delete;
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
 
 const QByteArray UntouchedMarker = "made by the pipeline";
 
@@ -176,9 +201,16 @@ class TestServiceClient : public QObject
         return QCoro::waitFor(m_client->upload(sourceOf(bytes))).info;
     }
 
+    TinyServiceClient::DownloadResult downloadInto(const TinyImageInfo &info, const QString &path,
+                                                   Progress &progress)
+    {
+        const OpenFile file(path);
+        return QCoro::waitFor(m_client->download(info, file.fd(), {}, progress.callback()));
+    }
+
     bool download(const TinyImageInfo &info, const QString &path, Progress &progress)
     {
-        return QCoro::waitFor(m_client->download(info, path, {}, progress.callback())).saved;
+        return downloadInto(info, path, progress).saved;
     }
 
 private slots:
@@ -616,8 +648,10 @@ private slots:
         QFETCH(QByteArray, body);
         QFETCH(QByteArray, type);
         useKey(QStringLiteral("options-k3y"));
-        m_service.useTinyLikeScript(QStringLiteral("options-k3y"), QByteArray("png bytes"), "image/png");
-        m_service.setOutputBytesByType({{"image/webp", "webp!"}, {"image/avif", "avif"}, {"image/jpeg", "jpeg bytes"}});
+        m_service.useTinyLikeScript(QStringLiteral("options-k3y"), TestService::imageLike(patternBytes(64)), "image/png");
+        m_service.setOutputBytesByType({{"image/webp", TestService::imageLike(patternBytes(40), "image/webp")},
+                                        {"image/avif", TestService::imageLike(patternBytes(30), "image/avif")},
+                                        {"image/jpeg", TestService::imageLike(patternBytes(50), "image/jpeg")}});
         OutputOptions options;
         QString why;
         options.convert = *OutputOptions::parseConvert(convert, &why);
@@ -628,8 +662,9 @@ private slots:
         const std::optional<TinyImageInfo> info = upload("image");
         QVERIFY(info);
         const QString path = filePath(QStringLiteral("options-%1.out").arg(QTest::currentDataTag()));
+        const OpenFile file(path);
         const TinyServiceClient::DownloadResult result =
-            QCoro::waitFor(m_client->download(*info, path, options, {}));
+            QCoro::waitFor(m_client->download(*info, file.fd(), options, {}));
         QVERIFY2(result.saved, qPrintable(result.failure.reason()));
         QCOMPARE(result.contentType.toUtf8(), type);
 
@@ -652,25 +687,32 @@ private slots:
     void optionsOnlyToTheApiHost_data()
     {
         QTest::addColumn<QString>("url");
-        QTest::newRow("other host") << "https://localhost:%1/output/1";
-        QTest::newRow("other port") << "https://127.0.0.1:1/output/1";
-        QTest::newRow("plain http") << "http://127.0.0.1:%1/output/1";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("other host") << "https://localhost:%1/output/1" << "Output on an unexpected host";
+        QTest::newRow("other port") << "https://127.0.0.1:1/output/1" << "Output on an unexpected host";
+        QTest::newRow("plain http") << "http://127.0.0.1:%1/output/1"
+                                    << "The service gave an output address that is not https";
     }
 
     void optionsOnlyToTheApiHost()
     {
         QFETCH(QString, url);
+        QFETCH(QString, reason);
         useKey(QStringLiteral("host-k3y"));
-        m_service.setHandler([](const RecordedRequest &) { return ScriptedResponse::make(200, "image", "image/webp"); });
+        m_service.setHandler([](const RecordedRequest &) {
+            return ScriptedResponse::make(200, TestService::imageLike("image", "image/webp"), "image/webp");
+        });
         OutputOptions options;
         options.convert = OutputOptions::Convert::WebP;
         const QString path = filePath(QStringLiteral("elsewhere.webp"));
+        QVERIFY(writeAll(path, UntouchedMarker));
+        const OpenFile file(path);
         const TinyServiceClient::DownloadResult result = QCoro::waitFor(
-            m_client->download(recordFor(url.arg(m_service.port()), "image/png"), path, options, {}));
+            m_client->download(recordFor(url.arg(m_service.port()), "image/png"), file.fd(), options, {}));
         QVERIFY(!result.saved);
-        QCOMPARE(result.failure.reason(), QStringLiteral("Output on an unexpected host"));
+        QCOMPARE(result.failure.reason(), reason);
         QVERIFY(m_service.requests().isEmpty());
-        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(readAll(path), UntouchedMarker);
     }
 
     // The service's refusal of the options shows its own words.
@@ -682,8 +724,9 @@ private slots:
         });
         OutputOptions options;
         options.convert = OutputOptions::Convert::Jpeg;
-        const TinyServiceClient::DownloadResult result = QCoro::waitFor(m_client->download(
-            recordFor(m_service.url("/output/1"), "image/png"), filePath(QStringLiteral("refused.jpg")), options, {}));
+        const OpenFile file(filePath(QStringLiteral("refused.jpg")));
+        const TinyServiceClient::DownloadResult result = QCoro::waitFor(
+            m_client->download(recordFor(m_service.url("/output/1"), "image/png"), file.fd(), options, {}));
         QVERIFY(!result.saved);
         QCOMPARE(result.failure.kind, ServiceFailure::Kind::Rejected);
         QCOMPARE(result.failure.reason(), QStringLiteral("Refused by the service (400): Background is required."));
@@ -691,7 +734,7 @@ private slots:
 
     void downloadRetryStartsFromEmpty()
     {
-        const QByteArray body = patternBytes(300 * 1024);
+        const QByteArray body = TestService::imageLike(patternBytes(300 * 1024));
         auto seen = std::make_shared<int>(0);
         m_service.setHandler([=](const RecordedRequest &) {
             ScriptedResponse response = ScriptedResponse::make(200, body, "image/png");
@@ -708,13 +751,87 @@ private slots:
         int retries = 0;
         const TinyServiceClient::RetryCallback onRetry = [&retries](int, int) { ++retries; };
 
+        const OpenFile file(path);
         const TinyServiceClient::DownloadResult result = QCoro::waitFor(
-            client.download(recordFor(m_service.url("/output/x"), "image/png"), path, {}, {}, onRetry));
+            client.download(recordFor(m_service.url("/output/x"), "image/png", body.size()), file.fd(), {}, {}, onRetry));
 
         QVERIFY(result.saved);
         QCOMPARE(retries, 1);
         QCOMPARE(m_service.requests().size(), 2);
         QCOMPARE(readAll(path), body);
+    }
+
+    // An answer that is not the image announced is tried again, like a 5xx, from an empty
+    // file; the second try's image is kept whole. Each row: what the first try gets.
+    void downloadRetriesWhatIsNoImage_data()
+    {
+        using Fault = TestService::DownloadFault;
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<QString>("options"); // a convert for the options request; empty: plain GET
+        QTest::addColumn<QString>("reason");  // of the first try, had it been the last
+        QTest::newRow("empty") << Fault::EmptyBody << "" << "The service sent no image: 0 bytes";
+        QTest::newRow("short") << Fault::ShortBody << "" << "The service sent 1500 of 3000 bytes";
+        QTest::newRow("long") << Fault::LongBody << "" << "The service sent 3100 bytes, not the 3000 it announced";
+        QTest::newRow("html") << Fault::HtmlPage << "" << "The service sent no image: text/html";
+        QTest::newRow("wrong type") << Fault::WrongType << "" << "The service sent no image: application/octet-stream";
+        QTest::newRow("wrong signature") << Fault::WrongSignature << "" << "The service sent no image: the bytes are not a PNG";
+        QTest::newRow("options, empty") << Fault::EmptyBody << "webp" << "The service sent no image: 0 bytes";
+        QTest::newRow("options, html") << Fault::HtmlPage << "webp" << "The service sent no image: text/html";
+        QTest::newRow("options, type not asked for")
+            << Fault::WrongType << "webp" << "The service sent no image: application/octet-stream";
+        QTest::newRow("options, wrong signature")
+            << Fault::WrongSignature << "webp" << "The service sent no image: the bytes are not a WebP";
+    }
+
+    void downloadRetriesWhatIsNoImage()
+    {
+        QFETCH(TestService::DownloadFault, fault);
+        QFETCH(QString, options);
+        QFETCH(QString, reason);
+        useKey(QStringLiteral("check-k3y"));
+        const QByteArray image = TestService::imageLike(patternBytes(3000));
+        const QByteArray webp = TestService::imageLike(patternBytes(2000), "image/webp");
+        m_service.useTinyLikeScript(QStringLiteral("check-k3y"), image, "image/png");
+        m_service.setOutputBytesByType({{"image/webp", webp}});
+        const std::optional<TinyImageInfo> info = upload("picture");
+        QVERIFY(info);
+        OutputOptions asked;
+        if (!options.isEmpty()) {
+            QString why;
+            asked.convert = *OutputOptions::parseConvert(options, &why);
+        }
+        TinyServiceClient client(*m_settings, AppEnvironment::fromValues(m_service.hostPort(), TestService::caFile()));
+        TinyServiceClient::Limits limits;
+        limits.retryDelaysMs = {10, 10, 10};
+        client.setLimits(limits);
+        const QString path = filePath(QStringLiteral("checked-%1").arg(QTest::currentDataTag()));
+        const OpenFile file(path);
+
+        // Every try gets the fault: the reason after the retries.
+        m_service.setDownloadFault(fault);
+        m_service.clearRequests();
+        const TinyServiceClient::DownloadResult failed = QCoro::waitFor(client.download(*info, file.fd(), asked, {}));
+        QVERIFY(!failed.saved);
+        QCOMPARE(failed.failure.kind, ServiceFailure::Kind::NoImage);
+        QCOMPARE(failed.failure.reason(), reason);
+        QCOMPARE(failed.attempts, 4);
+        QCOMPARE(m_service.requests().size(), 4);
+        QCOMPARE(readAll(path), QByteArray());
+
+        // The first try gets it, the second the image.
+        int retries = 0;
+        const TinyServiceClient::RetryCallback onRetry = [&](int, int) {
+            ++retries;
+            m_service.setDownloadFault(TestService::DownloadFault::None);
+        };
+        m_service.setDownloadFault(fault);
+        const TinyServiceClient::DownloadResult saved =
+            QCoro::waitFor(client.download(*info, file.fd(), asked, {}, onRetry));
+        m_service.setDownloadFault(TestService::DownloadFault::None);
+        QVERIFY2(saved.saved, qPrintable(saved.failure.reason()));
+        QCOMPARE(retries, 1);
+        QCOMPARE(saved.attempts, 2);
+        QCOMPARE(readAll(path), options.isEmpty() ? image : webp);
     }
 
     // Redirects of the upload: up to 5 followed; 307/308 repeat the POST, others become a
@@ -808,7 +925,7 @@ private slots:
         QTest::addColumn<FileAfter>("file");
         QTest::addColumn<qint64>("total"); // in every progress report
 
-        const QByteArray body = patternBytes(300 * 1024); // several read buffers
+        const QByteArray body = TestService::imageLike(patternBytes(300 * 1024)); // several read buffers
         const qint64 size = body.size();
         auto with = [&](int status, ScriptedResponse::Framing framing, bool gzip = false) {
             ScriptedResponse response = ScriptedResponse::make(status, body, "image/png");
@@ -824,7 +941,7 @@ private slots:
         QTest::newRow("200 gzip with length") << with(200, F::ContentLength, true) << 0 << true
                                               << FileAfter::body << qint64(-1);
         QTest::newRow("200 gzip chunked") << with(200, F::Chunked, true) << 0 << true << FileAfter::body << qint64(-1);
-        QTest::newRow("206") << with(206, F::ContentLength) << 0 << false << FileAfter::body << size;
+        QTest::newRow("206") << with(206, F::ContentLength) << 0 << false << FileAfter::emptied << size;
         QTest::newRow("200 after 5 redirects") << with(200, F::ContentLength) << 5 << true
                                                << FileAfter::body << size;
         QTest::newRow("6 redirects") << with(200, F::ContentLength) << 6 << false
@@ -834,20 +951,20 @@ private slots:
         QTest::newRow("500 empty") << ScriptedResponse::make(500) << 0 << false << FileAfter::untouched << qint64(0);
         ScriptedResponse cut = with(200, F::ContentLength);
         cut.cutAfter = 150 * 1024;
-        QTest::newRow("cut off, with length") << cut << 0 << false << FileAfter::deleted << size;
+        QTest::newRow("cut off, with length") << cut << 0 << false << FileAfter::emptied << size;
         ScriptedResponse cutChunked = with(200, F::Chunked);
         cutChunked.cutAfter = 150 * 1024;
-        QTest::newRow("cut off, chunked") << cutChunked << 0 << false << FileAfter::deleted << qint64(-1);
+        QTest::newRow("cut off, chunked") << cutChunked << 0 << false << FileAfter::emptied << qint64(-1);
         ScriptedResponse cutGzip = with(200, F::ContentLength, true);
         cutGzip.cutAfter = 1000;
-        QTest::newRow("cut off, gzip") << cutGzip << 0 << false << FileAfter::deleted << qint64(-1);
+        QTest::newRow("cut off, gzip") << cutGzip << 0 << false << FileAfter::emptied << qint64(-1);
         ScriptedResponse cutGzipChunked = with(200, F::Chunked, true);
         cutGzipChunked.cutAfter = 150 * 1024;
-        QTest::newRow("cut off, gzip chunked") << cutGzipChunked << 0 << false << FileAfter::deleted << qint64(-1);
+        QTest::newRow("cut off, gzip chunked") << cutGzipChunked << 0 << false << FileAfter::emptied << qint64(-1);
         // Without a length the close looks like the end of the body; only the gzip stream tells.
         ScriptedResponse cutGzipUntilClose = with(200, F::Close, true);
         cutGzipUntilClose.cutAfter = 150 * 1024;
-        QTest::newRow("cut off, gzip until close") << cutGzipUntilClose << 0 << false << FileAfter::deleted
+        QTest::newRow("cut off, gzip until close") << cutGzipUntilClose << 0 << false << FileAfter::emptied
                                                    << qint64(-1);
     }
 
@@ -861,10 +978,11 @@ private slots:
         m_service.setHandler([response](const RecordedRequest &) { return response; });
         const QString path = filePath(QStringLiteral("download-%1.png").arg(QTest::currentDataTag()));
         QVERIFY(writeAll(path, UntouchedMarker));
-        const QString type = QStringLiteral("image/webp");
+        const QString type = QStringLiteral("image/png");
         Progress progress;
 
-        QCOMPARE(download(recordFor(m_service.redirectUrl(redirects, QStringLiteral("/output/x")), type),
+        QCOMPARE(download(recordFor(m_service.redirectUrl(redirects, QStringLiteral("/output/x")), type,
+                                    response.body.size()),
                           path, progress),
                  result);
 
@@ -879,8 +997,10 @@ private slots:
             QVERIFY(!progress.calls.isEmpty());
             QCOMPARE(progress.calls.last().first, response.body.size());
             break;
-        case FileAfter::deleted:
-            QVERIFY(!QFile::exists(path));
+        case FileAfter::emptied:
+            // The file is the caller's to remove; none of the bytes that came stay in it.
+            QVERIFY(QFile::exists(path));
+            QCOMPARE(readAll(path), QByteArray());
             break;
         }
         QVERIFY(progress.growsWithTotal(total));
@@ -909,7 +1029,7 @@ private slots:
         QTest::addColumn<FileAfter>("file");
         QTest::addColumn<QByteArray>("content"); // in the file when FileAfter::body
 
-        const QByteArray body = patternBytes(200 * 1024);
+        const QByteArray body = TestService::imageLike(patternBytes(200 * 1024));
         const QByteArray gzip = Gzip::compress(body);
         using F = ScriptedResponse::Framing;
         auto as = [](const QByteArray &bytes, const QByteArray &encoding, F framing = F::ContentLength) {
@@ -921,21 +1041,22 @@ private slots:
                                       << body;
         QTest::newRow("x-gzip") << as(gzip, "x-gzip") << true << FileAfter::body << body;
         QTest::newRow("GZIP, upper case") << as(gzip, "GZIP") << true << FileAfter::body << body;
-        QTest::newRow("two gzip members") << as(Gzip::compress("first part, ") + Gzip::compress(body), "gzip")
-                                          << true << FileAfter::body << QByteArray("first part, ") + body;
-        QTest::newRow("gzip, empty body") << as({}, "gzip") << true << FileAfter::body << QByteArray();
-        QTest::newRow("gzip, not gzip data") << as(body, "gzip") << false << FileAfter::deleted << QByteArray();
+        QTest::newRow("two gzip members") << as(Gzip::compress(body.left(1000)) + Gzip::compress(body.mid(1000)), "gzip")
+                                          << true << FileAfter::body << body;
+        // Whole and well encoded, and still no image.
+        QTest::newRow("gzip, empty body") << as({}, "gzip") << false << FileAfter::emptied << QByteArray();
+        QTest::newRow("gzip, not gzip data") << as(body, "gzip") << false << FileAfter::emptied << QByteArray();
         QByteArray flipped = gzip;
         flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x5a);
-        QTest::newRow("gzip, a byte changed") << as(flipped, "gzip") << false << FileAfter::deleted << QByteArray();
+        QTest::newRow("gzip, a byte changed") << as(flipped, "gzip") << false << FileAfter::emptied << QByteArray();
         QTest::newRow("gzip, chunked, no trailer") << as(gzip.chopped(8), "gzip", F::Chunked) << false
-                                                   << FileAfter::deleted << QByteArray();
-        QTest::newRow("gzip, half the trailer") << as(gzip.chopped(4), "gzip") << false << FileAfter::deleted
+                                                   << FileAfter::emptied << QByteArray();
+        QTest::newRow("gzip, half the trailer") << as(gzip.chopped(4), "gzip") << false << FileAfter::emptied
                                                 << QByteArray();
-        QTest::newRow("gzip, data after it") << as(gzip + "trailing junk", "gzip") << false << FileAfter::deleted
+        QTest::newRow("gzip, data after it") << as(gzip + "trailing junk", "gzip") << false << FileAfter::emptied
                                              << QByteArray();
         QTest::newRow("deflate, one byte") << as(zlibStream(body).left(1), "deflate") << false
-                                           << FileAfter::deleted << QByteArray();
+                                           << FileAfter::emptied << QByteArray();
         QTest::newRow("br") << as(body, "br") << false << FileAfter::untouched << QByteArray();
         QTest::newRow("compress") << as(body, "compress") << false << FileAfter::untouched << QByteArray();
         QTest::newRow("gzip twice") << as(Gzip::compress(gzip), "gzip, gzip") << false << FileAfter::untouched
@@ -953,7 +1074,7 @@ private slots:
         QVERIFY(writeAll(path, UntouchedMarker));
         Progress progress;
 
-        QCOMPARE(download(recordFor(m_service.url("/output/encoded"), "image/png"), path, progress), result);
+        QCOMPARE(download(recordFor(m_service.url("/output/encoded"), "image/png", 200 * 1024), path, progress), result);
 
         switch (file) {
         case FileAfter::untouched:
@@ -966,15 +1087,17 @@ private slots:
             if (!content.isEmpty())
                 QCOMPARE(progress.calls.last().first, content.size());
             break;
-        case FileAfter::deleted:
-            QVERIFY(!QFile::exists(path));
+        case FileAfter::emptied:
+            // The file is the caller's to remove; none of the bytes that came stay in it.
+            QVERIFY(QFile::exists(path));
+            QCOMPARE(readAll(path), QByteArray());
             break;
         }
         QVERIFY(progress.growsWithTotal(-1));
         QCOMPARE(m_service.requests().size(), 1);
     }
 
-    // An empty 200 body: a true result, an empty file and no progress report.
+    // An empty 200 body is no image: a failure that says so, an empty file, no progress report.
     void downloadEmptyBody_data()
     {
         QTest::addColumn<ScriptedResponse::Framing>("framing");
@@ -992,7 +1115,11 @@ private slots:
         QVERIFY(writeAll(path, UntouchedMarker));
         Progress progress;
 
-        QVERIFY(download(recordFor(m_service.url("/output/empty"), "image/png"), path, progress));
+        const TinyServiceClient::DownloadResult result =
+            downloadInto(recordFor(m_service.url("/output/empty"), "image/png"), path, progress);
+        QVERIFY(!result.saved);
+        QCOMPARE(result.failure.kind, ServiceFailure::Kind::NoImage);
+        QCOMPARE(result.failure.reason(), QStringLiteral("The service sent no image: 0 bytes"));
         QVERIFY(QFile::exists(path));
         QCOMPARE(readAll(path), QByteArray());
         QVERIFY(progress.calls.isEmpty());
@@ -1013,6 +1140,7 @@ private slots:
         QTest::newRow("not a url") << true << text("::not a url::") << text("image/png");
         QTest::newRow("broken host") << true << text("https://[::1/x") << text("image/png");
         QTest::newRow("not http") << true << text("ftp://127.0.0.1/x.png") << text("image/png");
+        QTest::newRow("plain http") << true << text("http://127.0.0.1:1/x.png") << text("image/png");
         QTest::newRow("line break in type") << true << text("https://127.0.0.1:1/x")
                                             << text("image/png\r\nX-Forged: 1");
     }
@@ -1049,36 +1177,61 @@ private slots:
         QVERIFY(m_service.requests().isEmpty());
     }
 
-    // A 2xx answer creates a missing file together with its folders.
-    void downloadCreatesMissingFile()
+    // The bytes go through the descriptor that was given, into the file it was opened on:
+    // whatever its name leads to by the time the answer comes (here a link to another file)
+    // is never written.
+    void downloadWritesThroughTheDescriptor()
     {
-        m_service.setHandler([](const RecordedRequest &) { return ScriptedResponse::make(200, "abc"); });
-        const QString path = filePath(QStringLiteral("new/deeper/out.png"));
-        Progress progress;
+        const QByteArray body = TestService::imageLike(patternBytes(3000));
+        const QString path = filePath(QStringLiteral("descriptor.png"));
+        const QString moved = filePath(QStringLiteral("descriptor-moved.png"));
+        const QString victim = filePath(QStringLiteral("victim.txt"));
+        QVERIFY(writeAll(victim, "not to be written"));
+        QFile::remove(path);
+        QFile::remove(moved);
+        const OpenFile file(path);
+        QVERIFY(file.fd() >= 0);
+        m_service.setHandler([=](const RecordedRequest &) {
+            // The name is taken over while the request is on its way.
+            QFile::rename(path, moved);
+            QFile::link(victim, path);
+            return ScriptedResponse::make(200, body, "image/png");
+        });
 
-        QVERIFY(download(recordFor(m_service.url("/output/x"), "image/png"), path, progress));
-        QCOMPARE(readAll(path), QByteArray("abc"));
-        QCOMPARE(progress.calls, (QList<std::pair<qint64, qint64>>{{3, 3}}));
+        const TinyServiceClient::DownloadResult result = QCoro::waitFor(
+            m_client->download(recordFor(m_service.url("/output/x"), "image/png", body.size()), file.fd(), {}, {}));
+
+        QVERIFY2(result.saved, qPrintable(result.failure.reason()));
+        QCOMPARE(readAll(victim), QByteArray("not to be written"));
+        QCOMPARE(readAll(moved), body);
+        QVERIFY(QFileInfo(path).isSymLink());
     }
 
-    // A file that cannot be created (its folder is a file): false.
-    void downloadFileNotCreatable()
+    // A descriptor that cannot be written (opened for reading only): false, the file as it was.
+    void downloadFileNotWritable()
     {
-        m_service.setHandler([](const RecordedRequest &) { return ScriptedResponse::make(200, "abc"); });
-        const QString blocker = filePath(QStringLiteral("blocker"));
-        QVERIFY(writeAll(blocker, "a file, not a folder"));
+        m_service.setHandler([](const RecordedRequest &) {
+            return ScriptedResponse::make(200, TestService::imageLike("abcdefghij"), "image/png");
+        });
+        const QString path = filePath(QStringLiteral("read-only.png"));
+        QVERIFY(writeAll(path, UntouchedMarker));
+        const OpenFile file(path, O_RDONLY);
         Progress progress;
 
-        QVERIFY(!download(recordFor(m_service.url("/output/x"), "image/png"), blocker + "/out.png", progress));
-        QCOMPARE(readAll(blocker), QByteArray("a file, not a folder"));
+        const TinyServiceClient::DownloadResult result = QCoro::waitFor(
+            m_client->download(recordFor(m_service.url("/output/x"), "image/png", 10), file.fd(), {}, progress.callback()));
+
+        QVERIFY(!result.saved);
+        QCOMPARE(result.failure.kind, ServiceFailure::Kind::WriteFailed);
+        QCOMPARE(readAll(path), UntouchedMarker);
         QVERIFY(progress.calls.isEmpty());
     }
 
     // A write that fails midway (file size limit): false, and nothing partial is left.
     void downloadWriteFails()
     {
-        const QByteArray body = patternBytes(512 * 1024);
-        m_service.setHandler([body](const RecordedRequest &) { return ScriptedResponse::make(200, body); });
+        const QByteArray body = TestService::imageLike(patternBytes(512 * 1024));
+        m_service.setHandler([body](const RecordedRequest &) { return ScriptedResponse::make(200, body, "image/png"); });
         const QString path = filePath(QStringLiteral("limited.png"));
         Progress progress;
         const rlim_t limit = 160 * 1024;
@@ -1089,12 +1242,12 @@ private slots:
         rlimit limited = previous;
         limited.rlim_cur = limit;
         QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
-        const bool result = download(recordFor(m_service.url("/output/x"), "image/png"), path, progress);
+        const bool result = download(recordFor(m_service.url("/output/x"), "image/png", body.size()), path, progress);
         setrlimit(RLIMIT_FSIZE, &previous);
         std::signal(SIGXFSZ, previousSignal);
 
         QVERIFY(!result);
-        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(QFileInfo(path).size(), 0);
         QVERIFY(!progress.calls.isEmpty());
         QVERIFY(progress.calls.last().first <= qint64(limit));
     }
@@ -1105,7 +1258,7 @@ private slots:
     {
         useKey(QStringLiteral("many-k3y"));
         const QByteArray image = patternBytes(200 * 1024);
-        const QByteArray output = patternBytes(100 * 1024 + 1);
+        const QByteArray output = TestService::imageLike(patternBytes(100 * 1024 + 1));
         m_service.useTinyLikeScript(QStringLiteral("many-k3y"), output, "image/png");
         m_service.setKeepBodies(false);
         constexpr int count = 300;
@@ -1118,15 +1271,20 @@ private slots:
             uploads.push_back(m_client->upload(source));
         QList<TinyImageInfo> records;
         for (auto &task : uploads) {
-            std::optional<TinyImageInfo> info = QCoro::waitFor(std::move(task)).info;
-            QVERIFY(info && info->input && info->input->size == image.size());
+            const TinyServiceClient::UploadResult uploaded = QCoro::waitFor(std::move(task));
+            const std::optional<TinyImageInfo> info = uploaded.info;
+            QVERIFY2(info && info->input && info->input->size == image.size(), qPrintable(uploaded.failure.reason()));
             records.append(*info);
         }
         const qint64 uploadMs = clock.restart();
 
+        QVERIFY(QDir().mkpath(filePath(QStringLiteral("many"))));
+        std::vector<std::unique_ptr<OpenFile>> files;
         std::vector<QCoro::Task<TinyServiceClient::DownloadResult>> downloads;
-        for (int i = 0; i < count; ++i)
-            downloads.push_back(m_client->download(records[i], filePath(QStringLiteral("many/%1.png").arg(i)), {}, {}));
+        for (int i = 0; i < count; ++i) {
+            files.push_back(std::make_unique<OpenFile>(filePath(QStringLiteral("many/%1.png").arg(i))));
+            downloads.push_back(m_client->download(records[i], files.back()->fd(), {}, {}));
+        }
         for (auto &task : downloads)
             QVERIFY(QCoro::waitFor(std::move(task)).saved);
         const qint64 downloadMs = clock.elapsed();
@@ -1143,12 +1301,14 @@ private slots:
     // thread in buffer-sized pieces, reported at most once per pending report).
     void downloadLargeBody()
     {
-        const QByteArray body = patternBytes(32 * 1024 * 1024);
-        m_service.setHandler([body](const RecordedRequest &) { return ScriptedResponse::make(200, body); });
+        const QByteArray body = TestService::imageLike(patternBytes(32 * 1024 * 1024));
+        m_service.setHandler([body](const RecordedRequest &) { return ScriptedResponse::make(200, body, "image/png"); });
         const QString path = filePath(QStringLiteral("large.png"));
         Progress progress;
 
-        QVERIFY(download(recordFor(m_service.url("/output/large"), "image/png"), path, progress));
+        const TinyServiceClient::DownloadResult result =
+            downloadInto(recordFor(m_service.url("/output/large"), "image/png", body.size()), path, progress);
+        QVERIFY2(result.saved, qPrintable(result.failure.reason()));
         QCOMPARE(QFileInfo(path).size(), body.size());
         QVERIFY(progress.growsWithTotal(body.size()));
         QCOMPARE(progress.calls.last().first, body.size());
@@ -1158,14 +1318,16 @@ private slots:
     // A small gzip body that inflates to 20 MB is written in bounded pieces, never held whole.
     void downloadLargeGzip()
     {
-        const QByteArray body(20 * 1024 * 1024, '\0');
+        const QByteArray body = TestService::imageLike(QByteArray(20 * 1024 * 1024, '\0'));
         ScriptedResponse response = ScriptedResponse::make(200, body, "image/png");
         response.gzip = true;
         m_service.setHandler([response](const RecordedRequest &) { return response; });
         const QString path = filePath(QStringLiteral("zeros.png"));
         Progress progress;
 
-        QVERIFY(download(recordFor(m_service.url("/output/zeros"), "image/png"), path, progress));
+        const TinyServiceClient::DownloadResult result =
+            downloadInto(recordFor(m_service.url("/output/zeros"), "image/png", body.size()), path, progress);
+        QVERIFY2(result.saved, qPrintable(result.failure.reason()));
         QCOMPARE(QFileInfo(path).size(), body.size());
         QVERIFY(progress.growsWithTotal(-1));
         QCOMPARE(progress.calls.last().first, body.size());

@@ -177,7 +177,7 @@ public:
     // Each upload is answered after `ms`; 0 answers at once again.
     Q_INVOKABLE void setUploadDelayMs(int ms)
     {
-        m_service->useTinyLikeScript(QString(), QByteArray("compressed"), "image/png", ms);
+        m_service->useTinyLikeScript(QString(), TestService::imageLike("compressed"), "image/png", ms);
     }
 
 private:
@@ -206,7 +206,7 @@ public slots:
         m_service = std::make_unique<TestService>();
         if (!m_service->start())
             qFatal("the local test service did not start");
-        m_service->useTinyLikeScript(QString(), QByteArray("compressed"));
+        m_service->useTinyLikeScript(QString(), TestService::imageLike("compressed"));
         qputenv("QUILLBY_API_HOST", m_service->hostPort().toUtf8());
         qputenv("QUILLBY_EXTRA_CA_CERTS", TestService::caFile().toUtf8());
     }

@@ -198,6 +198,20 @@ QString TestService::caFile()
     return certsDir() + QStringLiteral("/ca.pem");
 }
 
+QByteArray TestService::imageLike(QByteArray bytes, const QByteArray &type)
+{
+    QByteArray signature;
+    if (type == "image/png")
+        signature = QByteArray("\x89PNG\r\n\x1a\n", 8);
+    else if (type == "image/jpeg")
+        signature = QByteArray("\xff\xd8\xff\xe0", 4);
+    else if (type == "image/webp")
+        signature = QByteArray("RIFF\0\0\0\0WEBPVP8 ", 16);
+    else if (type == "image/avif")
+        signature = QByteArray("\0\0\0\x1c" "ftypavif\0\0\0\0avifmif1miaf", 28);
+    return bytes.replace(0, qMin(bytes.size(), signature.size()), signature);
+}
+
 void TestService::setHandler(Handler handler)
 {
     m_handler = std::move(handler);
@@ -217,6 +231,9 @@ void TestService::useTinyLikeScript(const QString &apiKey, const QByteArray &out
             return unauthorized();
         const int id = ++*served;
         ++m_compressionCount;
+        QString outputUrl = url(QStringLiteral("/output/%1").arg(id));
+        if (m_downloadFault == DownloadFault::PlainHttpUrl)
+            outputUrl.replace(0, 5, QStringLiteral("http"));
         nlohmann::ordered_json record = {
             {"input", {{"size", request.body.size()}, {"type", outputType.toStdString()}}},
             {"output",
@@ -224,10 +241,10 @@ void TestService::useTinyLikeScript(const QString &apiKey, const QByteArray &out
               {"type", outputType.toStdString()},
               {"ratio", request.bodySize > 0 ? double(outputBytes.size()) / double(request.bodySize)
                                               : 1.0},
-              {"url", url(QStringLiteral("/output/%1").arg(id)).toStdString()}}}};
+              {"url", outputUrl.toStdString()}}}};
         ScriptedResponse response =
             ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()))
-                .withHeader("Location", url(QStringLiteral("/output/%1").arg(id)).toUtf8());
+                .withHeader("Location", outputUrl.toUtf8());
         if (m_uploadsReportCount)
             response.withHeader("Compression-Count", QByteArray::number(m_compressionCount));
         return response;
@@ -264,6 +281,7 @@ void TestService::useTinyLikeScript(const QString &apiKey, const QByteArray &out
             .withHeader("Image-Width", QByteArray::number(size.width()))
             .withHeader("Image-Height", QByteArray::number(size.height()))
             .withHeader("Compression-Count", QByteArray::number(m_compressionCount));
+        response = withDownloadFault(response, m_downloadFault);
         paceDownload(response);
         return response;
     };
@@ -277,7 +295,8 @@ void TestService::useTinyLikeScript(const QString &apiKey, const QByteArray &out
         }
         static const QLatin1String output("/output/");
         if (request.method == "GET" && path.startsWith(output)) {
-            ScriptedResponse response = ScriptedResponse::make(200, outputBytes, outputType);
+            ScriptedResponse response =
+                withDownloadFault(ScriptedResponse::make(200, outputBytes, outputType), m_downloadFault);
             paceDownload(response);
             return response;
         }
@@ -285,6 +304,42 @@ void TestService::useTinyLikeScript(const QString &apiKey, const QByteArray &out
             return options(request, path.mid(output.size()));
         return ScriptedResponse::make(404, "not found\n");
     });
+}
+
+ScriptedResponse TestService::withDownloadFault(ScriptedResponse image, DownloadFault fault)
+{
+    auto setType = [&image](const QByteArray &type) {
+        for (auto &[name, value] : image.headers) {
+            if (name.compare("Content-Type", Qt::CaseInsensitive) == 0)
+                value = type;
+        }
+    };
+    switch (fault) {
+    case DownloadFault::None:
+    case DownloadFault::PlainHttpUrl:
+        break;
+    case DownloadFault::EmptyBody:
+        image.body.clear();
+        break;
+    case DownloadFault::ShortBody:
+        image.body.truncate(image.body.size() / 2);
+        break;
+    case DownloadFault::LongBody:
+        image.body.append(QByteArray(100, '\0'));
+        break;
+    case DownloadFault::HtmlPage:
+        image.body = "<!DOCTYPE html>\n<html><head><title>Maintenance</title></head>"
+                     "<body><p>We will be back shortly.</p></body></html>\n";
+        setType("text/html; charset=utf-8");
+        break;
+    case DownloadFault::WrongType:
+        setType("application/octet-stream");
+        break;
+    case DownloadFault::WrongSignature:
+        image.body.replace(0, qMin<qsizetype>(6, image.body.size()), QByteArray("GIF89a").left(image.body.size()));
+        break;
+    }
+    return image;
 }
 
 void TestService::paceDownload(ScriptedResponse &response) const

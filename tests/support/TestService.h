@@ -58,6 +58,10 @@ public:
 
     // The PEM file of the test root.
     static QString caFile();
+    // The bytes with the signature of type (image/png, image/jpeg, image/webp, image/avif)
+    // in place of their first few, the length unchanged when they are longer: what a
+    // download check takes for such an image, for tests that need no picture.
+    static QByteArray imageLike(QByteArray bytes, const QByteArray &type = "image/png");
 
     void setHandler(Handler handler);
     // Consulted once a request's head is parsed, before its body is read. A response it
@@ -96,6 +100,15 @@ public:
     // The script's downloads (GET and options answers) send the first half of the body at
     // once and the rest after ms; 0: all at once.
     void setDownloadHalfDelayMs(int ms) { m_downloadHalfDelayMs = ms; }
+
+    // Ways the script's service gets a download wrong, every time it is asked: a 200 whose
+    // body is empty, half the image, the image with bytes after it, an HTML page (text/html),
+    // the image under another Content-Type (application/octet-stream), the image's length and
+    // type with other bytes (a GIF's); or an upload record whose output url is http://.
+    enum class DownloadFault { None, EmptyBody, ShortBody, LongBody, HtmlPage, WrongType, WrongSignature, PlainHttpUrl };
+    void setDownloadFault(DownloadFault fault) { m_downloadFault = fault; }
+    // A 200 answer of the script's downloads as the fault makes it, from the image's.
+    static ScriptedResponse withDownloadFault(ScriptedResponse image, DownloadFault fault);
 
     // Whatever the handler: while n POST /shrink requests are in flight (received, not yet
     // answered, e.g. within their delay), more are recorded and answered 503 at once, without
@@ -154,4 +167,5 @@ private:
     qint64 m_compressionCount = 0;
     bool m_uploadsReportCount = false;
     int m_downloadHalfDelayMs = 0;
+    DownloadFault m_downloadFault = DownloadFault::None;
 };

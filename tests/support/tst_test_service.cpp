@@ -18,6 +18,7 @@
 
 Q_DECLARE_METATYPE(ScriptedResponse)
 Q_DECLARE_METATYPE(std::optional<ScriptedResponse>)
+Q_DECLARE_METATYPE(TestService::DownloadFault)
 
 namespace {
 
@@ -243,6 +244,8 @@ private slots:
     void optionsRequestRefused_data();
     void optionsRequestRefused();
     void plainDownloadNeedsNoKeyAndCostsNothing();
+    void downloadFaults_data();
+    void downloadFaults();
     void limitsConcurrentShrinks_data();
     void limitsConcurrentShrinks();
     void splitsDownloads_data();
@@ -807,6 +810,63 @@ void TestServiceTest::plainDownloadNeedsNoKeyAndCostsNothing()
     QVERIFY(answer.header("Compression-Count").isNull());
     QVERIFY(answer.header("Image-Width").isNull());
     QCOMPARE(service.compressionCount(), CountAtStart + 1);
+}
+
+// Each way the script gets a download wrong, on the plain GET and the options answer alike.
+void TestServiceTest::downloadFaults_data()
+{
+    using Fault = TestService::DownloadFault;
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QByteArray>("type");   // of the answer
+    QTest::addColumn<QByteArray>("body");   // of the plain GET
+    QTest::addColumn<QByteArray>("scheme"); // of the record's output url
+    const QByteArray png = PngOutput;
+    QTest::newRow("none") << Fault::None << QByteArray("image/png") << png << QByteArray("https");
+    QTest::newRow("empty body") << Fault::EmptyBody << QByteArray("image/png") << QByteArray() << QByteArray("https");
+    QTest::newRow("short body") << Fault::ShortBody << QByteArray("image/png") << png.left(7) << QByteArray("https");
+    QTest::newRow("long body") << Fault::LongBody << QByteArray("image/png") << png + QByteArray(100, '\0')
+                               << QByteArray("https");
+    QTest::newRow("HTML page") << Fault::HtmlPage << QByteArray("text/html; charset=utf-8") << QByteArray()
+                               << QByteArray("https");
+    QTest::newRow("wrong type") << Fault::WrongType << QByteArray("application/octet-stream") << png
+                                << QByteArray("https");
+    QTest::newRow("wrong signature") << Fault::WrongSignature << QByteArray("image/png") << "GIF89a" + png.mid(6)
+                                     << QByteArray("https");
+    QTest::newRow("http output url") << Fault::PlainHttpUrl << QByteArray("image/png") << png << QByteArray("http");
+}
+
+void TestServiceTest::downloadFaults()
+{
+    QFETCH(TestService::DownloadFault, fault);
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, scheme);
+    TestService service;
+    QVERIFY(service.start());
+    service.useTinyLikeScript(QStringLiteral("key"), PngOutput, "image/png");
+    service.setDownloadFault(fault);
+    Client client;
+    QVERIFY(client.open(service.port()));
+    client.socket.write(upload());
+    QVERIFY(client.waitResponses(1));
+    QCOMPARE(client.responses[0].status, 201);
+    const auto record = nlohmann::json::parse(client.responses[0].body.toStdString());
+    const QUrl url(QString::fromStdString(record["output"]["url"].get<std::string>()));
+    QCOMPARE(url.scheme().toLatin1(), scheme);
+    QCOMPARE(client.responses[0].header("Location"), url.toEncoded());
+    QCOMPARE(record["output"]["size"].get<qint64>(), PngOutput.size());
+
+    client.socket.write(request("GET", url.path().toLatin1()));
+    client.socket.write(request("POST", url.path().toLatin1(), R"({"preserve":["copyright"]})", basicAuth("key")));
+    QVERIFY(client.waitResponses(3));
+    for (const Response &answer : {client.responses[1], client.responses[2]}) {
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(answer.header("Content-Type"), type);
+        if (fault == TestService::DownloadFault::HtmlPage)
+            QVERIFY2(answer.body.startsWith("<!DOCTYPE html>"), answer.body.constData());
+        else
+            QCOMPARE(answer.body, body);
+    }
 }
 
 void TestServiceTest::limitsConcurrentShrinks_data()

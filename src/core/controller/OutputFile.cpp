@@ -183,8 +183,39 @@ int OutputFile::renameNoReplace(const QString &from, const QString &to)
     return 0;
 }
 
+namespace {
+
+// Whether the name still leads to the file behind fd (not a link, not another file put there).
+bool namesFile(const QByteArray &name, int fd)
+{
+    struct stat named {};
+    struct stat open {};
+    return ::lstat(name.constData(), &named) == 0 && ::fstat(fd, &open) == 0 && S_ISREG(named.st_mode)
+        && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+} // namespace
+
 OutputFile::Claim OutputFile::claim(Temporary &temporary, const QString &path, QString *error)
 {
+    const QByteArray temporaryName = native(temporary.path());
+    const QByteArray target = native(path);
+    // The open file itself gets the name, whatever its temporary name leads to by now; like
+    // link(2), this never replaces anything.
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(temporary.m_lockFd);
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0) {
+        temporary.m_claimed = true;
+        if (namesFile(temporaryName, temporary.m_lockFd))
+            ::unlink(temporaryName.constData());
+        return Claim::Done;
+    }
+    if (errno == EEXIST)
+        return Claim::Taken;
+    // No /proc, or a file system without hard links: by name, once the name is checked.
+    if (!namesFile(temporaryName, temporary.m_lockFd)) {
+        *error = QStringLiteral("the temporary file was replaced");
+        return Claim::Failed;
+    }
     const int failure = renameNoReplace(temporary.path(), path);
     if (failure == 0) {
         temporary.m_claimed = true;

@@ -35,6 +35,9 @@ public:
 
         QString path() const { return m_path; }
         QString folder() const;
+        // The descriptor the file was made with (O_EXCL|O_NOFOLLOW), open for reading and
+        // writing until the file is claimed or discarded: write through this, never the path.
+        int descriptor() const { return m_lockFd; }
         // Flushes the file's bytes to the disk.
         bool sync(QString *error) const;
         // The file's mode bits and times become those of another file (an original it replaces).

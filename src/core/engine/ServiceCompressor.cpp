@@ -64,8 +64,9 @@ QCoro::Task<Compressor::Result> ServiceCompressor::compress(Job job)
         if (listener.progress)
             listener.progress(received, total);
     };
-    const TinyServiceClient::DownloadResult downloaded =
-        co_await m_client.download(result.record, temporary->path(), job.options, onProgress, onRetry, job.cancel);
+    // Written through the descriptor that made the file: never a path looked up again.
+    const TinyServiceClient::DownloadResult downloaded = co_await m_client.download(
+        result.record, temporary->descriptor(), job.options, onProgress, onRetry, job.cancel);
     result.attempts += downloaded.attempts;
     tellCount(downloaded.compressionCount);
     if (downloaded.failure.kind == ServiceFailure::Kind::Cancelled) {
@@ -74,7 +75,12 @@ QCoro::Task<Compressor::Result> ServiceCompressor::compress(Job job)
         co_return result;
     }
     if (!downloaded.saved) {
-        result.failure = downloaded.failure;
+        if (downloaded.failure.kind == ServiceFailure::Kind::WriteFailed) {
+            result.localFailure = TaskOutcome::LocalFailure::Write;
+            result.localReason = QStringLiteral("Cannot write to %1: %2").arg(temporary->folder(), downloaded.failure.detail);
+        } else {
+            result.failure = downloaded.failure;
+        }
         temporary->discard();
         Console::line(QStringLiteral("false save File: '") + temporary->path() + QLatin1Char('\''));
         co_return result;

@@ -31,6 +31,43 @@ QString ServiceFailure::reason() const
         return QStringLiteral("Stopped");
     case Kind::Unusable:
         return detail;
+    case Kind::NoImage:
+        return noImageReason();
     }
     return detail;
+}
+
+QString ServiceFailure::noImageReason() const
+{
+    switch (image) {
+    case ImageFault::None:
+        break;
+    case ImageFault::NotWhole:
+        return QStringLiteral("The service sent no image: status %1").arg(status);
+    case ImageFault::Empty:
+        return QStringLiteral("The service sent no image: 0 bytes");
+    case ImageFault::WrongType:
+        return detail.isEmpty() ? QStringLiteral("The service sent no image: no Content-Type")
+                                : QStringLiteral("The service sent no image: ") + detail;
+    case ImageFault::Short:
+        return QStringLiteral("The service sent %1 of %2 bytes").arg(bytes).arg(expectedBytes);
+    case ImageFault::Long:
+        return QStringLiteral("The service sent %1 bytes, not the %2 it announced").arg(bytes).arg(expectedBytes);
+    case ImageFault::WrongSignature:
+        return QStringLiteral("The service sent no image: the bytes are not %1").arg(formatName(detail));
+    }
+    return QStringLiteral("The service sent no image");
+}
+
+QString ServiceFailure::formatName(const QString &type)
+{
+    if (type == QLatin1String("image/png"))
+        return QStringLiteral("a PNG");
+    if (type == QLatin1String("image/jpeg"))
+        return QStringLiteral("a JPEG");
+    if (type == QLatin1String("image/webp"))
+        return QStringLiteral("a WebP");
+    if (type == QLatin1String("image/avif"))
+        return QStringLiteral("an AVIF");
+    return QStringLiteral("a ") + type;
 }

@@ -7,8 +7,6 @@
 #include "SettingStore.h"
 #include "TlsTrust.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QUrl>
@@ -121,7 +119,8 @@ TinyServiceClient::TinyServiceClient(SettingStore &settings, AppEnvironment envi
 
 QCoro::Task<TransferResult> TinyServiceClient::runWithRetries(TransferRequest request, ProgressCallback onProgress,
                                                               RetryCallback onRetry, int &attempts,
-                                                              bool &anyFileOpened) const
+                                                              const DownloadCheck *check, ServiceFailure *refused,
+                                                              bool *fileTouched) const
 {
     request.connectTimeoutMs = m_limits.connectTimeoutMs;
     request.idleTimeoutS = m_limits.idleTimeoutS;
@@ -130,8 +129,18 @@ QCoro::Task<TransferResult> TinyServiceClient::runWithRetries(TransferRequest re
     for (int attempt = 0;; ++attempt) {
         TransferResult result = co_await m_engine.run(request, onProgress);
         attempts = attempt + 1;
-        anyFileOpened = anyFileOpened || result.fileOpened;
-        const bool transient = result.isTransient() || (result.completed() && result.status >= 500);
+        if (fileTouched && result.fileOpened)
+            *fileTouched = true;
+        bool notTheImage = false;
+        if (refused)
+            *refused = ServiceFailure();
+        if (check && result.completed() && result.status >= 200 && result.status < 300) {
+            // A 200 with an error page, a cut body or other bytes is the service misbehaving
+            // for a moment, as a 5xx is.
+            *refused = check->check(result.status, result.header("Content-Type"), result.written, result.head);
+            notTheImage = refused->failed();
+        }
+        const bool transient = result.isTransient() || (result.completed() && result.status >= 500) || notTheImage;
         const bool cancelled = request.cancel && request.cancel->isCancelled();
         if (m_limits.onAttempt && !cancelled && (transient || result.completed()))
             m_limits.onAttempt(transient ? Attempt::FailedTransiently : Attempt::Succeeded);
@@ -245,8 +254,7 @@ QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::upload(UploadSou
     request.maxBodyBytes = MaxAnswerSize;
 
     int attempts = 1;
-    bool fileOpened = false;
-    const TransferResult result = co_await runWithRetries(std::move(request), {}, onRetry, attempts, fileOpened);
+    const TransferResult result = co_await runWithRetries(std::move(request), {}, onRetry, attempts);
     outcome.compressionCount = compressionCount(result);
     outcome.attempts = attempts;
     outcome.size = result.uploadSize;
@@ -306,7 +314,7 @@ bool TinyServiceClient::onApiHost(const QUrl &url) const
         && url.host().compare(api.host(), Qt::CaseInsensitive) == 0 && url.port(443) == api.port(443);
 }
 
-QCoro::Task<TinyServiceClient::DownloadResult> TinyServiceClient::download(TinyImageInfo info, QString filePath,
+QCoro::Task<TinyServiceClient::DownloadResult> TinyServiceClient::download(TinyImageInfo info, int fd,
                                                                            OutputOptions options,
                                                                            ProgressCallback onProgress,
                                                                            RetryCallback onRetry,
@@ -325,13 +333,25 @@ QCoro::Task<TinyServiceClient::DownloadResult> TinyServiceClient::download(TinyI
     const QUrl url(*info.output->url, QUrl::StrictMode);
     if (!isWebUrl(url))
         co_return unusable(QStringLiteral("The service gave an unusable output address"));
+    // Over plain http anyone on the way could hand over another image.
+    if (url.scheme() != QLatin1String("https"))
+        co_return unusable(QStringLiteral("The service gave an output address that is not https"));
     // The type goes into a header line as it is; a line break would forge further headers.
     if (hasControlCharacters(*info.output->type))
         co_return unusable(QStringLiteral("The service gave an unusable output type"));
 
+    QString why;
     TransferRequest request;
+    request.downloadFile = FileDescriptor::duplicate(fd, &why);
+    if (!request.downloadFile) {
+        outcome.failure.kind = ServiceFailure::Kind::WriteFailed;
+        outcome.failure.detail = why;
+        co_return outcome;
+    }
     request.url = url.toEncoded();
-    request.protocols = url.scheme().toLatin1();
+    // The options answer is as long as it is; a plain download is the output announced.
+    QStringList types{*info.output->type};
+    std::optional<qint64> size = info.output->size;
     if (options.any()) {
         // The options go with the key: never to anyone but the API host.
         if (!onApiHost(url))
@@ -339,9 +359,11 @@ QCoro::Task<TinyServiceClient::DownloadResult> TinyServiceClient::download(TinyI
         const std::optional<QString> key = co_await m_settings.getApiKey();
         if (!key || key->isEmpty())
             co_return unusable(QStringLiteral("No API key"));
-        const QStringList types = options.convertTypes();
+        if (!options.convertTypes().isEmpty())
+            types = options.convertTypes();
+        size.reset();
         request.headers = {
-            "Accept: " + (types.isEmpty() ? info.output->type->toUtf8() : types.join(QStringLiteral(", ")).toUtf8()),
+            "Accept: " + types.join(QStringLiteral(", ")).toUtf8(),
             authorization(*key),
             "Content-Type: application/json",
             "Expect:",
@@ -354,51 +376,44 @@ QCoro::Task<TinyServiceClient::DownloadResult> TinyServiceClient::download(TinyI
             "Content-Type: application/json",
         };
     }
-    request.downloadPath = filePath;
     request.maxBodyBytes = 64 * 1024; // only a failed status's body is kept, for its message
     request.cancel = std::move(cancel);
+    const std::shared_ptr<const FileDescriptor> file = request.downloadFile;
+    const DownloadCheck check(types, size);
 
     int attempts = 1;
-    bool fileOpened = false;
-    const TransferResult result =
-        co_await runWithRetries(std::move(request), std::move(onProgress), onRetry, attempts, fileOpened);
+    ServiceFailure notTheImage;
+    bool fileTouched = false;
+    const TransferResult result = co_await runWithRetries(std::move(request), std::move(onProgress), onRetry,
+                                                          attempts, &check, &notTheImage, &fileTouched);
     outcome.attempts = attempts;
-
     outcome.compressionCount = compressionCount(result);
-    if (result.completed() && result.status == 200) {
-        outcome.saved = true;
-        outcome.sha256 = result.sha256;
-        outcome.size = result.written;
-        const QByteArray type = result.header("Content-Type");
-        outcome.contentType = type.isEmpty() ? *info.output->type : QString::fromLatin1(type).trimmed();
-        bool ok = false;
-        if (const qint64 width = result.header("Image-Width").trimmed().toLongLong(&ok); ok && width > 0)
-            outcome.width = width;
-        if (const qint64 height = result.header("Image-Height").trimmed().toLongLong(&ok); ok && height > 0)
-            outcome.height = height;
-        co_return outcome;
-    }
-    if (result.completed()) {
-        // A 2xx other than 200 keeps its whole body but does not count as a download.
-        outcome.failure = failureForStatus(result.status, result.body, attempts);
-        if (result.status < 300)
-            outcome.failure.kind = ServiceFailure::Kind::BadAnswer;
-        if (!result.fileOpened && fileOpened)
-            QFile::remove(filePath); // a broken-off earlier try left part of a body
-        co_return outcome;
-    }
 
-    outcome.failure = failureForTransfer(result, attempts);
-    if (result.outcome == TransferResult::Outcome::WriteFailed) {
-        const QString folder = QFileInfo(filePath).absolutePath();
-        outcome.failure.detail = QStringLiteral("Cannot write to %1: %2").arg(folder, result.error);
-        QFile::remove(filePath);
-        co_return outcome;
+    if (result.completed() && !notTheImage.failed()) {
+        if (result.status == 200) {
+            outcome.saved = true;
+            outcome.sha256 = result.sha256;
+            outcome.size = result.written;
+            outcome.contentType = DownloadCheck::mediaType(result.header("Content-Type"));
+            bool ok = false;
+            if (const qint64 width = result.header("Image-Width").trimmed().toLongLong(&ok); ok && width > 0)
+                outcome.width = width;
+            if (const qint64 height = result.header("Image-Height").trimmed().toLongLong(&ok); ok && height > 0)
+                outcome.height = height;
+            co_return outcome;
+        }
+        outcome.failure = failureForStatus(result.status, result.body, attempts);
+    } else if (result.completed()) {
+        outcome.failure = notTheImage;
+        outcome.failure.attempts = attempts;
+    } else {
+        outcome.failure = failureForTransfer(result, attempts);
+        if (result.outcome == TransferResult::Outcome::Failed && result.fileOpened)
+            outcome.failure.kind = ServiceFailure::Kind::CutOff;
     }
-    if (result.outcome == TransferResult::Outcome::Failed && result.fileOpened)
-        outcome.failure.kind = ServiceFailure::Kind::CutOff;
-    // A partial image is worse than none.
-    if (fileOpened)
-        QFile::remove(filePath);
+    // Part of a body, or bytes that are no image, are worse than none.
+    QString ignored;
+    if (fileTouched)
+        file->truncate(&ignored);
     co_return outcome;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "AppEnvironment.h"
+#include "DownloadCheck.h"
 #include "InputFile.h"
 #include "OutputOptions.h"
 #include "ServiceFailure.h"
@@ -100,10 +101,12 @@ public:
     // cannot be read.
     QCoro::Task<UploadResult> upload(UploadSource source, RetryCallback onRetry = {},
                                      std::shared_ptr<TransferCancel> cancel = {}) const;
-    // The record's output into filePath (written on the network thread): a plain GET, or with
+    // The record's output written through fd, a file open for writing (the network thread
+    // writes through a duplicate of it, so fd stays the caller's): a plain GET, or with
     // options a POST of them to the output url under the key, which only ever goes to the API
-    // host. A failure leaves no file there.
-    QCoro::Task<DownloadResult> download(TinyImageInfo info, QString filePath, OutputOptions options,
+    // host. Only the image announced counts (see DownloadCheck); any other answer to a 200 is
+    // tried again like a 5xx. A failure leaves the file empty.
+    QCoro::Task<DownloadResult> download(TinyImageInfo info, int fd, OutputOptions options,
                                          ProgressCallback onProgress, RetryCallback onRetry = {},
                                          std::shared_ptr<TransferCancel> cancel = {}) const;
 
@@ -117,9 +120,13 @@ private:
     bool onApiHost(const QUrl &url) const;
     static QByteArray authorization(const QString &key);
     static QList<QByteArray> uploadHeaders(const QString &key);
+    // With a check, a completed 2xx answer it refuses is tried again too; *refused then says
+    // why the last one was not the image (kind None when it was). *fileTouched: whether any
+    // try started writing the download file.
     QCoro::Task<TransferResult> runWithRetries(TransferRequest request, ProgressCallback onProgress,
                                                RetryCallback onRetry, int &attempts,
-                                               bool &anyFileOpened) const;
+                                               const DownloadCheck *check = nullptr,
+                                               ServiceFailure *refused = nullptr, bool *fileTouched = nullptr) const;
 
     SettingStore &m_settings;
     AppEnvironment m_environment;

@@ -6,9 +6,6 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
@@ -79,6 +76,8 @@ bool is2xx(int status)
 
 // Decoded bytes go out in slices of this size at most.
 constexpr qsizetype DecodeSlice = 64 * 1024;
+// The first bytes of a download kept for whoever checks what they are.
+constexpr qsizetype HeadSize = 64;
 
 } // namespace
 
@@ -154,7 +153,7 @@ struct TransferEngine::Transfer : std::enable_shared_from_this<Transfer>
     char errorBuffer[CURL_ERROR_SIZE] = {};
     int status = 0;
     QList<std::pair<QByteArray, QByteArray>> headers;
-    std::unique_ptr<QFile> file;
+    bool fileStarted = false; // the download file was emptied for this answer's body
     QCryptographicHash fileHash{QCryptographicHash::Sha256};
     bool tooLarge = false;
     bool writeFailed = false;
@@ -171,7 +170,7 @@ struct TransferEngine::Transfer : std::enable_shared_from_this<Transfer>
     std::atomic<bool> progressPosted{false};
     qint64 lastReported = 0; // calling thread only
 
-    bool downloading() const { return !request.downloadPath.isEmpty() && is2xx(status); }
+    bool downloading() const { return request.downloadFile && is2xx(status); }
     // Takes one decoded slice of the body: into the file, or into memory.
     bool keep(const QByteArray &slice);
 };
@@ -202,7 +201,7 @@ struct TransferEngine::Worker
     static size_t onWrite(char *data, size_t size, size_t count, void *user);
     static size_t onRead(char *data, size_t size, size_t count, void *user);
     static int onSeek(void *user, curl_off_t offset, int origin);
-    static bool openDownloadFile(Transfer &transfer);
+    static bool startDownloadFile(Transfer &transfer);
 };
 
 // Suspends the caller until the network thread has finished its transfer.
@@ -339,7 +338,6 @@ void TransferEngine::Worker::loop()
         curl_multi_remove_handle(multi, easy);
         curl_easy_cleanup(easy);
         curl_slist_free_all(transfer->headerList);
-        transfer->file.reset();
         transfer->source.reset();
     }
     active.clear();
@@ -506,17 +504,14 @@ int TransferEngine::Worker::onSeek(void *user, curl_off_t offset, int origin)
     return CURL_SEEKFUNC_FAIL;
 }
 
-bool TransferEngine::Worker::openDownloadFile(Transfer &transfer)
+bool TransferEngine::Worker::startDownloadFile(Transfer &transfer)
 {
-    const QString path = transfer.request.downloadPath;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    // Whatever an earlier try of the same download left goes first.
+    if (!transfer.request.downloadFile->truncate(&transfer.writeError)) {
         transfer.writeFailed = true;
-        transfer.writeError = file->errorString();
         return false;
     }
-    transfer.file = std::move(file);
+    transfer.fileStarted = true;
     transfer.fileHash.reset();
     transfer.result.fileOpened = true;
     return true;
@@ -527,7 +522,7 @@ size_t TransferEngine::Worker::onWrite(char *data, size_t size, size_t count, vo
     auto *transfer = static_cast<Transfer *>(user);
     const size_t length = size * count;
     // The file is emptied as soon as a 2xx body starts, even if it then fails to decode.
-    if (transfer->downloading() && !transfer->file && !openDownloadFile(*transfer))
+    if (transfer->downloading() && !transfer->fileStarted && !startDownloadFile(*transfer))
         return 0;
     if (!transfer->decoder)
         transfer->decoder = std::make_unique<BodyDecoder>(BodyDecoder::Coding::Identity);
@@ -556,18 +551,19 @@ bool TransferEngine::Transfer::keep(const QByteArray &slice)
         QByteArray &body = result.body;
         if (body.size() + slice.size() <= limit) {
             body.append(slice);
-        } else if (is2xx(status) && request.downloadPath.isEmpty()) {
+        } else if (is2xx(status) && !request.downloadFile) {
             tooLarge = true;
             return false;
         }
         // The rest of a failed status's body is read and dropped.
         return true;
     }
-    if (file->write(slice) != slice.size()) {
+    if (!request.downloadFile->write(slice.constData(), slice.size(), &writeError)) {
         writeFailed = true;
-        writeError = file->errorString();
         return false;
     }
+    if (result.head.size() < HeadSize)
+        result.head.append(slice.first(qMin(slice.size(), HeadSize - result.head.size())));
     result.written += slice.size();
     fileHash.addData(slice);
     progressReceived.store(result.written);
@@ -641,15 +637,14 @@ void TransferEngine::Worker::finish(CURL *easy, CURLcode code, bool cancelled)
         result.error = QString::fromUtf8(transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(code));
     }
 
-    // A whole 2xx answer with an empty body still leaves the file there, and empty.
-    if (result.outcome == TransferResult::Outcome::Completed && transfer->downloading() && !transfer->file
-        && !openDownloadFile(*transfer)) {
+    // A whole 2xx answer with an empty body still empties the file.
+    if (result.outcome == TransferResult::Outcome::Completed && transfer->downloading() && !transfer->fileStarted
+        && !startDownloadFile(*transfer)) {
         result.outcome = TransferResult::Outcome::WriteFailed;
         result.error = transfer->writeError;
     }
-    if (result.outcome == TransferResult::Outcome::Completed && transfer->file)
+    if (result.outcome == TransferResult::Outcome::Completed && transfer->fileStarted)
         result.sha256 = transfer->fileHash.result();
-    transfer->file.reset();
     if (result.outcome == TransferResult::Outcome::Completed && transfer->source) {
         if (transfer->source->complete()) {
             result.uploadSha256 = transfer->source->sha256();

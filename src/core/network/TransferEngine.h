@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "FileDescriptor.h"
 #include "InputFile.h"
 
 #include <QByteArray>
@@ -58,10 +59,10 @@ struct TransferRequest
     QString uploadPath;
     qint64 uploadLimit = InputFile::DefaultLimit;
     QByteArray userAgent; // empty: none sent
-    // When set, the body of a 2xx answer goes into this file (emptied when the body starts,
-    // its folders made when missing), written on the network thread. Otherwise the body is
-    // kept in memory up to maxBodyBytes.
-    QString downloadPath;
+    // When set, the body of a 2xx answer is written through this descriptor (the file emptied
+    // and its offset rewound when the body starts), on the network thread. Otherwise the body
+    // is kept in memory up to maxBodyBytes.
+    std::shared_ptr<const FileDescriptor> downloadFile;
     qint64 maxBodyBytes = 1024 * 1024;
     int connectTimeoutMs = 30000;
     // A transfer that moves no byte for this long fails as a timeout.
@@ -92,6 +93,7 @@ struct TransferResult
     QByteArray body;         // memory mode, or the start of a failed status's body
     bool fileOpened = false; // download mode: the file was emptied for a 2xx body
     qint64 written = 0;      // download mode: bytes written to the file
+    QByteArray head;         // download mode: the first bytes written (up to 64), for their signature
     QByteArray sha256;       // download mode: of the bytes written, once completed
     qint64 uploadSize = -1;  // upload from a file: its length at open
     QByteArray uploadSha256; // upload from a file: of its bytes, once all went out unchanged
