@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QtEndian>
 
 #include <png.h>
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -535,6 +537,22 @@ void TestLocalCompressor::cancelled()
     request.inputPath = dir.filePath(QStringLiteral("missing.png"));
     const std::atomic_bool going{false};
     QCOMPARE(LocalCompressor::compress(request, going).failure, LocalFailure::Unreadable);
+
+    // Stopped while it works: a 4K wallpaper takes seconds; the stop comes after 50 ms.
+    const QByteArray wallpaper = picture(QStringLiteral("backgrounds/licorice-d.webp"));
+    if (wallpaper.isEmpty())
+        QSKIP("the real pictures are missing: run scripts/pictures");
+    std::atomic_bool stop{false};
+    LocalResult stopped;
+    std::thread worker([&] {
+        LocalRequest working;
+        stopped = LocalCompressor::compressBytes(wallpaper, working, stop);
+    });
+    QThread::msleep(50);
+    stop = true;
+    worker.join();
+    QCOMPARE(stopped.outcome, LocalResult::Outcome::Failed);
+    QCOMPARE(stopped.failure, LocalFailure::Cancelled);
 }
 
 QTEST_GUILESS_MAIN(TestLocalCompressor)
