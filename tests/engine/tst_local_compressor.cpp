@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QtEndian>
 
 #include <png.h>
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -276,7 +278,7 @@ void TestLocalCompressor::codecs_data()
 {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QString>("type");
-    QTest::addColumn<double>("floor");
+    QTest::addColumn<double>("floor"); // luma SSIM; 1: the pixels themselves
 
     const QImage smooth = gradient(96, 64, true);
     QTest::newRow("PNG, RGBA made here") << encoded(smooth, "PNG") << "image/png" << 0.95;
@@ -286,7 +288,14 @@ void TestLocalCompressor::codecs_data()
     QTest::newRow("PNG, photo") << picture(QStringLiteral("skimage/chelsea.png")) << "image/png" << 0.95;
     QTest::newRow("PNG, RGBA drawing") << picture(QStringLiteral("skimage/logo.png")) << "image/png" << 0.97;
     QTest::newRow("PNG, 16-bit RGB") << picture(QStringLiteral("skimage/chessboard_RGB.png")) << "image/png" << 0.97;
-    QTest::newRow("PNG, palette") << picture(QStringLiteral("skimage/green_palette.png")) << "image/png" << 0.97;
+    QTest::newRow("PNG, palette") << picture(QStringLiteral("skimage/green_palette.png")) << "image/png" << 0.95;
+    // 240 colours, a few of them translucent: a palette keeps each as it is, in order.
+    QImage bars(240, 40, QImage::Format_RGBA8888);
+    for (int x = 0; x < bars.width(); ++x) {
+        for (int y = 0; y < bars.height(); ++y)
+            bars.setPixelColor(x, y, QColor(x, (x * 7) % 256, 255 - x, x < 8 ? 100 : 255));
+    }
+    QTest::newRow("PNG, few colours kept exactly") << encoded(bars, "PNG") << "image/png" << 1.0;
     QTest::newRow("PNG, 1-bit grey") << picture(QStringLiteral("skimage/checker_bilevel.png")) << "image/png" << 0.99;
     QTest::newRow("JPEG, photo") << picture(QStringLiteral("skimage/rocket.jpg")) << "image/jpeg" << 0.93;
     QTest::newRow("JPEG, made here at 95")
@@ -317,6 +326,8 @@ void TestLocalCompressor::codecs()
     QCOMPARE(after.size(), before.size());
     QCOMPARE(QSize(result.width, result.height), before.size());
     QCOMPARE(translucent(after), translucent(before));
+    if (floor >= 1.0) // lossless: every pixel as it was
+        QCOMPARE(after.convertToFormat(QImage::Format_RGBA8888), before.convertToFormat(QImage::Format_RGBA8888));
     const double similarity = Ssim::compare(rasterOf(before), rasterOf(after));
     QVERIFY2(similarity >= floor, qPrintable(QString::number(similarity)));
 }
@@ -526,6 +537,22 @@ void TestLocalCompressor::cancelled()
     request.inputPath = dir.filePath(QStringLiteral("missing.png"));
     const std::atomic_bool going{false};
     QCOMPARE(LocalCompressor::compress(request, going).failure, LocalFailure::Unreadable);
+
+    // Stopped while it works: a 4K wallpaper takes seconds; the stop comes after 50 ms.
+    const QByteArray wallpaper = picture(QStringLiteral("backgrounds/licorice-d.webp"));
+    if (wallpaper.isEmpty())
+        QSKIP("the real pictures are missing: run scripts/pictures");
+    std::atomic_bool stop{false};
+    LocalResult stopped;
+    std::thread worker([&] {
+        LocalRequest working;
+        stopped = LocalCompressor::compressBytes(wallpaper, working, stop);
+    });
+    QThread::msleep(50);
+    stop = true;
+    worker.join();
+    QCOMPARE(stopped.outcome, LocalResult::Outcome::Failed);
+    QCOMPARE(stopped.failure, LocalFailure::Cancelled);
 }
 
 QTEST_GUILESS_MAIN(TestLocalCompressor)

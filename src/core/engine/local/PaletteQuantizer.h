@@ -18,8 +18,6 @@ public:
         int maximum = 80;
     };
 
-    // The picture's own colours when there are no more than 256 of them: no loss at all.
-    static std::optional<PngWriter::Image> exact(const Raster &raster);
     static std::optional<PngWriter::Image> quantize(const Raster &raster, Quality quality,
                                                     const std::atomic_bool &cancelled);
 };

@@ -48,10 +48,28 @@ struct PngRead
     ~PngRead() { png_destroy_read_struct(&png, &info, nullptr); }
 };
 
+// Every chunk's length within the file: libpng sizes some buffers by the length a chunk
+// declares, before it finds that the data is not there.
+void checkChunks(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    qsizetype at = 8;
+    while (at + 8 <= bytes.size()) {
+        const quint32 length = quint32(data[at]) << 24 | quint32(data[at + 1]) << 16 | quint32(data[at + 2]) << 8 | data[at + 3];
+        if (qint64(at) + 12 + qint64(length) > bytes.size())
+            throw LocalError(LocalFailure::Truncated, QStringLiteral("the PNG ends inside a chunk"));
+        if (std::memcmp(data + at + 4, "IEND", 4) == 0)
+            return;
+        at += 12 + qsizetype(length);
+    }
+    throw LocalError(LocalFailure::Truncated, QStringLiteral("the PNG ends before its last chunk"));
+}
+
 } // namespace
 
 Decoded PngDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
 {
+    checkChunks(bytes);
     Reader reader;
     reader.bytes = &bytes;
     PngRead read;
@@ -73,6 +91,7 @@ Decoded PngDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
     // The header was checked against the pixel limit; libpng must not believe anything larger.
     png_set_user_limits(read.png, png_uint_32(header.width), png_uint_32(header.height));
     png_set_chunk_malloc_max(read.png, MaxChunkBytes);
+    png_set_keep_unknown_chunks(read.png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
     png_set_crc_action(read.png, PNG_CRC_DEFAULT, PNG_CRC_WARN_DISCARD);
     png_read_info(read.png, read.info);
 

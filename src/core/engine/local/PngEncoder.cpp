@@ -6,10 +6,9 @@
 QByteArray PngEncoder::encode(Raster &&raster, const OutputMetadata &metadata, const std::atomic_bool &cancelled,
                               PaletteQuantizer::Quality quality)
 {
-    // Few colours: kept exactly. Else a palette that reaches the quality floor, else truecolour.
-    std::optional<PngWriter::Image> palette = PaletteQuantizer::exact(raster);
-    if (!palette)
-        palette = PaletteQuantizer::quantize(raster, quality, cancelled);
+    // libimagequant keeps a picture of few colours exactly; a palette that cannot reach the
+    // quality floor leaves the picture truecolour.
+    const std::optional<PngWriter::Image> palette = PaletteQuantizer::quantize(raster, quality, cancelled);
     if (!palette)
         return encodeLossless(std::move(raster), metadata);
     raster = Raster();
