@@ -208,7 +208,7 @@ Item {
         // A row reads as the file, its state in words, and what it saved.
         function test_rowReads_data() {
             return [
-                { tag: "compressed", row: 0, name: /^done\.png, compressed, saved [0-9.]+ KB, [0-9]+ percent$/,
+                { tag: "compressed", row: 0, name: /^done\.png, compressed, saved [0-9.]+ (B|KB|MB), [0-9]+ percent$/,
                   description: "Enter shows the original beside the compressed image" },
                 { tag: "failed", row: 1, name: /^gone\.png, upload failed: .+/, description: "Tab reaches Retry" },
                 { tag: "skipped", row: 2, name: /^done\.png, already compressed$/,

@@ -14,7 +14,7 @@ Item {
     // The controls' row.
     readonly property Row line: controlLine
     // A short line at the row's bottom right, shown while it has text.
-    readonly property Label note: noteLabel
+    property alias note: noteLabel
 
     width: parent ? parent.width : 0
     height: 65
