@@ -497,14 +497,21 @@ QCoro::Task<OutputPlacement> TaskPipeline::placement()
     co_return co_await OutputPlacement::stored(m_settings);
 }
 
+QCoro::Task<std::optional<QString>> TaskPipeline::outputFolderOf(OutputPlacement where)
+{
+    // Not a ?: around the co_await: g++ 12 destroys the copy it makes there twice.
+    std::optional<QString> folder = where.folder;
+    if (!folder)
+        folder = co_await m_settings.getSavePath();
+    co_return folder;
+}
+
 QCoro::Task<std::optional<QString>> TaskPipeline::plannedFolder(TaskListModel::Item item)
 {
     const OutputPlacement where = co_await placement();
     QString outputFolder;
     if (!where.besideOriginal()) {
-        std::optional<QString> savePath = where.folder;
-        if (!savePath)
-            savePath = co_await m_settings.getSavePath();
+        const std::optional<QString> savePath = co_await outputFolderOf(where);
         if (!savePath)
             co_return std::nullopt;
         outputFolder = QFileInfo(*savePath).absoluteFilePath();
@@ -517,10 +524,7 @@ QCoro::Task<std::optional<TaskPipeline::Target>> TaskPipeline::prepareOutput(Tas
     const OutputPlacement where = co_await placement();
     QString outputFolder;
     if (!where.besideOriginal()) {
-        // Not a ?: around the co_await: g++ 12 destroys the copy it makes there twice.
-        std::optional<QString> savePath = where.folder;
-        if (!savePath)
-            savePath = co_await m_settings.getSavePath();
+        const std::optional<QString> savePath = co_await outputFolderOf(where);
         if (!savePath) {
             failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::NoOutputFolder,
                      QStringLiteral("No output folder chosen"));

@@ -90,6 +90,8 @@ private:
 
     QCoro::Task<OutputPlacement> placement();
     QCoro::Task<OutputOptions> options();
+    // The output folder a placement names: its own (the terminal's -o) or the stored one.
+    QCoro::Task<std::optional<QString>> outputFolderOf(OutputPlacement where);
     // The folder the output would go to now, without making it; none without an output folder.
     QCoro::Task<std::optional<QString>> plannedFolder(TaskListModel::Item item);
     // Where the item's output goes, its folder made; none with the item failed.
