@@ -131,6 +131,8 @@ int main(int argc, char **argv)
     for (const QFileInfo &info : QDir(parser.value("files")).entryInfoList(QDir::Files, QDir::Name))
         files << info.absoluteFilePath();
     QTemporaryDir dir;
+    // The outputs' folder: each download writes into a file the bench opens there.
+    QDir(dir.path()).mkpath(QStringLiteral("out"));
     if (files.isEmpty() || !dir.isValid() || !parser.isSet("service")) {
         fprintf(stderr, "bench_transfers: nothing to send (--service, --ca, --files)\n");
         return 2;
