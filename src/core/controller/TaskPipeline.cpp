@@ -105,7 +105,7 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
         + QString::number(original->size) + QLatin1Char(':') + before.optionsKey(beforeOptions);
     Decision decision;
     for (;;) {
-        decision = co_await decide(item, *original, sharedKey);
+        decision = co_await decide(item, *original, before, before.optionsKey(beforeOptions), sharedKey);
         if (decision.kind != Decision::Kind::Wait)
             break;
         // A twin is being compressed: wait for it without holding a turn, then look again.
@@ -159,7 +159,7 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
     std::optional<Target> target;
     Compressor::Result result;
     if (decision.kind == Decision::Kind::Copy) {
-        result = co_await copyEarlier(item, decision.earlier, *original, cancel, &target);
+        result = co_await copyEarlier(item, decision.earlier, *original, beforeOptions, cancel, &target);
         if (result.outcome == Compressor::Result::Outcome::Compressed)
             item->copiedFrom = decision.earlier.path;
     } else {
@@ -189,7 +189,7 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
         job.listener.compressionCount = [host](qint64 count) { host->compressionCountTold(count); };
         // The output's place is prepared once there is an output, so a folder chosen meanwhile
         // is used for this file.
-        job.openOutput = [this, listed, where = &target] { return openOutput(listed, where); };
+        job.openOutput = [this, listed, beforeOptions, where = &target] { return openOutput(listed, beforeOptions, where); };
         result = co_await m_compressor.compress(std::move(job));
     }
     item->tries += result.attempts;
@@ -257,7 +257,8 @@ QCoro::Task<std::optional<TaskPipeline::Original>> TaskPipeline::readOriginal(Ta
     co_return Original{picked.sha256, picked.size};
 }
 
-QCoro::Task<TaskPipeline::Decision> TaskPipeline::decide(TaskListModel::Item item, Original original, QString sharedKey)
+QCoro::Task<TaskPipeline::Decision> TaskPipeline::decide(TaskListModel::Item item, Original original,
+                                                         OutputPlacement where, QString optionsKey, QString sharedKey)
 {
     Decision decision;
     if (m_alwaysCompress || item->force)
@@ -267,11 +268,9 @@ QCoro::Task<TaskPipeline::Decision> TaskPipeline::decide(TaskListModel::Item ite
         decision.kind = Decision::Kind::Skip;
         co_return decision;
     }
-    const OutputPlacement where = co_await placement();
-    const OutputOptions chosen = co_await options();
     const std::vector<OutputIndex::Original> earlier =
-        co_await outputIndex().findOriginals(original.sha256, original.size, where.optionsKey(chosen));
-    const std::optional<QString> folder = co_await plannedFolder(item);
+        co_await outputIndex().findOriginals(original.sha256, original.size, optionsKey);
+    const std::optional<QString> folder = co_await plannedFolder(item, where);
     const QString self = QFileInfo(item->file).absoluteFilePath();
     std::optional<OutputIndex::Output> copyable;
     for (const OutputIndex::Original &made : earlier) {
@@ -317,11 +316,12 @@ QCoro::Task<bool> TaskPipeline::trashUsable(TaskListModel::Item item)
 }
 
 QCoro::Task<Compressor::Result> TaskPipeline::copyEarlier(TaskListModel::Item item, OutputIndex::Output earlier,
-                                                         Original original, std::shared_ptr<TransferCancel> cancel,
+                                                         Original original, OutputOptions options,
+                                                         std::shared_ptr<TransferCancel> cancel,
                                                          std::optional<Target> *target)
 {
     Compressor::Result result;
-    std::shared_ptr<OutputFile::Temporary> temporary = co_await openOutput(item, target);
+    std::shared_ptr<OutputFile::Temporary> temporary = co_await openOutput(item, options, target);
     if (!temporary) {
         result.outcome = Compressor::Result::Outcome::NoOutput;
         co_return result;
@@ -416,7 +416,7 @@ QCoro::Task<bool> TaskPipeline::publish(TaskListModel::Item item, Target target,
     if (target.options.convert != OutputOptions::Convert::Keep)
         target.name = OutputName::withEndingOf(target.name, item->outputType);
     // Where the decision looks for this original's output next time: the planned folder.
-    const std::optional<QString> planned = co_await plannedFolder(item);
+    const std::optional<QString> planned = co_await plannedFolder(item, target.placement);
     OutputIndex::Original record;
     record.originalPath = QFileInfo(item->file).absoluteFilePath();
     record.targetFolder = planned.value_or(target.folder);
@@ -506,9 +506,8 @@ QCoro::Task<std::optional<QString>> TaskPipeline::outputFolderOf(OutputPlacement
     co_return folder;
 }
 
-QCoro::Task<std::optional<QString>> TaskPipeline::plannedFolder(TaskListModel::Item item)
+QCoro::Task<std::optional<QString>> TaskPipeline::plannedFolder(TaskListModel::Item item, OutputPlacement where)
 {
-    const OutputPlacement where = co_await placement();
     QString outputFolder;
     if (!where.besideOriginal()) {
         const std::optional<QString> savePath = co_await outputFolderOf(where);
@@ -519,7 +518,8 @@ QCoro::Task<std::optional<QString>> TaskPipeline::plannedFolder(TaskListModel::I
     co_return QFileInfo(where.targetFolder(outputFolder, item->file, item->sourceRoot)).absoluteFilePath();
 }
 
-QCoro::Task<std::optional<TaskPipeline::Target>> TaskPipeline::prepareOutput(TaskListModel::Item item)
+QCoro::Task<std::optional<TaskPipeline::Target>> TaskPipeline::prepareOutput(TaskListModel::Item item,
+                                                                           OutputOptions options)
 {
     const OutputPlacement where = co_await placement();
     QString outputFolder;
@@ -544,7 +544,7 @@ QCoro::Task<std::optional<TaskPipeline::Target>> TaskPipeline::prepareOutput(Tas
     }
     Target target;
     target.placement = where;
-    target.options = co_await options();
+    target.options = options;
     target.folder = where.targetFolder(outputFolder, item->file, item->sourceRoot);
     // A kept sub-folder may be several levels deep; the output folder itself exists by now.
     if (target.folder != outputFolder && !QFileInfo(target.folder).isDir() && !QDir().mkpath(target.folder)) {
@@ -558,9 +558,10 @@ QCoro::Task<std::optional<TaskPipeline::Target>> TaskPipeline::prepareOutput(Tas
 }
 
 QCoro::Task<std::shared_ptr<OutputFile::Temporary>> TaskPipeline::openOutput(TaskListModel::Item item,
+                                                                             OutputOptions options,
                                                                              std::optional<Target> *target)
 {
-    *target = co_await prepareOutput(item);
+    *target = co_await prepareOutput(item, options);
     if (!*target)
         co_return std::shared_ptr<OutputFile::Temporary>();
     const QString folder = (*target)->folder;

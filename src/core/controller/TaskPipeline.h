@@ -81,10 +81,13 @@ private:
     class Sharing;
 
     QCoro::Task<std::optional<Original>> readOriginal(TaskListModel::Item item);
-    QCoro::Task<Decision> decide(TaskListModel::Item item, Original original, QString sharedKey);
+    // With the placement and options key the task was read with; settings are not read again.
+    QCoro::Task<Decision> decide(TaskListModel::Item item, Original original, OutputPlacement where,
+                                 QString optionsKey, QString sharedKey);
     QCoro::Task<bool> trashUsable(TaskListModel::Item item);
     QCoro::Task<Compressor::Result> copyEarlier(TaskListModel::Item item, OutputIndex::Output earlier,
-                                               Original original, std::shared_ptr<TransferCancel> cancel,
+                                               Original original, OutputOptions options,
+                                               std::shared_ptr<TransferCancel> cancel,
                                                std::optional<Target> *target);
     QCoro::Task<bool> publish(TaskListModel::Item item, Target target, Compressor::Result result, Original original);
 
@@ -93,11 +96,12 @@ private:
     // The output folder a placement names: its own (the terminal's -o) or the stored one.
     QCoro::Task<std::optional<QString>> outputFolderOf(OutputPlacement where);
     // The folder the output would go to now, without making it; none without an output folder.
-    QCoro::Task<std::optional<QString>> plannedFolder(TaskListModel::Item item);
+    QCoro::Task<std::optional<QString>> plannedFolder(TaskListModel::Item item, OutputPlacement where);
     // Where the item's output goes, its folder made; none with the item failed.
-    QCoro::Task<std::optional<Target>> prepareOutput(TaskListModel::Item item);
+    QCoro::Task<std::optional<Target>> prepareOutput(TaskListModel::Item item, OutputOptions options);
     // The output's place made (into *target) and a temporary file there; none with the item failed.
-    QCoro::Task<std::shared_ptr<OutputFile::Temporary>> openOutput(TaskListModel::Item item, std::optional<Target> *target);
+    QCoro::Task<std::shared_ptr<OutputFile::Temporary>> openOutput(TaskListModel::Item item, OutputOptions options,
+                                                                   std::optional<Target> *target);
     // A locked temporary file in the folder, after clearing what killed runs left there.
     QCoro::Task<std::shared_ptr<OutputFile::Temporary>> temporaryIn(QString folder, QString *error);
     // Whether a recorded output is still there as it was written.
