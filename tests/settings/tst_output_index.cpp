@@ -330,6 +330,69 @@ private slots:
         QVERIFY(!wait(index.contains(HashA, 100)));
     }
 
+    // What the pipeline asks per file: one look-up answers both questions, and one record
+    // makes the original findable and its output known as ours.
+    void looks_up_what_was_recorded_data()
+    {
+        QTest::addColumn<QByteArray>("hash");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("options");
+        QTest::addColumn<bool>("isOutput");
+        QTest::addColumn<QStringList>("outputs");
+        QTest::newRow("the output") << HashB << qint64(50) << Flat << true << QStringList();
+        QTest::newRow("the original") << HashA << qint64(100) << Flat << false << QStringList{"/out/a.png"};
+        QTest::newRow("other options") << HashA << qint64(100) << QStringLiteral("{}") << false << QStringList();
+        QTest::newRow("other size") << HashA << qint64(101) << Flat << false << QStringList();
+    }
+
+    void looks_up_what_was_recorded()
+    {
+        QFETCH(QByteArray, hash);
+        QFETCH(qint64, size);
+        QFETCH(QString, options);
+        QFETCH(bool, isOutput);
+        QFETCH(QStringList, outputs);
+        OutputIndex index(path());
+        QSignalSpy off(&index, &OutputIndex::recordingOff);
+        wait(index.recordOutput(HashA, 100, Flat, {QStringLiteral("/in/a.png"), QStringLiteral("/out"),
+                                                   {QStringLiteral("/out/a.png"), HashB, 50}}));
+        const OutputIndex::Known known = wait(index.lookUp(hash, size, options));
+        QCOMPARE(known.isOutput, isOutput);
+        QStringList found;
+        for (const OutputIndex::Original &one : known.originals)
+            found << one.output.path;
+        QCOMPARE(found, outputs);
+        QCOMPARE(off.size(), 0);
+    }
+
+    // Records asked for while the worker is busy go into the file together; none is lost,
+    // whichever call's turn wrote it, and each call returns only once its record is in.
+    void records_asked_together_all_land()
+    {
+        const int count = 300;
+        {
+            OutputIndex index(path());
+            std::vector<QCoro::Task<>> writes;
+            for (int i = 0; i < count; ++i) {
+                const QString name = QStringLiteral("/in/%1.png").arg(i);
+                writes.push_back(index.recordOutput(HashA, i, Flat, {name, QStringLiteral("/out"),
+                                                                      {name + QStringLiteral(".out"), HashB, i}}));
+            }
+            wait(std::move(writes.front()));
+            // The first answer came: at least its own record is readable by anyone now.
+            QCOMPARE(sqlOn(path(), {QStringLiteral("SELECT count(*) FROM originals WHERE size = 0")}),
+                     QStringLiteral("1"));
+            for (size_t i = 1; i < writes.size(); ++i)
+                wait(std::move(writes[i]));
+            QCOMPARE(sqlOn(path(), {QStringLiteral("SELECT count(*) FROM originals")}), QString::number(count));
+            QCOMPARE(sqlOn(path(), {QStringLiteral("SELECT count(*) FROM outputs")}), QString::number(count));
+        }
+        OutputIndex again(path());
+        const OutputIndex::Known known = wait(again.lookUp(HashA, count - 1, Flat));
+        QCOMPARE(known.originals.size(), size_t(1));
+        QCOMPARE(known.originals.front().output.size, qint64(count - 1));
+    }
+
     // Another process writing for longer than one busy wait: every call waits its turn on
     // the worker while this thread's event loop goes on; nothing is set aside, no row is lost.
     void waits_out_a_busy_file_data()

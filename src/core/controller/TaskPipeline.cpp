@@ -263,13 +263,13 @@ QCoro::Task<TaskPipeline::Decision> TaskPipeline::decide(TaskListModel::Item ite
     Decision decision;
     if (m_alwaysCompress || item->force)
         co_return decision;
+    const OutputIndex::Known known = co_await outputIndex().lookUp(original.sha256, original.size, optionsKey);
     // One of our own outputs picked again: compressing it twice would cost a compression.
-    if (co_await outputIndex().contains(original.sha256, original.size)) {
+    if (known.isOutput) {
         decision.kind = Decision::Kind::Skip;
         co_return decision;
     }
-    const std::vector<OutputIndex::Original> earlier =
-        co_await outputIndex().findOriginals(original.sha256, original.size, optionsKey);
+    const std::vector<OutputIndex::Original> &earlier = known.originals;
     const std::optional<QString> folder = co_await plannedFolder(item, where);
     const QString self = QFileInfo(item->file).absoluteFilePath();
     std::optional<OutputIndex::Output> copyable;
@@ -409,8 +409,9 @@ QCoro::Task<bool> TaskPipeline::publish(TaskListModel::Item item, Target target,
         co_return false;
     }
 
-    // The original is recorded before its output has a name: a run killed in between finds
-    // no output there on the next start and compresses again, never making a twin.
+    // The original and its output's bytes are recorded before the output has a name: a run
+    // killed in between finds no output there on the next start and compresses again, never
+    // making a twin; and an output under its name is always known as one of ours.
     const QString optionsKey = target.placement.optionsKey(target.options);
     // A converted output takes the ending of the type that came back.
     if (target.options.convert != OutputOptions::Convert::Keep)
@@ -433,7 +434,7 @@ QCoro::Task<bool> TaskPipeline::publish(TaskListModel::Item item, Target target,
         if (exists)
             continue;
         record.output.path = candidate;
-        co_await outputIndex().recordOriginal(original.sha256, original.size, optionsKey, record);
+        co_await outputIndex().recordOutput(original.sha256, original.size, optionsKey, record);
         const auto claim = [temporary, candidate] {
             QString error;
             const OutputFile::Claim claimed = OutputFile::claim(*temporary, candidate, &error);
@@ -475,7 +476,6 @@ QCoro::Task<bool> TaskPipeline::publish(TaskListModel::Item item, Target target,
         failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::Write, reason);
         co_return false;
     }
-    co_await outputIndex().add(result.outputSha256, result.outputSize);
     const auto syncFolder = [folder = target.folder] { OutputFile::syncFolder(folder); };
     QFuture<void> syncing = inWaitPool(syncFolder);
     co_await syncing;

@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QtConcurrent>
 
+#include <mutex>
+
 #include <QCoro/QCoroFuture>
 
 namespace {
@@ -19,6 +21,18 @@ const int s_troubleType = [] {
 }();
 
 } // namespace
+
+// Writes handed over and not yet taken: the worker takes all there are at once.
+struct OutputIndex::Pending
+{
+    std::mutex mutex;
+    std::vector<OutputIndexFile::Write> writes;
+};
+
+// Named in the header without the file's types.
+struct OutputIndex::Write : OutputIndexFile::Write
+{
+};
 
 std::optional<QString> OutputIndex::defaultFilePath()
 {
@@ -49,6 +63,7 @@ void OutputIndex::start(std::optional<QString> filePath, Limits limits)
 {
     m_filePath = filePath.value_or(QString());
     m_file = std::make_shared<OutputIndexFile>(std::move(filePath), limits);
+    m_pending = std::make_shared<Pending>();
     // One thread for the life of the index: the connection belongs to it.
     m_worker.setMaxThreadCount(1);
     m_worker.setExpiryTimeout(-1);
@@ -93,11 +108,9 @@ QCoro::Task<bool> OutputIndex::contains(QByteArray sha256, qint64 size)
 
 QCoro::Task<> OutputIndex::add(QByteArray sha256, qint64 size)
 {
-    const auto work = [sha256, size](OutputIndexFile &file) {
-        file.add(sha256, size);
-        return true;
-    };
-    co_await onWorker<bool>(work);
+    Write change;
+    change.output = std::make_pair(sha256, size);
+    co_await write(std::move(change));
 }
 
 QCoro::Task<std::vector<OutputIndex::Original>> OutputIndex::findOriginals(QByteArray sha256, qint64 size,
@@ -111,8 +124,41 @@ QCoro::Task<std::vector<OutputIndex::Original>> OutputIndex::findOriginals(QByte
 
 QCoro::Task<> OutputIndex::recordOriginal(QByteArray sha256, qint64 size, QString options, Original original)
 {
-    const auto work = [sha256, size, options, original](OutputIndexFile &file) {
-        file.recordOriginal(sha256, size, options, original);
+    Write change;
+    change.made = OutputIndexFile::Write::Made{sha256, size, options, original};
+    co_await write(std::move(change));
+}
+
+QCoro::Task<OutputIndex::Known> OutputIndex::lookUp(QByteArray sha256, qint64 size, QString options)
+{
+    const auto work = [sha256, size, options](OutputIndexFile &file) { return file.lookUp(sha256, size, options); };
+    co_return co_await onWorker<Known>(work);
+}
+
+QCoro::Task<> OutputIndex::recordOutput(QByteArray sha256, qint64 size, QString options, Original original)
+{
+    Write change;
+    change.output = std::make_pair(original.output.sha256, original.output.size);
+    change.made = OutputIndexFile::Write::Made{sha256, size, options, std::move(original)};
+    co_await write(std::move(change));
+}
+
+// Queued before this returns, so writes keep the order they were asked in. The worker's job
+// takes every write waiting by then: when its turn comes, an earlier job may already have
+// written this one, and the answer comes back either way once it is in the file.
+QCoro::Task<> OutputIndex::write(Write change)
+{
+    {
+        const std::lock_guard<std::mutex> lock(m_pending->mutex);
+        m_pending->writes.push_back(std::move(change));
+    }
+    const auto work = [pending = m_pending](OutputIndexFile &file) {
+        std::vector<OutputIndexFile::Write> taken;
+        {
+            const std::lock_guard<std::mutex> lock(pending->mutex);
+            taken.swap(pending->writes);
+        }
+        file.write(taken);
         return true;
     };
     co_await onWorker<bool>(work);

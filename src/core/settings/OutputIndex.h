@@ -19,7 +19,8 @@ class OutputIndexFile;
 // a small SQLite file shared by every quillby process (WAL): a picked file that is one of our
 // outputs, or an original whose output is still where this run would put it, is not uploaded
 // again. Every call returns at once; the work runs in order on one worker thread that owns
-// the only connection, and the answer comes back on the caller's thread.
+// the only connection, and the answer comes back on the caller's thread. Writes that queue up
+// while the worker is busy go into the file together, in one transaction (one sync).
 //
 // Nothing it knows is thrown away: a busy file is waited for; any ordinary failure (a full
 // disk, a read-only folder) leaves the file as it is and turns recording off for the rest of
@@ -86,6 +87,13 @@ public:
     OutputIndex(const OutputIndex &) = delete;
     OutputIndex &operator=(const OutputIndex &) = delete;
 
+    // What the index knows of one original's bytes, read together.
+    struct Known
+    {
+        bool isOutput = false; // the bytes are one of our outputs
+        std::vector<Original> originals; // as findOriginals gives them; not read for an output
+    };
+
     // Whether these bytes are one of our outputs.
     QCoro::Task<bool> contains(QByteArray sha256, qint64 size);
     QCoro::Task<> add(QByteArray sha256, qint64 size);
@@ -97,6 +105,11 @@ public:
     // and target folder again replaces that record.
     QCoro::Task<> recordOriginal(QByteArray sha256, qint64 size, QString options, Original original);
 
+    // contains() and findOriginals() in one visit to the file.
+    QCoro::Task<Known> lookUp(QByteArray sha256, qint64 size, QString options);
+    // recordOriginal() and add() of its output, in one transaction.
+    QCoro::Task<> recordOutput(QByteArray sha256, qint64 size, QString options, Original original);
+
     QString filePath() const { return m_filePath; }
 
 signals:
@@ -107,9 +120,13 @@ private:
     void start(std::optional<QString> filePath, Limits limits);
     template<typename Result, typename Work>
     QCoro::Task<Result> onWorker(Work work);
+    struct Pending;
+    struct Write;
+    QCoro::Task<> write(Write write);
 
     QString m_filePath;
     std::shared_ptr<OutputIndexFile> m_file; // used on the worker thread only
+    std::shared_ptr<Pending> m_pending; // writes not yet taken by the worker
     QThreadPool m_worker;
 };
 

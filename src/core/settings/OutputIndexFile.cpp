@@ -435,55 +435,114 @@ OutputIndex::Trouble OutputIndexFile::troubleOf(int code) const
     }
 }
 
+namespace {
+
+// Steps that read or write one thing; SQLITE_OK when done.
+int selectOutput(sqlite3 *db, const QByteArray &sha256, qint64 size, bool *found)
+{
+    Statement query(db, "SELECT 1 FROM outputs WHERE sha256 = ? AND size = ?");
+    query.bind(sha256).bind(size);
+    const int code = query.step();
+    *found = code == SQLITE_ROW;
+    return code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+int selectOriginals(sqlite3 *db, const QByteArray &sha256, qint64 size, const QString &options,
+                    std::vector<OutputIndex::Original> *found)
+{
+    found->clear();
+    Statement query(db, "SELECT original_path, target_folder, output_path, output_sha256, output_size "
+                        "FROM originals WHERE sha256 = ? AND size = ? AND options = ? ORDER BY rowid DESC");
+    query.bind(sha256).bind(size).bind(options);
+    int code = query.step();
+    for (; code == SQLITE_ROW; code = query.step())
+        found->push_back({query.text(0), query.text(1), {query.text(2), query.blob(3), query.integer(4)}});
+    if (code != SQLITE_DONE)
+        found->clear();
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+int insertOutput(sqlite3 *db, const QByteArray &sha256, qint64 size)
+{
+    Statement insert(db, "INSERT OR IGNORE INTO outputs (sha256, size) VALUES (?, ?)");
+    return insert.bind(sha256).bind(size).run();
+}
+
+int insertOriginal(sqlite3 *db, const OutputIndexFile::Write::Made &made)
+{
+    Statement insert(db, "INSERT OR REPLACE INTO originals (sha256, size, options, original_path, "
+                         "target_folder, output_path, output_sha256, output_size) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    const OutputIndex::Original &original = made.original;
+    insert.bind(made.sha256).bind(made.size).bind(made.options).bind(original.originalPath);
+    insert.bind(original.targetFolder).bind(original.output.path).bind(original.output.sha256);
+    insert.bind(original.output.size);
+    return insert.run();
+}
+
+} // namespace
+
+int OutputIndexFile::inTransaction(const char *begin, const Step &step)
+{
+    int code = exec(m_db, begin);
+    if (code != SQLITE_OK)
+        return code;
+    code = step();
+    if (code == SQLITE_OK)
+        code = exec(m_db, "COMMIT");
+    if (code != SQLITE_OK && !sqlite3_get_autocommit(m_db))
+        exec(m_db, "ROLLBACK");
+    return code;
+}
+
 bool OutputIndexFile::contains(const QByteArray &sha256, qint64 size)
 {
     bool found = false;
-    perform(Use::Read, [&] {
-        Statement query(m_db, "SELECT 1 FROM outputs WHERE sha256 = ? AND size = ?");
-        query.bind(sha256).bind(size);
-        const int code = query.step();
-        found = code == SQLITE_ROW;
-        return code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_OK : code;
-    });
+    perform(Use::Read, [&] { return selectOutput(m_db, sha256, size, &found); });
     return found;
-}
-
-void OutputIndexFile::add(const QByteArray &sha256, qint64 size)
-{
-    perform(Use::Write, [&] {
-        Statement insert(m_db, "INSERT OR IGNORE INTO outputs (sha256, size) VALUES (?, ?)");
-        return insert.bind(sha256).bind(size).run();
-    });
 }
 
 std::vector<OutputIndex::Original> OutputIndexFile::findOriginals(const QByteArray &sha256, qint64 size,
                                                                   const QString &options)
 {
     std::vector<OutputIndex::Original> found;
-    perform(Use::Read, [&] {
-        found.clear();
-        Statement query(m_db, "SELECT original_path, target_folder, output_path, output_sha256, output_size "
-                              "FROM originals WHERE sha256 = ? AND size = ? AND options = ? ORDER BY rowid DESC");
-        query.bind(sha256).bind(size).bind(options);
-        int code = query.step();
-        for (; code == SQLITE_ROW; code = query.step())
-            found.push_back({query.text(0), query.text(1), {query.text(2), query.blob(3), query.integer(4)}});
-        if (code != SQLITE_DONE)
-            found.clear();
-        return code == SQLITE_DONE ? SQLITE_OK : code;
-    });
+    perform(Use::Read, [&] { return selectOriginals(m_db, sha256, size, options, &found); });
     return found;
 }
 
-void OutputIndexFile::recordOriginal(const QByteArray &sha256, qint64 size, const QString &options,
-                                     const OutputIndex::Original &original)
+OutputIndex::Known OutputIndexFile::lookUp(const QByteArray &sha256, qint64 size, const QString &options)
 {
+    OutputIndex::Known known;
+    const bool read = perform(Use::Read, [&] {
+        return inTransaction("BEGIN", [&] {
+            int code = selectOutput(m_db, sha256, size, &known.isOutput);
+            if (code == SQLITE_OK && !known.isOutput)
+                code = selectOriginals(m_db, sha256, size, options, &known.originals);
+            return code;
+        });
+    });
+    if (!read)
+        known = OutputIndex::Known();
+    return known;
+}
+
+void OutputIndexFile::write(const std::vector<Write> &writes)
+{
+    if (writes.empty())
+        return;
     perform(Use::Write, [&] {
-        Statement insert(m_db, "INSERT OR REPLACE INTO originals (sha256, size, options, original_path, "
-                               "target_folder, output_path, output_sha256, output_size) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-        insert.bind(sha256).bind(size).bind(options).bind(original.originalPath).bind(original.targetFolder);
-        insert.bind(original.output.path).bind(original.output.sha256).bind(original.output.size);
-        return insert.run();
+        // IMMEDIATE: the write lock is waited for here, where a busy file can be tried again.
+        return inTransaction("BEGIN IMMEDIATE", [&] {
+            for (const Write &change : writes) {
+                if (change.made)
+                    if (const int code = insertOriginal(m_db, *change.made); code != SQLITE_OK)
+                        return code;
+                if (change.output)
+                    if (const int code = insertOutput(m_db, change.output->first, change.output->second);
+                        code != SQLITE_OK)
+                        return code;
+            }
+            return int(SQLITE_OK);
+        });
     });
 }

@@ -4,6 +4,7 @@
 #include "OutputIndex.h"
 
 #include <functional>
+#include <utility>
 
 struct sqlite3;
 
@@ -18,11 +19,26 @@ public:
     OutputIndexFile(const OutputIndexFile &) = delete;
     OutputIndexFile &operator=(const OutputIndexFile &) = delete;
 
+    // One change: an original and what it became, or bytes that are one of our outputs, or both.
+    struct Write
+    {
+        struct Made
+        {
+            QByteArray sha256;
+            qint64 size = 0;
+            QString options;
+            OutputIndex::Original original;
+        };
+        std::optional<Made> made;
+        std::optional<std::pair<QByteArray, qint64>> output;
+    };
+
     bool contains(const QByteArray &sha256, qint64 size);
-    void add(const QByteArray &sha256, qint64 size);
     std::vector<OutputIndex::Original> findOriginals(const QByteArray &sha256, qint64 size, const QString &options);
-    void recordOriginal(const QByteArray &sha256, qint64 size, const QString &options,
-                        const OutputIndex::Original &original);
+    // Both in one read transaction.
+    OutputIndex::Known lookUp(const QByteArray &sha256, qint64 size, const QString &options);
+    // Every change in one transaction: all or none.
+    void write(const std::vector<Write> &writes);
 
     void close();
     // The trouble that turned the index off, the first time it is asked after it happened.
@@ -38,6 +54,8 @@ private:
     int upgrade();
     int migrate(int version);
     bool perform(Use use, const Step &step);
+    // A step's statements in one transaction: committed, or rolled back on a failure.
+    int inTransaction(const char *begin, const Step &step);
     int waitOutBusy(const Step &step);
     bool setAside(const QString &why);
     void turnOff(Use use, OutputIndex::Trouble trouble);
