@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "InputFileStream.h"
 
-#include <openssl/evp.h>
 
 #include <cerrno>
 #include <cstring>
@@ -31,16 +30,13 @@ InputFileStream::InputFileStream(int fd, const struct stat &opened)
     : m_fd(fd)
     , m_size(opened.st_size)
     , m_modified(opened.st_mtim)
-    , m_hash(EVP_MD_CTX_new())
 {
-    EVP_DigestInit_ex(m_hash, EVP_sha256(), nullptr);
     // Read once, front to back: the kernel may read further ahead.
     ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 InputFileStream::~InputFileStream()
 {
-    EVP_MD_CTX_free(m_hash);
     ::close(m_fd);
 }
 
@@ -77,7 +73,7 @@ qint64 InputFileStream::read(char *data, qint64 max)
     }
     if (m_position + got == m_size && changedSinceOpen())
         return fail(changedReason());
-    EVP_DigestUpdate(m_hash, data, size_t(got));
+    m_hash.addData(data, qsizetype(got));
     m_position += got;
     if (m_position == m_size)
         m_sha256 = digest();
@@ -86,10 +82,7 @@ qint64 InputFileStream::read(char *data, qint64 max)
 
 QByteArray InputFileStream::digest()
 {
-    unsigned char bytes[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_DigestFinal_ex(m_hash, bytes, &length);
-    return QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(length));
+    return m_hash.result();
 }
 
 bool InputFileStream::changedSinceOpen()
@@ -132,7 +125,7 @@ bool InputFileStream::rewind()
         return false;
     }
     m_position = 0;
-    EVP_DigestInit_ex(m_hash, EVP_sha256(), nullptr);
+    m_hash.reset();
     m_sha256.clear();
     return true;
 }

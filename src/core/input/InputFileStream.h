@@ -2,14 +2,13 @@
 #pragma once
 
 #include "InputFile.h"
+#include "Sha256.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <memory>
 #include <sys/stat.h>
-
-struct evp_md_ctx_st;
 
 // A picked file sent as it is read, never held whole: opened with InputFile's guards (regular
 // files only after following links, the size limit, and a path swapped for a FIFO cannot hang
@@ -61,9 +60,7 @@ private:
     qint64 m_size;
     struct timespec m_modified;
     qint64 m_position = 0;
-    // OpenSSL's SHA-256 (several times QCryptographicHash's speed): it runs on the network
-    // thread, in line with the sending.
-    evp_md_ctx_st *m_hash;
+    Sha256 m_hash; // on the network thread, in line with the sending
     QByteArray m_sha256;
     QString m_error;
 };

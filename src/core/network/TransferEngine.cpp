@@ -3,9 +3,9 @@
 
 #include "BodyDecoder.h"
 #include "InputFileStream.h"
+#include "Sha256.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
@@ -154,7 +154,7 @@ struct TransferEngine::Transfer : std::enable_shared_from_this<Transfer>
     int status = 0;
     QList<std::pair<QByteArray, QByteArray>> headers;
     bool fileStarted = false; // the download file was emptied for this answer's body
-    QCryptographicHash fileHash{QCryptographicHash::Sha256};
+    Sha256 fileHash; // of the body as written
     bool tooLarge = false;
     bool writeFailed = false;
     bool refusedEncoding = false;
