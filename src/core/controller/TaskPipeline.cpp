@@ -72,21 +72,12 @@ TaskPipeline::~TaskPipeline() = default;
 
 QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<TransferCancel> cancel)
 {
-    // 1. A turn: at most so many tasks are in their costly stages at once.
-    const bool granted = co_await m_scheduler.acquire();
-    std::optional<TransferScheduler::Slot> slot;
-    slot.emplace(m_scheduler, granted);
-    if (cancel->isCancelled()) {
-        cancelTask(item);
-        co_return;
-    }
-    if (!granted || m_host.stoppedBy()) {
-        fail(item, TinyImageInfoStatus::uploadFail, m_host.stoppedBy().value_or(ServiceFailure()));
-        co_return;
-    }
+    // Turns are asked for in the order the tasks were listed, whenever each is ready for one.
+    TurnOrder::Ticket ticket = m_turns.take();
 
-    // 2. Read and hash the original.
-    std::optional<Original> original = co_await readOriginal(item);
+    // 1. Read and hash the original: before the turn, so a task holding one is never kept
+    // waiting by its file or the index (the file pool bounds how many read at once).
+    std::optional<Original> original = co_await readOriginal(item, cancel);
     if (!original)
         co_return;
     if (cancel->isCancelled()) {
@@ -98,7 +89,7 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
         co_return;
     }
 
-    // 3. Decide: skip, copy an earlier output, or compress (after a twin in this batch).
+    // 2. Decide: skip, copy an earlier output, or compress (after a twin in this batch).
     const OutputPlacement before = co_await placement();
     const OutputOptions beforeOptions = co_await options();
     const QString sharedKey = QString::fromLatin1(original->sha256.toHex()) + QLatin1Char(':')
@@ -108,18 +99,12 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
         decision = co_await decide(item, *original, before, before.optionsKey(beforeOptions), sharedKey);
         if (decision.kind != Decision::Kind::Wait)
             break;
-        // A twin is being compressed: wait for it without holding a turn, then look again.
+        // A twin is being compressed: the rows after this one go on meanwhile.
+        ticket.pass();
         const std::shared_ptr<Sharing> twin = m_sharing.value(sharedKey);
-        slot.reset();
         co_await twin->running.lock();
         twin->running.unlock();
         if (cancel->isCancelled()) {
-            cancelTask(item);
-            co_return;
-        }
-        const bool again = co_await m_scheduler.acquire();
-        slot.emplace(m_scheduler, again);
-        if (!again || cancel->isCancelled()) {
             cancelTask(item);
             co_return;
         }
@@ -154,6 +139,31 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
     // Replacing: the Trash is checked before anything is paid for.
     if (before.mode == OutputPlacement::Mode::ReplaceOriginals && !co_await trashUsable(item))
         co_return;
+
+    // 3. A turn: at most so many tasks are in their costly stages at once, granted in list
+    // order. The request is queued before the next row may make its own.
+    co_await ticket.turn();
+    if (cancel->isCancelled()) {
+        cancelTask(item);
+        co_return;
+    }
+    if (const std::optional<ServiceFailure> stopped = m_host.stoppedBy()) {
+        fail(item, TinyImageInfoStatus::uploadFail, *stopped);
+        co_return;
+    }
+    const QCoro::Task<bool> asking = m_scheduler.acquire();
+    ticket.pass();
+    const bool granted = co_await asking;
+    std::optional<TransferScheduler::Slot> slot;
+    slot.emplace(m_scheduler, granted);
+    if (cancel->isCancelled()) {
+        cancelTask(item);
+        co_return;
+    }
+    if (!granted || m_host.stoppedBy()) {
+        fail(item, TinyImageInfoStatus::uploadFail, m_host.stoppedBy().value_or(ServiceFailure()));
+        co_return;
+    }
 
     // 4. Compress through the engine, or copy the earlier output.
     std::optional<Target> target;
@@ -241,13 +251,19 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
     Console::line(QStringLiteral("true save File: '") + item->outputPath + QLatin1Char('\''));
 }
 
-QCoro::Task<std::optional<TaskPipeline::Original>> TaskPipeline::readOriginal(TaskListModel::Item item)
+QCoro::Task<std::optional<TaskPipeline::Original>> TaskPipeline::readOriginal(TaskListModel::Item item,
+                                                                            std::shared_ptr<TransferCancel> cancel)
 {
     // The hash for the index, read in pieces: an upload streams the file again, so no file
     // is ever held whole.
-    const auto digestOf = [path = item->file] { return InputFile::digest(path); };
+    // A batch stopped meanwhile reads nothing more: the caller sees the stop.
+    const auto digestOf = [path = item->file, cancel] {
+        return cancel->isCancelled() ? InputFile::Digest() : InputFile::digest(path);
+    };
     QFuture<InputFile::Digest> digesting = inFilePool(digestOf);
     const InputFile::Digest picked = co_await digesting;
+    if (cancel->isCancelled())
+        co_return Original{picked.sha256, picked.size};
     if (!picked.error.isNull()) {
         Console::line(QStringLiteral("compress task error cannot read ") + item->file + QStringLiteral(": ")
                       + picked.error);

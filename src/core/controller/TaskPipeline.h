@@ -8,6 +8,7 @@
 #include "TaskListModel.h"
 #include "TransferScheduler.h"
 #include "Trash.h"
+#include "TurnOrder.h"
 
 #include <QHash>
 #include <QObject>
@@ -20,9 +21,10 @@
 
 class SettingStore;
 
-// One task's journey, stage by stage: wait for a turn, read and hash the original, decide
-// (skip, copy an earlier output, compress), compress through an engine, publish the checked
-// output (sync, Trash swap, a name that never replaces) and record it. The controller owns
+// One task's journey, stage by stage: read and hash the original, decide (skip, copy an
+// earlier output, compress), wait for a turn (asked for in list order), compress through an
+// engine, publish the checked output (sync, Trash swap, a name that never replaces) and
+// record it. The controller owns
 // the list, the scheduler and the batch; the pipeline tells it what happened through Host.
 class TaskPipeline
 {
@@ -80,7 +82,7 @@ private:
     };
     class Sharing;
 
-    QCoro::Task<std::optional<Original>> readOriginal(TaskListModel::Item item);
+    QCoro::Task<std::optional<Original>> readOriginal(TaskListModel::Item item, std::shared_ptr<TransferCancel> cancel);
     // With the placement and options key the task was read with; settings are not read again.
     QCoro::Task<Decision> decide(TaskListModel::Item item, Original original, OutputPlacement where,
                                  QString optionsKey, QString sharedKey);
@@ -127,4 +129,5 @@ private:
     QHash<QString, QString> m_trashChecked;
     // Originals being compressed now, by bytes and options: a twin in the batch waits for it.
     QHash<QString, std::shared_ptr<Sharing>> m_sharing;
+    TurnOrder m_turns; // transfer turns are asked for in list order
 };
