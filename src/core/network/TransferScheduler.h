@@ -13,9 +13,9 @@
 #include <functional>
 #include <memory>
 
-// Caps how many tasks are in their network stages at once. A task waits for a slot before
-// it reads its file, so memory and open connections follow the cap, not the batch; waiters
-// get slots in the order they asked. The cap is fixed, or automatic (ParallelismPolicy): then
+// Caps how many tasks are in their network stages at once. A task asks for a slot once it
+// has decided to compress, right before it uploads, so open connections follow the cap, not
+// the batch; waiters get slots in the order they asked. The cap is fixed, or automatic (ParallelismPolicy): then
 // it follows the outcomes that the tasks report with transferSucceeded() and
 // transferFailedTransiently().
 class TransferScheduler
