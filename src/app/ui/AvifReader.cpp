@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AvifReader.h"
 
+#include "AvifLibrary.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTransform>
-
-#include <avif/avif.h>
 
 #include <memory>
 
@@ -13,7 +13,7 @@ namespace {
 
 struct DecoderDeleter
 {
-    void operator()(avifDecoder *decoder) const { avifDecoderDestroy(decoder); }
+    void operator()(avifDecoder *decoder) const { AvifLibrary::get()->decoderDestroy(decoder); }
 };
 using Decoder = std::unique_ptr<avifDecoder, DecoderDeleter>;
 
@@ -21,18 +21,19 @@ using Decoder = std::unique_ptr<avifDecoder, DecoderDeleter>;
 Decoder parse(const QString &path)
 {
     // A FIFO or device named like an image would block or never end: not opened.
-    if (!QFileInfo(path).isFile())
+    const AvifLibrary *avif = AvifLibrary::get();
+    if (!avif || !QFileInfo(path).isFile())
         return {};
-    Decoder decoder(avifDecoderCreate());
+    Decoder decoder(avif->decoderCreate());
     if (!decoder)
         return {};
     decoder->ignoreExif = AVIF_TRUE;
     decoder->ignoreXMP = AVIF_TRUE;
     // Show what other viewers show: files that bend the rules a little still decode.
     decoder->strictFlags = AVIF_STRICT_DISABLED;
-    if (avifDecoderSetIOFile(decoder.get(), QFile::encodeName(path).constData()) != AVIF_RESULT_OK)
+    if (avif->decoderSetIOFile(decoder.get(), QFile::encodeName(path).constData()) != AVIF_RESULT_OK)
         return {};
-    if (avifDecoderParse(decoder.get()) != AVIF_RESULT_OK)
+    if (avif->decoderParse(decoder.get()) != AVIF_RESULT_OK)
         return {};
     return decoder;
 }
@@ -45,8 +46,8 @@ QRect cropOf(const avifImage *image)
         return whole;
     avifCropRect rect{};
     avifDiagnostics diag{};
-    if (!avifCropRectConvertCleanApertureBox(&rect, &image->clap, image->width, image->height, image->yuvFormat,
-                                             &diag))
+    if (!AvifLibrary::get()->cropRectConvertCleanApertureBox(&rect, &image->clap, image->width, image->height,
+                                                             image->yuvFormat, &diag))
         return whole;
     return QRect(int(rect.x), int(rect.y), int(rect.width), int(rect.height)).intersected(whole);
 }
@@ -76,12 +77,13 @@ QImage AvifReader::read(const QString &path, qint64 maxPixels)
     const auto tooLarge = [maxPixels](const avifImage *image) {
         return image->width == 0 || image->height == 0 || qint64(image->width) * image->height > maxPixels;
     };
-    if (tooLarge(decoder->image) || avifDecoderNextImage(decoder.get()) != AVIF_RESULT_OK || tooLarge(decoder->image))
+    if (tooLarge(decoder->image) || AvifLibrary::get()->decoderNextImage(decoder.get()) != AVIF_RESULT_OK || tooLarge(decoder->image))
         return {};
     const avifImage *image = decoder->image;
 
     avifRGBImage rgb;
-    avifRGBImageSetDefaults(&rgb, image);
+    const AvifLibrary *avif = AvifLibrary::get();
+    avif->rgbImageSetDefaults(&rgb, image);
     rgb.format = AVIF_RGB_FORMAT_RGBA;
     rgb.depth = 8; // 10- and 12-bit pictures are scaled down to 8 bits by libavif
     QImage decoded(int(image->width), int(image->height), QImage::Format_RGBA8888);
@@ -89,7 +91,7 @@ QImage AvifReader::read(const QString &path, qint64 maxPixels)
         return {};
     rgb.pixels = decoded.bits();
     rgb.rowBytes = uint32_t(decoded.bytesPerLine());
-    if (avifImageYUVToRGB(image, &rgb) != AVIF_RESULT_OK)
+    if (avif->imageYUVToRGB(image, &rgb) != AVIF_RESULT_OK)
         return {};
     if (!decoder->alphaPresent)
         decoded = std::move(decoded).convertToFormat(QImage::Format_RGB32);
