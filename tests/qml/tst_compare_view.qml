@@ -322,7 +322,7 @@ Item {
             tryCompare(page.controller, "taskCount", 2, 10000)
             tryCompare(page.controller, "failedTasks", 1, 20000)
             const list = findChild(page, "taskList")
-            const view = findChild(page, "compareView")
+            const view = page.compareView()
             tryVerify(() => list.itemAtIndex(0) && list.itemAtIndex(0).canCompare, 20000)
             const finished = list.itemAtIndex(0)
             const failed = list.itemAtIndex(1)

@@ -49,7 +49,7 @@ Item {
         }
 
         function cleanup() {
-            const sheet = child("settingSheet")
+            const sheet = page.settingSheet()
             sheet.close()
             tryVerify(() => !sheet.visible, 5000)
             page.destroy()
@@ -61,6 +61,9 @@ Item {
             verify(child("emptyState").visible)
             compare(child("emptyState").text, "Add your file here")
             verify(!child("taskList").visible)
+            // The sheet and the compare view are made when first asked for, not for the first frame.
+            compare(child("settingSheetLoader").status, Loader.Null)
+            compare(child("compareViewLoader").status, Loader.Null)
             compare(child("addFilesButton").ToolTip.text, "Add Files (Ctrl+O)")
             compare(child("settingsButton").ToolTip.text, "Setting path and apiKey (Ctrl+,)")
             compare(child("openFolderButton").ToolTip.text, "Open compress image folder")
@@ -106,7 +109,7 @@ Item {
             tryCompare(other.controller, "parallelTransfers", 6, 5000)
 
             mouseClick(findChild(other, "settingsButton"))
-            const sheet = findChild(other, "settingSheet")
+            const sheet = other.settingSheet()
             tryVerify(() => sheet.opened && sheet.view && sheet.view.filled, 5000)
             const spin = sheet.view.parallelTransfersBox
             compare(spin.value, 6)
@@ -160,9 +163,9 @@ Item {
             page.controller.uploadsStopped(data.kind)
             compare(toastTexts(), [data.toast])
             if (data.sheet)
-                tryVerify(() => child("settingSheet").visible, 5000)
+                tryVerify(() => page.settingSheet().visible, 5000)
             else
-                verify(!child("settingSheet").visible)
+                verify(!page.settingSheet().visible)
         }
 
         function test_openFolder_data() {

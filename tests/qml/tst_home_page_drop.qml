@@ -63,7 +63,7 @@ Item {
         function cleanup() {
             // The window's tasks end before the window goes.
             tryCompare(page.controller, "runningTasks", 0, 30000)
-            const sheet = findChild(page, "settingSheet")
+            const sheet = page.settingSheet()
             sheet.close()
             tryVerify(() => !sheet.visible, 5000)
             page.destroy()

@@ -38,7 +38,7 @@ Item {
             const page = Qt.createComponent("qrc:/Quillby/MyHomePage.qml").createObject(root, { width: 900, height: 600 })
             toasts.clear()
             data.act(page)
-            const sheet = findChild(page, "settingSheet")
+            const sheet = page.settingSheet()
             tryVerify(() => sheet.opened, 5000)
             tryCompare(toasts, "count", 1, 5000)
             compare(toasts.signalArguments[0][0], "Please enter your TinyPNG Apikey")
@@ -59,7 +59,7 @@ Item {
             toasts.clear()
             page.addPaths([])
             wait(300)
-            verify(!findChild(page, "settingSheet").visible)
+            verify(!page.settingSheet().visible)
             compare(toasts.count, 0)
             page.destroy()
         }

@@ -52,11 +52,11 @@ Item {
         }
 
         function sheet() {
-            return child("settingSheet")
+            return page.settingSheet()
         }
 
         function compareView() {
-            return child("compareView")
+            return page.compareView()
         }
 
         function list() {

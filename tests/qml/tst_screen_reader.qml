@@ -76,7 +76,7 @@ Item {
         }
 
         function openSheet() {
-            const sheet = child("settingSheet")
+            const sheet = page.settingSheet()
             sheet.open()
             tryVerify(() => sheet.opened && sheet.view && sheet.view.filled, 5000)
             return sheet.contentItem
@@ -88,7 +88,7 @@ Item {
             tryVerify(() => row.canCompare, 10000)
             row.forceActiveFocus()
             keyClick(Qt.Key_Return)
-            const view = child("compareView")
+            const view = page.compareView()
             tryVerify(() => view.opened, 5000)
             return view.contentItem
         }
@@ -160,9 +160,9 @@ Item {
         function cleanup() {
             testService.setUploadDelayMs(0)
             page.controller.stop()
-            child("compareView").close()
-            child("settingSheet").close()
-            tryVerify(() => !child("settingSheet").visible && !child("compareView").visible, 5000)
+            page.compareView().close()
+            page.settingSheet().close()
+            tryVerify(() => !page.settingSheet().visible && !page.compareView().visible, 5000)
             Settings.outputMode = "outputFolder"
             Settings.convert = "keep"
             Settings.setResize("off", 0, 0)

@@ -102,7 +102,7 @@ Rectangle {
     }
 
     function _showSettingBottomSheet() {
-        settingSheet.open()
+        settingSheet().open()
     }
 
     function _openOutputFolder() {
@@ -212,7 +212,7 @@ Rectangle {
                 onActivated: {
                     ListView.view.currentIndex = index
                     if (canCompare)
-                        compareView.open(model.filePath, model.outputPath)
+                        page._showCompareView(model.filePath, model.outputPath)
                 }
             }
         }
@@ -421,13 +421,36 @@ Rectangle {
         }
     }
 
-    SettingSheet {
-        id: settingSheet
-        objectName: "settingSheet"
+    function _showCompareView(originalPath, outputPath) {
+        compareView().open(originalPath, outputPath)
     }
 
-    CompareView {
-        id: compareView
-        objectName: "compareView"
+    // The sheet and the compare view are made the first time they are asked for, and kept:
+    // the first frame shows neither.
+    function settingSheet() {
+        settingSheetLoader.active = true
+        return settingSheetLoader.item
+    }
+    function compareView() {
+        compareViewLoader.active = true
+        return compareViewLoader.item
+    }
+
+    Loader {
+        id: settingSheetLoader
+        objectName: "settingSheetLoader"
+        active: false
+        sourceComponent: SettingSheet {
+            objectName: "settingSheet"
+        }
+    }
+
+    Loader {
+        id: compareViewLoader
+        objectName: "compareViewLoader"
+        active: false
+        sourceComponent: CompareView {
+            objectName: "compareView"
+        }
     }
 }
