@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "InputFileStream.h"
 
+#include <QCoreApplication>
+
 #include <openssl/evp.h>
 
 #include <cerrno>
@@ -46,7 +48,7 @@ InputFileStream::~InputFileStream()
 
 QString InputFileStream::changedReason()
 {
-    return QStringLiteral("The file changed while it was being sent");
+    return QCoreApplication::translate("InputFileStream", "The file changed while it was being sent");
 }
 
 qint64 InputFileStream::fail(const QString &error)
