@@ -8,8 +8,8 @@ import Quillby
 // it, the home page and the settings sheet speaking it, and English again once it is taken out.
 Item {
     id: root
-    width: 900
-    height: 600
+    width: 1024
+    height: 640
 
     property Item page: null
 
@@ -90,6 +90,38 @@ Item {
             testLanguage.reset()
             compare(child("emptyState").text, "Add your file here")
             compare(child("summary").text, "0 task(s) saved 0.00KB")
+        }
+
+        // The bottom bar at the window's usual size with every batch control shown and a cost
+        // line: in each language, no button is cut off or lies over another or the summary.
+        function test_bottomBarFits_data() {
+            return ["en_US", "de_DE", "fr_FR", "es_ES", "pt_BR", "zh_CN"].map(locale => ({ tag: locale, locale: locale }))
+        }
+
+        function test_bottomBarFits(data) {
+            page.width = 1024
+            page.height = 640
+            testLanguage.use(data.locale)
+            // Shown as they are while files run and some have failed.
+            for (const name of ["stopButton", "retryFailedButton", "clearFinishedButton"])
+                child(name).visible = true
+            child("costLine").text = "1,234 images × 2 compressions = 2,468; 480 used this month"
+            wait(0)
+            const rect = item => item.mapToItem(page, 0, 0, item.width, item.height)
+            const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height
+            const controls = ["stopButton", "retryFailedButton", "clearFinishedButton"].map(name => rect(child(name)))
+            const others = ["summary", "compressionCount", "costLine", "openFolderButton", "settingsButton",
+                            "addFolderButton", "addFilesButton"].map(name => ({ name: name, rect: rect(child(name)) }))
+            for (const control of controls) {
+                verify(control.x >= 0 && control.x + control.width <= page.width
+                       && control.y >= 0 && control.y + control.height <= page.height, JSON.stringify(control))
+                for (const other of others)
+                    verify(!overlap(control, other.rect), other.name + " under a batch control: "
+                           + JSON.stringify(control) + " " + JSON.stringify(other.rect))
+            }
+            // The list ends where the bar begins.
+            const list = rect(child("taskList"))
+            verify(list.y + list.height <= rect(child("summary")).y, "the task list runs under the bar")
         }
 
         // A language without a catalogue leaves the English texts.

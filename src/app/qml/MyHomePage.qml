@@ -181,7 +181,7 @@ Rectangle {
 
         anchors.fill: parent
         anchors.topMargin: 15
-        anchors.bottomMargin: 80
+        anchors.bottomMargin: bottomBar.height
 
         ListView {
             id: taskListView
@@ -243,16 +243,20 @@ Rectangle {
     Item {
         id: bottomBar
 
+        // The batch controls sit beside the summary when they fit before the round buttons;
+        // in a language with longer words they take a line of their own under it.
+        readonly property bool controlsBeside: summaryColumn.x + summaryColumn.width + 15 + batchControls.width
+                                               <= roundButtons.x - 15
+
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: 80
+        height: controlsBeside ? 80 : 80 + batchControls.height
 
         Column {
             id: summaryColumn
-            anchors.left: parent.left
-            anchors.leftMargin: 30
-            anchors.verticalCenter: parent.verticalCenter
+            x: 30
+            y: bottomBar.controlsBeside ? (80 - height) / 2 : 12
             spacing: 2
 
             Label {
@@ -281,9 +285,10 @@ Rectangle {
 
         // Batch controls: only the ones that can do something are shown.
         Row {
-            anchors.left: summaryColumn.right
-            anchors.leftMargin: 15
-            anchors.verticalCenter: parent.verticalCenter
+            id: batchControls
+            // Under the summary, the first button's text lines up with it.
+            x: bottomBar.controlsBeside ? summaryColumn.x + summaryColumn.width + 15 : summaryColumn.x - 8
+            y: bottomBar.controlsBeside ? (80 - height) / 2 : summaryColumn.y + summaryColumn.height + 4
             spacing: 0
 
             Button {
@@ -335,6 +340,7 @@ Rectangle {
         }
 
         Row {
+            id: roundButtons
             anchors.right: parent.right
             anchors.rightMargin: 15
             anchors.verticalCenter: parent.verticalCenter
