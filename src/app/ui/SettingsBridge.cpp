@@ -44,7 +44,8 @@ QCoro::Task<QVariant> keyCheckAnswer(QString key)
         break;
     case TinyServiceClient::KeyCheck::Result::LimitReached:
         answer = {{QStringLiteral("result"), SettingsBridge::KeyLimitReached},
-                  {QStringLiteral("text"), QCoreApplication::translate("SettingsBridge", "Key valid, monthly limit reached") + count}};
+                  {QStringLiteral("text"),
+                   QCoreApplication::translate("SettingsBridge", "Key valid, monthly limit reached") + count}};
         break;
     case TinyServiceClient::KeyCheck::Result::Refused:
         answer = {{QStringLiteral("result"), SettingsBridge::KeyRefused}, {QStringLiteral("text"), QCoreApplication::translate("SettingsBridge", "Key refused")}};

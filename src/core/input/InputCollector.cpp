@@ -143,8 +143,9 @@ QString InputCollector::summary(int images, int folders)
     const QString imageCount = (images == 1 ? QCoreApplication::translate("InputCollector", "%1 image", "", images)
                                             : QCoreApplication::translate("InputCollector", "%1 images", "", images))
                                    .arg(grouping.toString(images));
-    const QString fromFolders = (folders == 1 ? QCoreApplication::translate("InputCollector", "from %1 folder", "", folders)
-                                              : QCoreApplication::translate("InputCollector", "from %1 folders", "", folders))
-                                    .arg(grouping.toString(folders));
+    const QString fromFolders
+        = (folders == 1 ? QCoreApplication::translate("InputCollector", "from %1 folder", "", folders)
+                        : QCoreApplication::translate("InputCollector", "from %1 folders", "", folders))
+              .arg(grouping.toString(folders));
     return QCoreApplication::translate("InputCollector", "Added %1 %2", "images, from folders").arg(imageCount, fromFolders);
 }

@@ -68,7 +68,9 @@ InputFile::Digest InputFile::digest(const QString &path, qint64 limit)
     }
     if (!stream.complete()) {
         const bool changed = stream.error() == InputFileStream::changedReason();
-        return {{}, 0, changed ? QCoreApplication::translate("InputFile", "The file changed while it was being read") : stream.error()};
+        if (changed)
+            return {{}, 0, QCoreApplication::translate("InputFile", "The file changed while it was being read")};
+        return {{}, 0, stream.error()};
     }
     return {stream.sha256(), stream.size(), QString()};
 }

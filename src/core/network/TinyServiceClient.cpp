@@ -333,13 +333,15 @@ QCoro::Task<TinyServiceClient::DownloadResult> TinyServiceClient::download(TinyI
     // A url we cannot use is a failed download, never an error thrown at the pipeline.
     const QUrl url(*info.output->url, QUrl::StrictMode);
     if (!isWebUrl(url))
-        co_return unusable(QCoreApplication::translate("TinyServiceClient", "The service gave an unusable output address"));
+        co_return unusable(QCoreApplication::translate("TinyServiceClient",
+                                                       "The service gave an unusable output address"));
     // Over plain http anyone on the way could hand over another image.
     if (url.scheme() != QLatin1String("https"))
         co_return unusable(QCoreApplication::translate("TinyServiceClient", "The service gave an output address that is not https"));
     // The type goes into a header line as it is; a line break would forge further headers.
     if (hasControlCharacters(*info.output->type))
-        co_return unusable(QCoreApplication::translate("TinyServiceClient", "The service gave an unusable output type"));
+        co_return unusable(QCoreApplication::translate("TinyServiceClient",
+                                                       "The service gave an unusable output type"));
 
     QString why;
     TransferRequest request;

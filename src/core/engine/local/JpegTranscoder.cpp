@@ -49,7 +49,8 @@ QByteArray JpegTranscoder::transcode(const QByteArray &jpeg, const QByteArray &e
     jpeg_read_header(&t.in, TRUE);
     jvirt_barray_ptr *coefficients = jpeg_read_coefficients(&t.in);
     if (inErrors.ranOut)
-        throw LocalError(LocalFailure::Truncated, QCoreApplication::translate("LocalCompressor", "the JPEG ends before the picture does"));
+        throw LocalError(LocalFailure::Truncated,
+                         QCoreApplication::translate("LocalCompressor", "the JPEG ends before the picture does"));
     jpeg_copy_critical_parameters(&t.in, &t.out);
     t.out.optimize_coding = TRUE;
     jpeg_simple_progression(&t.out);

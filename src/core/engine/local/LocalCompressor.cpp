@@ -54,7 +54,8 @@ Decoded decode(const QByteArray &bytes, const ImageHeader &header)
     case ImageHeader::Format::Unknown:
         break;
     }
-    throw LocalError(LocalFailure::Unsupported, QCoreApplication::translate("LocalCompressor", "not a PNG, JPEG or WebP picture"));
+    throw LocalError(LocalFailure::Unsupported,
+                     QCoreApplication::translate("LocalCompressor", "not a PNG, JPEG or WebP picture"));
 }
 
 Raster roundTrip(const QByteArray &encoded)
@@ -140,7 +141,8 @@ public:
         }
         if (type == Avif)
             return AvifEncoder::encode(raster, metadata.exif);
-        throw LocalError(LocalFailure::Unsupported, QCoreApplication::translate("LocalCompressor", "cannot write %1").arg(type));
+        throw LocalError(LocalFailure::Unsupported,
+                         QCoreApplication::translate("LocalCompressor", "cannot write %1").arg(type));
     }
 
 private:
@@ -259,6 +261,7 @@ LocalResult LocalCompressor::compressBytes(const QByteArray &bytes, const LocalR
     } catch (const LocalError &error) {
         return failed(error.kind(), error.detail());
     } catch (const std::bad_alloc &) {
-        return failed(LocalFailure::TooLarge, QCoreApplication::translate("LocalCompressor", "not enough memory for the picture"));
+        return failed(LocalFailure::TooLarge,
+                      QCoreApplication::translate("LocalCompressor", "not enough memory for the picture"));
     }
 }

@@ -59,12 +59,14 @@ void checkChunks(const QByteArray &bytes)
     while (at + 8 <= bytes.size()) {
         const quint32 length = quint32(data[at]) << 24 | quint32(data[at + 1]) << 16 | quint32(data[at + 2]) << 8 | data[at + 3];
         if (qint64(at) + 12 + qint64(length) > bytes.size())
-            throw LocalError(LocalFailure::Truncated, QCoreApplication::translate("LocalCompressor", "the PNG ends inside a chunk"));
+            throw LocalError(LocalFailure::Truncated,
+                             QCoreApplication::translate("LocalCompressor", "the PNG ends inside a chunk"));
         if (std::memcmp(data + at + 4, "IEND", 4) == 0)
             return;
         at += 12 + qsizetype(length);
     }
-    throw LocalError(LocalFailure::Truncated, QCoreApplication::translate("LocalCompressor", "the PNG ends before its last chunk"));
+    throw LocalError(LocalFailure::Truncated,
+                     QCoreApplication::translate("LocalCompressor", "the PNG ends before its last chunk"));
 }
 
 } // namespace
