@@ -4,6 +4,7 @@
 #include "SignalPipe.h"
 #include "SingleInstance.h"
 #include "Theme.h"
+#include "Translations.h"
 #include "WindowGeometry.h"
 
 #include <QCommandLineParser>
@@ -159,6 +160,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(applicationId);
     QGuiApplication::setWindowIcon(applicationIcon());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    Translations::install();
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
     QCommandLineParser parser;

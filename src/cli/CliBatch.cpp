@@ -6,6 +6,7 @@
 #include "OutputIndex.h"
 #include "TinyImageInfoStatus.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -24,21 +25,21 @@ QString resumeOffWords(OutputIndex::Trouble::Kind kind)
     using Kind = OutputIndex::Trouble::Kind;
     switch (kind) {
     case Kind::NoDataFolder:
-        return QStringLiteral("there is no data folder for its index");
+        return QCoreApplication::translate("CliBatch", "there is no data folder for its index");
     case Kind::Busy:
-        return QStringLiteral("another quillby kept its index busy");
+        return QCoreApplication::translate("CliBatch", "another quillby kept its index busy");
     case Kind::NoSpace:
-        return QStringLiteral("the disk with its index is full");
+        return QCoreApplication::translate("CliBatch", "the disk with its index is full");
     case Kind::ReadOnly:
-        return QStringLiteral("its index cannot be written");
+        return QCoreApplication::translate("CliBatch", "its index cannot be written");
     case Kind::NewerLayout:
-        return QStringLiteral("its index was written by a newer quillby");
+        return QCoreApplication::translate("CliBatch", "its index was written by a newer quillby");
     case Kind::ForeignLayout:
-        return QStringLiteral("its index file is not quillby's");
+        return QCoreApplication::translate("CliBatch", "its index file is not quillby's");
     case Kind::Failed:
         break;
     }
-    return QStringLiteral("its index cannot be used");
+    return QCoreApplication::translate("CliBatch", "its index cannot be used");
 }
 
 } // namespace
@@ -60,7 +61,7 @@ CliBatch::CliBatch(CliOptions options, CliReporter::Style style, QObject *parent
         if (m_stoppedBy)
             return;
         m_stoppedBy = kind;
-        m_reporter.error(QStringLiteral("uploads stopped: ") + stoppedWords(kind));
+        m_reporter.error(tr("uploads stopped: %1").arg(stoppedWords(kind)));
         // Every later file would be refused the same way: the run ends with this batch.
         if (m_watcher)
             m_watcher->close();
@@ -68,11 +69,11 @@ CliBatch::CliBatch(CliOptions options, CliReporter::Style style, QObject *parent
     // Files compressed in this run will not be known as done next time.
     connect(&m_controller, &TinyImageInfoController::resumeUnavailable, this,
             [this](const OutputIndex::Trouble &trouble) {
-                m_reporter.error(QStringLiteral("resume is off for this run: ") + resumeOffWords(trouble.kind));
+                m_reporter.error(tr("resume is off for this run: %1").arg(resumeOffWords(trouble.kind)));
                 // Without the index a watch would compress its own outputs again and again.
                 if (m_watcher) {
-                    m_reporter.error(QStringLiteral("the watch ends: without its index it would compress its own "
-                                                    "outputs again"));
+                    m_reporter.error(tr("the watch ends: without its index it would compress its own "
+                                        "outputs again"));
                     m_watcher->close();
                     m_watchFailed = true;
                     if (m_controller.runningTasks() == 0)
@@ -97,8 +98,7 @@ QCoro::Task<> CliBatch::begin()
         for (const QString &path : std::as_const(m_options.paths)) {
             const QFileInfo info(path);
             if (!info.isDir()) {
-                m_reporter.error(path + (info.exists() ? QStringLiteral(": not a folder (--watch watches folders)")
-                                                       : QStringLiteral(": no such folder")));
+                m_reporter.error(path + (info.exists() ? tr(": not a folder (--watch watches folders)") : tr(": no such folder")));
                 usable = false;
             }
         }
@@ -111,7 +111,7 @@ QCoro::Task<> CliBatch::begin()
     }
     if (!inputs.missing.isEmpty()) {
         for (const QString &path : inputs.missing)
-            m_reporter.error(path + QStringLiteral(": no such file or folder"));
+            m_reporter.error(path + tr(": no such file or folder"));
         end(UsageError);
         co_return;
     }
@@ -132,7 +132,7 @@ QCoro::Task<> CliBatch::begin()
             co_return;
         }
         if (!key || key->isEmpty()) {
-            m_reporter.error(QStringLiteral("no API key: set QUILLBY_API_KEY or save a key in quillby's settings"));
+            m_reporter.error(tr("no API key: set QUILLBY_API_KEY or save a key in quillby's settings"));
             end(UsageError);
             co_return;
         }
@@ -164,7 +164,7 @@ QCoro::Task<> CliBatch::begin()
         if (!effective.besideOriginal() && !effective.folder) {
             const std::optional<QString> savePath = co_await m_settings.getSavePath();
             if (!savePath || savePath->isEmpty()) {
-                m_reporter.error(QStringLiteral("no output folder: give --output DIR or choose one in quillby"));
+                m_reporter.error(tr("no output folder: give --output DIR or choose one in quillby"));
                 end(UsageError);
                 co_return;
             }
@@ -180,7 +180,7 @@ QCoro::Task<> CliBatch::begin()
                 jobs = *storedJobs;
         }
     } catch (const SettingsError &e) {
-        m_reporter.error(QStringLiteral("cannot read the settings: ") + QString::fromUtf8(e.what()));
+        m_reporter.error(tr("cannot read the settings: %1").arg(QString::fromUtf8(e.what())));
         end(UsageError);
         co_return;
     } catch (const std::exception &e) {
@@ -226,7 +226,7 @@ QCoro::Task<> CliBatch::begin()
         outcome.localFailure = TaskOutcome::LocalFailure::NotAnImage;
         if (const QFileInfo info(file); info.isFile())
             outcome.inputSize = info.size();
-        outcome.reason = QStringLiteral("invalid image file");
+        outcome.reason = tr("invalid image file");
         m_reporter.fileDone(outcome);
     }
     if (files.isEmpty()) {
@@ -257,8 +257,8 @@ QCoro::Task<std::optional<OutputPlacement>> CliBatch::watchedPlacement(OutputPla
         }
         if (chosen && (chosen->mode != placement.mode || chosen->suffix != placement.suffix
                        || chosen->folder != placement.folder)) {
-            m_reporter.error(QStringLiteral("%1 and %2 are saved with different output places: watch them in "
-                                            "separate runs, or give -o, --suffix or --replace")
+            m_reporter.error(tr("%1 and %2 are saved with different output places: watch them in "
+                                "separate runs, or give -o, --suffix or --replace")
                                  .arg(chosenFor, path));
             co_return std::nullopt;
         }
@@ -293,10 +293,10 @@ bool CliBatch::startWatching(const OutputPlacement &placement, const QString &ou
         m_controller.refreshWithInputs(files, roots);
     });
     connect(m_watcher.get(), &FolderWatcher::folderLost, this, [this](const QString &folder) {
-        m_reporter.note(folder + QStringLiteral(": gone; waiting for it to come back"));
+        m_reporter.note(folder + tr(": gone; waiting for it to come back"));
     });
     connect(m_watcher.get(), &FolderWatcher::folderBack, this, [this](const QString &folder) {
-        m_reporter.note(QStringLiteral("watching ") + folder + QStringLiteral(" again"));
+        m_reporter.note(tr("watching %1 again").arg(folder));
     });
     m_reporter.begin(0);
     for (const QString &path : std::as_const(m_options.paths)) {
@@ -307,7 +307,7 @@ bool CliBatch::startWatching(const OutputPlacement &placement, const QString &ou
             end(SomeFailed);
             return false;
         }
-        m_reporter.note(QStringLiteral("watching ") + m_watcher->folders().constLast());
+        m_reporter.note(tr("watching %1").arg(m_watcher->folders().constLast()));
     }
     return true;
 }

@@ -5,71 +5,72 @@
 #include "SettingStore.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Shrinks PNG, JPEG and WebP files through the TinyPNG web API.\n"
-                       "PATHs are image files or folders (walked for images). The API key comes from\n"
-                       "QUILLBY_API_KEY when set, else from the key saved in quillby.\n"
-                       "With --watch, PATHs are folders: their pictures are compressed when the run\n"
-                       "starts and then each new or changed one as it arrives, until the run is stopped\n"
-                       "(Ctrl-C, SIGTERM). Placement options given win; else a folder saved in quillby's\n"
-                       "watched folders goes where it is set to, any other where the stored setting says."));
+        tr("Shrinks PNG, JPEG and WebP files through the TinyPNG web API.\n"
+           "PATHs are image files or folders (walked for images). The API key comes from\n"
+           "QUILLBY_API_KEY when set, else from the key saved in quillby.\n"
+           "With --watch, PATHs are folders: their pictures are compressed when the run\n"
+           "starts and then each new or changed one as it arrives, until the run is stopped\n"
+           "(Ctrl-C, SIGTERM). Placement options given win; else a folder saved in quillby's\n"
+           "watched folders goes where it is set to, any other where the stored setting says."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    QStringLiteral("Where outputs go (default: the stored output folder)."),
+                                    tr("Where outputs go (default: the stored output folder)."),
                                     QStringLiteral("DIR"));
     const QCommandLineOption suffix(QStringLiteral("suffix"),
-                                    QStringLiteral("Write next to each original with this suffix instead."),
+                                    tr("Write next to each original with this suffix instead."),
                                     QStringLiteral("SUFFIX"));
     const QCommandLineOption replace(QStringLiteral("replace"),
-                                     QStringLiteral("Replace the originals; they go to the Trash."));
+                                     tr("Replace the originals; they go to the Trash."));
     const QCommandLineOption force(QStringLiteral("force"),
-                                   QStringLiteral("Compress every file, even one compressed before."));
+                                   tr("Compress every file, even one compressed before."));
     const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")},
-                                  QStringLiteral("Parallel transfers: auto (follows how the service copes) or 1 to 32 "
-                                                 "(default: the stored setting, else auto)."),
+                                  tr("Parallel transfers: auto (follows how the service copes) or 1 to 32 "
+                                     "(default: the stored setting, else auto)."),
                                   QStringLiteral("N"));
     const QCommandLineOption convert(QStringLiteral("convert"),
-                                     QStringLiteral("Convert to webp, avif, png, jpeg, or the smallest of WebP and AVIF "
-                                                    "(each costs one more compression)."),
+                                     tr("Convert to webp, avif, png, jpeg, or the smallest of WebP and AVIF "
+                                        "(each costs one more compression)."),
                                      QStringLiteral("TYPE"));
     const QCommandLineOption background(QStringLiteral("background"),
-                                        QStringLiteral("Behind transparent pixels when converting to JPEG: #rrggbb, "
-                                                       "white or black (default #ffffff)."),
+                                        tr("Behind transparent pixels when converting to JPEG: #rrggbb, "
+                                           "white or black (default #ffffff)."),
                                         QStringLiteral("COLOR"));
     const QCommandLineOption resize(QStringLiteral("resize"),
-                                    QStringLiteral("scale:W, scale:xH, fit:WxH, cover:WxH or thumb:WxH (each costs one "
-                                                   "more compression; never scales up)."),
+                                    tr("scale:W, scale:xH, fit:WxH, cover:WxH or thumb:WxH (each costs one "
+                                       "more compression; never scales up)."),
                                     QStringLiteral("SIZE"));
     const QCommandLineOption preserve(QStringLiteral("preserve"),
-                                      QStringLiteral("Keep metadata: any of copyright,creation,location."),
+                                      tr("Keep metadata: any of copyright,creation,location."),
                                       QStringLiteral("LIST"));
     const QCommandLineOption watch(QStringLiteral("watch"),
-                                   QStringLiteral("Keep running and compress each picture that arrives in the "
-                                                  "folders, once it is whole."));
+                                   tr("Keep running and compress each picture that arrives in the "
+                                      "folders, once it is whole."));
     const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("One JSON object per file on stdout, nothing else there."));
+                                  tr("One JSON object per file on stdout, nothing else there."));
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")},
-                                   QStringLiteral("No progress, only errors."));
+                                   tr("No progress, only errors."));
     const QCommandLineOption verbose({QStringLiteral("v"), QStringLiteral("verbose")},
-                                     QStringLiteral("Also the developer console lines, on stderr."));
-    const QCommandLineOption help(QStringLiteral("help"), QStringLiteral("Show this help."));
-    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
+                                     tr("Also the developer console lines, on stderr."));
+    const QCommandLineOption help(QStringLiteral("help"), tr("Show this help."));
+    const QCommandLineOption version(QStringLiteral("version"), tr("Show the version."));
     for (const QCommandLineOption &option :
          {output, suffix, replace, jobs, force, watch, convert, background, resize, preserve, json, quiet, verbose, help,
           version})
         parser.addOption(option);
-    parser.addPositionalArgument(QStringLiteral("PATH"), QStringLiteral("Image files or folders."),
+    parser.addPositionalArgument(QStringLiteral("PATH"), tr("Image files or folders."),
                                  QStringLiteral("PATH..."));
 
     Parsed parsed;
     // The program by its name, not by the path it was started from.
     parsed.helpText = parser.helpText();
     parsed.helpText.replace(0, parsed.helpText.indexOf(QLatin1Char('\n')),
-                            QStringLiteral("Usage: quillby-cli [options] PATH...\n"
-                                           "       quillby-cli --watch [options] FOLDER..."));
+                            tr("Usage: quillby-cli [options] PATH...\n"
+                               "       quillby-cli --watch [options] FOLDER..."));
     auto usageError = [&parsed](const QString &error) {
         parsed.action = Action::UsageError;
         parsed.error = error;
@@ -90,34 +91,34 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
     // A repeated option would silently drop all but one value.
     for (const QCommandLineOption &single : {output, suffix, jobs, convert, background, resize, preserve}) {
         if (parser.values(single).size() > 1)
-            return usageError(QStringLiteral("--%1 given more than once").arg(single.names().constLast()));
+            return usageError(tr("--%1 given more than once").arg(single.names().constLast()));
     }
     if (parser.isSet(output)) {
         options.outputFolder = parser.value(output);
         if (options.outputFolder->isEmpty())
-            return usageError(QStringLiteral("--output wants a folder"));
+            return usageError(tr("--output wants a folder"));
     }
     if (parser.isSet(suffix)) {
         options.suffix = parser.value(suffix);
         if (options.suffix->isEmpty())
-            return usageError(QStringLiteral("--suffix wants a text to add to each name"));
+            return usageError(tr("--suffix wants a text to add to each name"));
         if (options.suffix->contains(QLatin1Char('/')))
-            return usageError(QStringLiteral("--suffix cannot contain \"/\""));
+            return usageError(tr("--suffix cannot contain \"/\""));
     }
     options.replace = parser.isSet(replace);
     options.force = parser.isSet(force);
     options.watch = parser.isSet(watch);
     // Every output would be a new picture in a watched folder, compressed again and again.
     if (options.watch && options.force)
-        return usageError(QStringLiteral("--force cannot be used with --watch"));
+        return usageError(tr("--force cannot be used with --watch"));
     if (options.outputFolder && options.suffix)
-        return usageError(QStringLiteral("--output and --suffix cannot be used together"));
+        return usageError(tr("--output and --suffix cannot be used together"));
     if (options.replace && (options.outputFolder || options.suffix))
-        return usageError(QStringLiteral("--replace cannot be used with --%1").arg(options.outputFolder ? "output" : "suffix"));
+        return usageError(tr("--replace cannot be used with --%1").arg(options.outputFolder ? "output" : "suffix"));
     if (parser.isSet(jobs)) {
         options.jobs = ParallelTransfers::parse(parser.value(jobs));
         if (!options.jobs)
-            return usageError(QStringLiteral("--jobs wants %1 or a whole number from %2 to %3")
+            return usageError(tr("--jobs wants %1 or a whole number from %2 to %3")
                                   .arg(ParallelTransfers::automaticText())
                                   .arg(ParallelTransfers::Min)
                                   .arg(ParallelTransfers::Max));
@@ -130,7 +131,7 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
     }
     if (parser.isSet(background)) {
         if (!OutputOptions::isBackground(parser.value(background)))
-            return usageError(QStringLiteral("--background wants #rgb, #rrggbb, white or black"));
+            return usageError(tr("--background wants #rgb, #rrggbb, white or black"));
         options.background = parser.value(background);
     }
     if (parser.isSet(resize)) {
@@ -149,10 +150,10 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
     options.quiet = parser.isSet(quiet);
     options.verbose = parser.isSet(verbose);
     if (options.quiet && options.verbose)
-        return usageError(QStringLiteral("--quiet and --verbose cannot be used together"));
+        return usageError(tr("--quiet and --verbose cannot be used together"));
     options.paths = parser.positionalArguments();
     if (options.paths.isEmpty())
-        return usageError(QStringLiteral("no PATH given"));
+        return usageError(tr("no PATH given"));
     parsed.action = Action::Run;
     return parsed;
 }

@@ -3,6 +3,7 @@
 
 #include "OutputOptions.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,9 @@
 // The command line of quillby-cli, checked: anything it cannot run is a usage error.
 struct CliOptions
 {
+    Q_DECLARE_TR_FUNCTIONS(CliOptions)
+
+public:
     enum class Action { Run, Help, Version, UsageError };
 
     QStringList paths;

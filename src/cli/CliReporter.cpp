@@ -146,27 +146,27 @@ void CliReporter::finish(const std::optional<QString> &stoppedReason, bool inter
         return;
     QStringList parts;
     if (m_succeeded)
-        parts << QStringLiteral("%1 compressed").arg(m_succeeded);
+        parts << tr("%1 compressed", "", m_succeeded).arg(m_succeeded);
     if (m_skipped)
-        parts << QStringLiteral("%1 skipped").arg(m_skipped);
+        parts << tr("%1 skipped", "", m_skipped).arg(m_skipped);
     if (m_failed)
-        parts << QStringLiteral("%1 failed").arg(m_failed);
+        parts << tr("%1 failed", "", m_failed).arg(m_failed);
     if (m_cancelled)
-        parts << QStringLiteral("%1 cancelled").arg(m_cancelled);
-    QString summary = QStringLiteral("%1 %2").arg(m_total).arg(QLatin1String(m_total == 1 ? "file" : "files"));
+        parts << tr("%1 cancelled", "", m_cancelled).arg(m_cancelled);
+    QString summary = (m_total == 1 ? tr("%1 file", "", m_total) : tr("%1 files", "", m_total)).arg(m_total);
     if (!parts.isEmpty())
-        summary += QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+        summary += tr(": %1", "the counts after the files").arg(parts.join(QStringLiteral(", ")));
     if (m_succeeded) {
         const double percent = m_inputBytes > 0 ? double(m_savedBytes) * 100.0 / double(m_inputBytes) : 0.0;
-        summary += QStringLiteral("; saved %1 of %2 (%3%)")
+        summary += tr("; saved %1 of %2 (%3%)")
                        .arg(ByteSize::text(m_savedBytes), ByteSize::text(m_inputBytes))
                        .arg(percent, 0, 'f', 1);
     }
-    summary += QStringLiteral(" in %1 s").arg(double(m_clock.isValid() ? m_clock.elapsed() : 0) / 1000.0, 0, 'f', 1);
+    summary += tr(" in %1 s").arg(double(m_clock.isValid() ? m_clock.elapsed() : 0) / 1000.0, 0, 'f', 1);
     if (interrupted)
-        summary += QStringLiteral("; interrupted");
+        summary += tr("; interrupted");
     else if (stoppedReason)
-        summary += QStringLiteral("; uploads stopped: ") + *stoppedReason;
+        summary += tr("; uploads stopped: %1").arg(*stoppedReason);
     writeErr(summary);
 }
 
@@ -178,26 +178,25 @@ QString CliReporter::describe(const TaskOutcome &outcome)
         if (outcome.inputSize && outcome.outputSize) {
             const qint64 saved = *outcome.inputSize - *outcome.outputSize;
             const double percent = *outcome.inputSize > 0 ? double(saved) * 100.0 / double(*outcome.inputSize) : 0.0;
-            line += QStringLiteral(": %1 -> %2, saved %3 (%4%)")
+            line += tr(": %1 -> %2, saved %3 (%4%)")
                         .arg(ByteSize::text(*outcome.inputSize), ByteSize::text(*outcome.outputSize), ByteSize::text(saved))
                         .arg(percent, 0, 'f', 1);
         }
         if (!outcome.output.isEmpty())
             line += QStringLiteral(" -> ") + outcome.output;
         if (!outcome.copiedFrom.isEmpty())
-            line += QStringLiteral(" (copied from an earlier output)");
+            line += tr(" (copied from an earlier output)");
         return line;
     }
     case Kind::Skipped:
-        return outcome.input + QStringLiteral(": already compressed")
+        return outcome.input + tr(": already compressed")
             + (outcome.output.isEmpty() ? QString() : QStringLiteral(" -> ") + outcome.output);
     case Kind::Cancelled:
-        return outcome.input + QStringLiteral(": cancelled");
+        return outcome.input + tr(": cancelled");
     case Kind::Failed:
         break;
     }
-    const QString stage = outcome.status == TinyImageInfoStatus::downloadFail ? QStringLiteral("download failed")
-                                                                           : QStringLiteral("upload failed");
+    const QString stage = outcome.status == TinyImageInfoStatus::downloadFail ? tr("download failed") : tr("upload failed");
     return outcome.input + QStringLiteral(": ") + stage
         + (outcome.reason.isEmpty() ? QString() : QStringLiteral(": ") + outcome.reason);
 }
@@ -251,14 +250,14 @@ void CliReporter::drawBar()
 QString CliReporter::barText(int width) const
 {
     const double seconds = double(m_clock.elapsed()) / 1000.0;
-    QString rate = QStringLiteral("-- files/s");
-    QString left = QStringLiteral("--:-- left");
+    QString rate = tr("-- files/s");
+    QString left = tr("--:-- left");
     if (m_done > 0 && seconds > 0.0) {
         const double perSecond = double(m_done) / seconds;
-        rate = QStringLiteral("%1 files/s").arg(perSecond, 0, 'f', 1);
-        left = formatDuration(qint64(double(m_total - m_done) / perSecond + 0.5)) + QStringLiteral(" left");
+        rate = tr("%1 files/s").arg(perSecond, 0, 'f', 1);
+        left = tr("%1 left").arg(formatDuration(qint64(double(m_total - m_done) / perSecond + 0.5)));
     }
-    const QString counts = QStringLiteral(" %1/%2 files  saved %3  %4  %5")
+    const QString counts = tr(" %1/%2 files  saved %3  %4  %5")
                                .arg(m_done)
                                .arg(m_total)
                                .arg(ByteSize::text(m_savedBytes), rate, left);

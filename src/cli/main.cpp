@@ -5,6 +5,7 @@
 #include "CliOptions.h"
 #include "CliReporter.h"
 #include "SignalPipe.h"
+#include "Translations.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("quillby-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILLBY_VERSION));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    Translations::install();
 
     const CliOptions::Parsed parsed = CliOptions::parse(QCoreApplication::arguments());
     switch (parsed.action) {
@@ -53,12 +55,16 @@ int main(int argc, char *argv[])
         printf("quillby-cli %s\n", QUILLBY_VERSION);
         return 0;
     case CliOptions::Action::UsageError:
-        fprintf(stderr, "quillby-cli: %s\nTry 'quillby-cli --help'.\n", parsed.error.toUtf8().constData());
+        fprintf(stderr, "quillby-cli: %s\n%s\n", parsed.error.toUtf8().constData(),
+                QCoreApplication::translate("main", "Try 'quillby-cli --help'.").toUtf8().constData());
         return CliBatch::UsageError;
     case CliOptions::Action::Run:
         break;
     }
     verboseConsole = parsed.options.verbose;
+    // A JSON run is read by programs: its every word stays as written, reasons included.
+    if (parsed.options.json)
+        Translations::remove();
 
     CliReporter::Style style;
     style.json = parsed.options.json;

@@ -414,6 +414,57 @@ private slots:
             QVERIFY2(run.err.contains(file.toUtf8() + ": upload failed: invalid image file"), qPrintable(run.summary()));
     }
 
+    // A German desktop: the lines for people are German, a usage error too; a JSON run stays
+    // English in every value, its reasons included, so scripts read the same words anywhere.
+    void speaksTheDesktopsLanguage_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArrayList>("inErr");
+        QTest::addColumn<QString>("jsonReason");
+
+        QTest::newRow("lines for people")
+            << QStringList{"-o", "out", "in/a.png", "in/notes.txt"} << 1
+            << QByteArrayList{"in/notes.txt: Hochladen fehlgeschlagen: ungültige Bilddatei",
+                              "2 Dateien: 1 komprimiert, 1 fehlgeschlagen"}
+            << QString();
+        QTest::newRow("usage error")
+            << QStringList{"-o", "out", "--suffix", "-klein", "in/a.png"} << 2
+            << QByteArrayList{"quillby-cli: --output und --suffix können nicht zusammen verwendet werden",
+                              "Siehe „quillby-cli --help“."}
+            << QString();
+        QTest::newRow("json")
+            << QStringList{"--json", "-o", "out", "in/a.png", "in/notes.txt"} << 1
+            << QByteArrayList{"in/notes.txt: upload failed: invalid image file"} << QStringLiteral("invalid image file");
+    }
+
+    void speaksTheDesktopsLanguage()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArrayList, inErr);
+        QFETCH(QString, jsonReason);
+        makeTree();
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("LANGUAGE"), QStringLiteral("de_DE:de"));
+        CliRun run;
+        runCli(arguments, run, env);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.summary()));
+        for (const QByteArray &expected : inErr)
+            QVERIFY2(run.err.contains(expected), qPrintable(run.summary()));
+        if (jsonReason.isEmpty())
+            return;
+        QCOMPARE(run.lines.size(), size_t(2));
+        for (const json &line : run.lines) {
+            if (line.at("status") == "success")
+                continue;
+            QCOMPARE(line.at("status"), "uploadFail");
+            QCOMPARE(QString::fromStdString(line.at("reason").get<std::string>()), jsonReason);
+        }
+    }
+
     // A service whose downloads are no image (an HTML maintenance page, after the retries):
     // every file fails with that reason, no original is replaced or moved, and the run's
     // status says it failed.

@@ -21,6 +21,7 @@
 #include "SettingStore.h"
 #include "SettingsBridge.h"
 #include "TestService.h"
+#include "Translations.h"
 
 Q_IMPORT_QML_PLUGIN(QuillbyPlugin)
 
@@ -184,6 +185,33 @@ private:
     std::unique_ptr<TestService> &m_service;
 };
 
+// The language the windows speak: a test switches it as a user's locale would, and back.
+class TestLanguage : public QObject
+{
+    Q_OBJECT
+public:
+    void setEngine(QQmlEngine *engine) { m_engine = engine; }
+
+    // Loads the catalogues for a locale ("de_DE") and redraws every text. True when quillby's
+    // own catalogue for it exists.
+    Q_INVOKABLE bool use(const QString &locale)
+    {
+        const bool found = Translations::install(QLocale(locale));
+        m_engine->retranslate();
+        return found;
+    }
+
+    // The texts as the code writes them again.
+    Q_INVOKABLE void reset()
+    {
+        Translations::remove();
+        m_engine->retranslate();
+    }
+
+private:
+    QQmlEngine *m_engine = nullptr;
+};
+
 // Gives every QML test the app's module, its style, and a private data home,
 // so settings written by one test file never reach another.
 class Setup : public QObject
@@ -225,6 +253,8 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("testDesktop"), &m_desktop);
         engine->rootContext()->setContextProperty(QStringLiteral("testStore"), &m_store);
         engine->rootContext()->setContextProperty(QStringLiteral("testService"), &m_pace);
+        m_language.setEngine(engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("testLanguage"), &m_language);
     }
 
 private:
@@ -233,6 +263,7 @@ private:
     TestDesktop m_desktop{QDir(m_home.path()).filePath(QStringLiteral("desktop"))};
     TestStore m_store;
     TestServicePace m_pace{m_service};
+    TestLanguage m_language;
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(quillby, Setup)

@@ -21,20 +21,20 @@ Item {
 
         Label {
             anchors.verticalCenter: parent.verticalCenter
-            text: "       API Key:"
+            text: qsTr("       API Key:")
         }
         FieldBox {
             anchors.verticalCenter: parent.verticalCenter
             OutlinedField {
                 id: apiKeyField
-                placeholderText: "paste your tinyPng api key in here"
+                placeholderText: qsTr("paste your tinyPng api key in here")
                 echoMode: TextInput.Password
                 passwordCharacter: "•"
                 text: Settings.apiKey
                 // Qt hides a password field's name from screen readers: the
                 // description says what it is as well.
-                Accessible.name: "API key"
-                Accessible.description: "API key: your TinyPNG API key, stored in the system keychain"
+                Accessible.name: qsTr("API key")
+                Accessible.description: qsTr("API key: your TinyPNG API key, stored in the system keychain")
                 // textEdited comes from the user only (typing, paste, cut, delete),
                 // never from the setting it shows.
                 onTextEdited: {
@@ -48,11 +48,11 @@ Item {
         LinkButton {
             id: getApiKeyButton
             anchors.verticalCenter: parent.verticalCenter
-            text: "Get your API key"
+            text: qsTr("Get your API key")
             onClicked: HostActions.openUrl(row.developerPage)
             Accessible.role: Accessible.Link
             Accessible.name: text
-            Accessible.description: "Opens the TinyPNG developer page in the web browser"
+            Accessible.description: qsTr("Opens the TinyPNG developer page in the web browser")
         }
     }
 

@@ -18,6 +18,6 @@ QtObject {
 
     // "Add Files (Ctrl+O)": a tooltip that names its shortcut.
     function withKey(text, sequence) {
-        return text + " (" + sequence + ")"
+        return qsTr("%1 (%2)", "a text and its shortcut").arg(text).arg(sequence)
     }
 }

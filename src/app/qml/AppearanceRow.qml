@@ -6,13 +6,13 @@ import Quillby
 SettingRow {
     property alias box: appearanceBox
 
-    label: "Appearance:"
+    label: qsTr("Appearance:")
 
     ChoiceBox {
         id: appearanceBox
         model: SettingChoices.appearances
         chosen: Settings.appearance
-        Accessible.name: "Appearance"
+        Accessible.name: qsTr("Appearance")
         onActivated: Settings.appearance = currentValue
     }
 }

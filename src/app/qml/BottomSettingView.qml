@@ -31,7 +31,7 @@ Rectangle {
 
     implicitWidth: 900
     Accessible.role: Accessible.Dialog
-    Accessible.name: "Settings"
+    Accessible.name: qsTr("Settings")
     // One 65-unit row per setting.
     implicitHeight: rows.implicitHeight
     height: implicitHeight

@@ -20,7 +20,7 @@ Rectangle {
     }
 
     function _dimensions(size) {
-        return size.width > 0 ? size.width + " × " + size.height + " px" : "—"
+        return size.width > 0 ? qsTr("%1 × %2 px").arg(size.width).arg(size.height) : "—"
     }
 
     function _saving(original, output) {
@@ -28,8 +28,8 @@ Rectangle {
             return ""
         const percent = (1 - output / original) * 100
         if (Math.abs(percent) < 0.05)
-            return "Same size"
-        return percent > 0 ? percent.toFixed(1) + "% smaller" : (-percent).toFixed(1) + "% larger"
+            return qsTr("Same size")
+        return percent > 0 ? qsTr("%1% smaller").arg(percent.toFixed(1)) : qsTr("%1% larger").arg((-percent).toFixed(1))
     }
 
     height: 72
@@ -48,10 +48,10 @@ Rectangle {
         onClicked: header.closeRequested()
         ToolTip.visible: hovered
         ToolTip.delay: 500
-        ToolTip.text: AppShortcuts.withKey("Close", AppShortcuts.close)
+        ToolTip.text: AppShortcuts.withKey(qsTr("Close"), AppShortcuts.close)
         Accessible.role: Accessible.Button
-        Accessible.name: "Close the comparison"
-        Accessible.description: "Back to the task list; Escape does the same"
+        Accessible.name: qsTr("Close the comparison")
+        Accessible.description: qsTr("Back to the task list; Escape does the same")
     }
 
     Column {
@@ -65,7 +65,7 @@ Rectangle {
 
         Label {
             width: parent.width
-            text: "ORIGINAL" + (header.images.originalFormat ? "  ·  " + header.images.originalFormat : "")
+            text: qsTr("ORIGINAL") + (header.images.originalFormat ? "  ·  " + header.images.originalFormat : "")
             color: Theme.secondaryText
             font.pixelSize: 12
             font.letterSpacing: 1
@@ -127,7 +127,7 @@ Rectangle {
         Label {
             width: parent.width
             horizontalAlignment: Text.AlignRight
-            text: (header.images.outputFormat ? header.images.outputFormat + "  ·  " : "") + "COMPRESSED"
+            text: (header.images.outputFormat ? header.images.outputFormat + "  ·  " : "") + qsTr("COMPRESSED")
             color: Theme.secondaryText
             font.pixelSize: 12
             font.letterSpacing: 1

@@ -66,7 +66,7 @@ Item {
         x: (side.width - width) / 2
         anchors.verticalCenter: parent.verticalCenter
         width: Math.min(implicitWidth, Math.max(0, side.width - 24))
-        text: "Cannot show this image"
+        text: qsTr("Cannot show this image")
         elide: Text.ElideRight
         color: "#ECEFF1"
         font.pixelSize: 16

@@ -35,9 +35,9 @@ Item {
     readonly property real splitX: Math.round(width * split)
 
     Accessible.role: Accessible.Graphic
-    Accessible.name: "Original and compressed image"
-    Accessible.description: "Drag to pan, scroll or pinch to zoom. F fits, 0 shows 1:1, "
-                            + "1, 2 and 3 move the split to the left, middle or right."
+    Accessible.name: qsTr("Original and compressed image")
+    Accessible.description: qsTr("Drag to pan, scroll or pinch to zoom. F fits, 0 shows 1:1, "
+                                 + "1, 2 and 3 move the split to the left, middle or right.")
 
     onWidthChanged: boundTimer.restart()
     onHeightChanged: boundTimer.restart()
@@ -105,8 +105,8 @@ Item {
     // Which side is which, in the area's top corners.
     Repeater {
         model: [
-            { text: "Original", right: false, room: stage.splitX },
-            { text: "Compressed", right: true, room: stage.width - stage.splitX }
+            { text: qsTr("Original"), right: false, room: stage.splitX },
+            { text: qsTr("Compressed"), right: true, room: stage.width - stage.splitX }
         ]
         delegate: Rectangle {
             required property var modelData

@@ -96,8 +96,8 @@ Popup {
 
         focus: true
         Accessible.role: Accessible.Dialog
-        Accessible.name: "Compare " + images.originalPath.slice(images.originalPath.lastIndexOf("/") + 1)
-                         + " with its compressed output"
+        Accessible.name: qsTr("Compare %1 with its compressed output")
+                         .arg(images.originalPath.slice(images.originalPath.lastIndexOf("/") + 1))
 
         Keys.onPressed: (event) => {
             const centre = Qt.point(stage.width / 2, stage.height / 2)

@@ -9,7 +9,7 @@ SettingRow {
     property alias convertBox: convertBox
     property alias backgroundField: backgroundField
 
-    label: "Convert to:"
+    label: qsTr("Convert to:")
     spacing: 12
 
     ChoiceBox {
@@ -17,13 +17,13 @@ SettingRow {
         objectName: "convertBox"
         model: SettingChoices.converts
         chosen: Settings.convert
-        Accessible.name: "Convert to"
+        Accessible.name: qsTr("Convert to")
         onActivated: Settings.convert = currentValue
     }
     Label {
         anchors.verticalCenter: parent.verticalCenter
         visible: backgroundField.visible
-        text: "Background:"
+        text: qsTr("Background:")
     }
     SheetTextField {
         id: backgroundField
@@ -32,7 +32,7 @@ SettingRow {
         width: 110
         text: Settings.background
         validator: RegularExpressionValidator { regularExpression: SettingChoices.background }
-        Accessible.name: "Background colour for JPEG"
+        Accessible.name: qsTr("Background colour for JPEG")
         onEditingFinished: Settings.background = text
     }
 }

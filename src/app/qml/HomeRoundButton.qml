@@ -35,7 +35,7 @@ RoundButton {
     ToolTip.text: shortcut ? AppShortcuts.withKey(toolTip, shortcut) : toolTip
     Accessible.role: Accessible.Button
     Accessible.name: toolTip
-    Accessible.description: shortcut ? "Shortcut " + shortcut : ""
+    Accessible.description: shortcut ? qsTr("Shortcut %1").arg(shortcut) : ""
 
     FocusRing {
         controlRadius: button.width / 2

@@ -51,9 +51,9 @@ Item {
 
     Accessible.role: Accessible.ListItem
     Accessible.name: viewModel?.accessibleText || ((viewModel?.fileName ?? "") + ", " + (viewModel?.statusText ?? ""))
-    Accessible.description: canCompare ? "Enter shows the original beside the compressed image"
-                          : _canRetry ? "Tab reaches Retry"
-                          : _canCompressAgain ? "Tab reaches Compress again" : ""
+    Accessible.description: canCompare ? qsTr("Enter shows the original beside the compressed image")
+                          : _canRetry ? qsTr("Tab reaches Retry")
+                          : _canCompressAgain ? qsTr("Tab reaches Compress again") : ""
     Accessible.onPressAction: activated()
     Keys.onReturnPressed: activated()
     Keys.onEnterPressed: activated()
@@ -219,13 +219,13 @@ Item {
         anchors.right: statusIcon.left
         anchors.rightMargin: cell._margin
         anchors.verticalCenter: parent.verticalCenter
-        text: "Retry"
+        text: qsTr("Retry")
         flat: true
         focusPolicy: cell._buttonsOnTab || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
         Material.foreground: Theme.text
         onClicked: cell.retryRequested()
-        Accessible.name: "Retry " + (cell.viewModel?.fileName ?? "")
-        Accessible.description: "Runs this file again"
+        Accessible.name: qsTr("Retry %1").arg(cell.viewModel?.fileName ?? "")
+        Accessible.description: qsTr("Runs this file again")
 
         FocusRing {}
     }
@@ -237,13 +237,13 @@ Item {
         anchors.right: statusIcon.left
         anchors.rightMargin: cell._margin
         anchors.verticalCenter: parent.verticalCenter
-        text: "Compress again"
+        text: qsTr("Compress again")
         flat: true
         focusPolicy: cell._buttonsOnTab || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
         Material.foreground: Theme.text
         onClicked: cell.compressAgainRequested()
-        Accessible.name: "Compress " + (cell.viewModel?.fileName ?? "") + " again"
-        Accessible.description: "Compresses this file even though it was compressed before"
+        Accessible.name: qsTr("Compress %1 again").arg(cell.viewModel?.fileName ?? "")
+        Accessible.description: qsTr("Compresses this file even though it was compressed before")
 
         FocusRing {}
     }

@@ -65,10 +65,10 @@ Rectangle {
                 return
             if (missing === "apiKey") {
                 _showSettingBottomSheet()
-                Toaster.toastMessage("Please enter your TinyPNG Apikey")
+                Toaster.toastMessage(qsTr("Please enter your TinyPNG Apikey"))
             } else if (missing === "savePath") {
                 _showSettingBottomSheet()
-                Toaster.toastMessage("Please choose your output path")
+                Toaster.toastMessage(qsTr("Please choose your output path"))
             } else {
                 next()
             }
@@ -85,10 +85,10 @@ Rectangle {
         target: controller
         function onUploadsStopped(kind) {
             if (kind === ServiceFailure.KeyRefused) {
-                Toaster.toastMessage("Your API key was refused")
+                Toaster.toastMessage(qsTr("Your API key was refused"))
                 page._showSettingBottomSheet()
             } else if (kind === ServiceFailure.MonthlyLimit) {
-                Toaster.toastMessage("Monthly limit reached")
+                Toaster.toastMessage(qsTr("Monthly limit reached"))
             }
         }
     }
@@ -97,7 +97,7 @@ Rectangle {
     Connections {
         target: Settings
         function onWriteFailed(why) {
-            Toaster.toastMessage("Could not save the settings: " + why)
+            Toaster.toastMessage(qsTr("Could not save the settings: %1").arg(why))
         }
     }
 
@@ -154,7 +154,7 @@ Rectangle {
                 destroy()
             }
             onRejected: {
-                Toaster.toastMessage("Cancel Pick files")
+                Toaster.toastMessage(qsTr("Cancel Pick files"))
                 destroy()
             }
         }
@@ -170,7 +170,7 @@ Rectangle {
                 destroy()
             }
             onRejected: {
-                Toaster.toastMessage("Cancel Pick folder")
+                Toaster.toastMessage(qsTr("Cancel Pick folder"))
                 destroy()
             }
         }
@@ -181,7 +181,7 @@ Rectangle {
 
         anchors.fill: parent
         anchors.topMargin: 15
-        anchors.bottomMargin: 80
+        anchors.bottomMargin: bottomBar.height
 
         ListView {
             id: taskListView
@@ -198,9 +198,9 @@ Rectangle {
             // Shift+Tab from a row's button leaves the list instead of coming back to the
             // button); the arrows move between rows and Enter opens one.
             Accessible.role: Accessible.List
-            Accessible.name: "Tasks"
-            Accessible.description: "Up and Down move between the files; Enter on a compressed one shows it "
-                                    + "beside its original"
+            Accessible.name: qsTr("Tasks")
+            Accessible.description: qsTr("Up and Down move between the files; Enter on a compressed one shows it "
+                                         + "beside its original")
             // The row the arrows moved to comes whole into sight.
             onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
 
@@ -224,7 +224,7 @@ Rectangle {
             anchors.centerIn: parent
             visible: taskListView.count === 0
             flat: true
-            text: "Add your file here"
+            text: qsTr("Add your file here")
             font.pixelSize: 20
             font.weight: Font.DemiBold
             font.capitalization: Font.MixedCase
@@ -232,9 +232,9 @@ Rectangle {
             onClicked: page._pickFiles()
             ToolTip.visible: hovered || visualFocus
             ToolTip.delay: 500
-            ToolTip.text: AppShortcuts.withKey("Add Files", AppShortcuts.addFiles)
+            ToolTip.text: AppShortcuts.withKey(qsTr("Add Files"), AppShortcuts.addFiles)
             Accessible.name: text
-            Accessible.description: "Opens a file chooser; shortcut " + AppShortcuts.addFiles
+            Accessible.description: qsTr("Opens a file chooser; shortcut %1").arg(AppShortcuts.addFiles)
 
             FocusRing {}
         }
@@ -243,23 +243,27 @@ Rectangle {
     Item {
         id: bottomBar
 
+        // The batch controls sit beside the summary when they fit before the round buttons;
+        // in a language with longer words they take a line of their own under it.
+        readonly property bool controlsBeside: summaryColumn.x + summaryColumn.width + 15 + batchControls.width
+                                               <= roundButtons.x - 15
+
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: 80
+        height: controlsBeside ? 80 : 80 + batchControls.height
 
         Column {
             id: summaryColumn
-            anchors.left: parent.left
-            anchors.leftMargin: 30
-            anchors.verticalCenter: parent.verticalCenter
+            x: 30
+            y: bottomBar.controlsBeside ? (80 - height) / 2 : 12
             spacing: 2
 
             Label {
                 id: summary
                 objectName: "summary"
                 color: Theme.text
-                text: controller.taskCount + " task(s) saved " + controller.savedSize.toFixed(2) + "KB"
+                text: qsTr("%n task(s) saved %1KB", "", controller.taskCount).arg(controller.savedSize.toFixed(2))
             }
             // The month's count as the service last told it; kept from the last run.
             Label {
@@ -267,7 +271,7 @@ Rectangle {
                 visible: controller.compressionCount >= 0
                 color: Theme.secondaryText
                 font.pixelSize: 12
-                text: controller.compressionCount + " compressions this month"
+                text: qsTr("%n compressions this month", "", controller.compressionCount)
             }
             // What the last batch with the service's options costs.
             Label {
@@ -281,9 +285,10 @@ Rectangle {
 
         // Batch controls: only the ones that can do something are shown.
         Row {
-            anchors.left: summaryColumn.right
-            anchors.leftMargin: 15
-            anchors.verticalCenter: parent.verticalCenter
+            id: batchControls
+            // Under the summary, the first button's text lines up with it.
+            x: bottomBar.controlsBeside ? summaryColumn.x + summaryColumn.width + 15 : summaryColumn.x - 8
+            y: bottomBar.controlsBeside ? (80 - height) / 2 : summaryColumn.y + summaryColumn.height + 4
             spacing: 0
 
             Button {
@@ -291,15 +296,15 @@ Rectangle {
                 objectName: "stopButton"
                 visible: controller.runningTasks > 0
                 flat: true
-                text: "Stop"
+                text: qsTr("Stop")
                 Material.foreground: Theme.text
                 onClicked: controller.stop()
                 ToolTip.visible: hovered || visualFocus
                 ToolTip.delay: 500
                 ToolTip.text: AppShortcuts.withKey(text, AppShortcuts.stop)
                 Accessible.name: text
-                Accessible.description: "Stops the files still running; finished outputs are kept. Shortcut "
-                                        + AppShortcuts.stop
+                Accessible.description: qsTr("Stops the files still running; finished outputs are kept. Shortcut %1")
+                                        .arg(AppShortcuts.stop)
 
                 FocusRing {}
             }
@@ -307,11 +312,11 @@ Rectangle {
                 objectName: "retryFailedButton"
                 visible: controller.failedTasks > 0
                 flat: true
-                text: "Retry failed"
+                text: qsTr("Retry failed")
                 Material.foreground: Theme.text
                 onClicked: controller.retryFailed()
                 Accessible.name: text
-                Accessible.description: "Runs the failed and stopped files again"
+                Accessible.description: qsTr("Runs the failed and stopped files again")
 
                 FocusRing {}
             }
@@ -320,21 +325,22 @@ Rectangle {
                 objectName: "clearFinishedButton"
                 visible: controller.taskCount > controller.runningTasks
                 flat: true
-                text: "Clear finished"
+                text: qsTr("Clear finished")
                 Material.foreground: Theme.text
                 onClicked: controller.clearFinished()
                 ToolTip.visible: hovered || visualFocus
                 ToolTip.delay: 500
                 ToolTip.text: AppShortcuts.withKey(text, AppShortcuts.clearFinished)
                 Accessible.name: text
-                Accessible.description: "Removes the rows of files that have ended. Shortcut "
-                                        + AppShortcuts.clearFinished
+                Accessible.description: qsTr("Removes the rows of files that have ended. Shortcut %1")
+                                        .arg(AppShortcuts.clearFinished)
 
                 FocusRing {}
             }
         }
 
         Row {
+            id: roundButtons
             anchors.right: parent.right
             anchors.rightMargin: 15
             anchors.verticalCenter: parent.verticalCenter
@@ -343,27 +349,27 @@ Rectangle {
             HomeRoundButton {
                 objectName: "openFolderButton"
                 iconSource: "qrc:/images/icons/folder_open.png"
-                toolTip: "Open compress image folder"
+                toolTip: qsTr("Open compress image folder")
                 onClicked: page._openOutputFolder()
             }
             HomeRoundButton {
                 objectName: "settingsButton"
                 iconSource: "qrc:/images/icons/settings.png"
-                toolTip: "Setting path and apiKey"
+                toolTip: qsTr("Setting path and apiKey")
                 shortcut: AppShortcuts.settings
                 onClicked: page._showSettingBottomSheet()
             }
             HomeRoundButton {
                 objectName: "addFolderButton"
                 iconSource: "qrc:/images/icons/folder_add.png"
-                toolTip: "Add Folder"
+                toolTip: qsTr("Add Folder")
                 shortcut: AppShortcuts.addFolder
                 onClicked: page._pickFolder()
             }
             HomeRoundButton {
                 objectName: "addFilesButton"
                 iconSource: "qrc:/images/icons/add.png"
-                toolTip: "Add Files"
+                toolTip: qsTr("Add Files")
                 shortcut: AppShortcuts.addFiles
                 onClicked: page._pickFiles()
             }
@@ -406,14 +412,14 @@ Rectangle {
 
             Label {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Drop images or folders"
+                text: qsTr("Drop images or folders")
                 color: Theme.text
                 font.pixelSize: 26
                 font.weight: Font.DemiBold
             }
             Label {
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: "Folders are searched for PNG, JPEG and WebP images"
+                text: qsTr("Folders are searched for PNG, JPEG and WebP images")
                 color: Theme.text
                 opacity: 0.85
                 font.pixelSize: 15

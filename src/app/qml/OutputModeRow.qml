@@ -8,20 +8,20 @@ SettingRow {
     property alias modeBox: outputModeBox
     property alias suffixField: outputSuffixField
 
-    label: "Save outputs:"
+    label: qsTr("Save outputs:")
     spacing: 12
 
     ChoiceBox {
         id: outputModeBox
         model: SettingChoices.outputModes
         chosen: Settings.outputMode
-        Accessible.name: "Save outputs"
+        Accessible.name: qsTr("Save outputs")
         onActivated: Settings.outputMode = currentValue
     }
     Label {
         anchors.verticalCenter: parent.verticalCenter
         visible: outputSuffixField.visible
-        text: "Suffix:"
+        text: qsTr("Suffix:")
     }
     SheetTextField {
         id: outputSuffixField
@@ -31,8 +31,8 @@ SettingRow {
         text: Settings.outputSuffix
         // The output stays beside its original: no folder separators.
         validator: RegularExpressionValidator { regularExpression: /[^\/\\]*/ }
-        Accessible.name: "Suffix"
-        Accessible.description: "Added to the name of an output saved next to its original"
+        Accessible.name: qsTr("Suffix")
+        Accessible.description: qsTr("Added to the name of an output saved next to its original")
         onTextEdited: Settings.outputSuffix = text
     }
 }

@@ -8,7 +8,7 @@ import Quillby
 Item {
     id: row
 
-    readonly property string outputPathToast: "Can't enter text, please choose a folder \n or use default"
+    readonly property string outputPathToast: qsTr("Can't enter text, please choose a folder \n or use default")
 
     property alias field: outputPathField
     property alias chooseButton: chooseButton
@@ -27,20 +27,20 @@ Item {
 
         Label {
             anchors.verticalCenter: parent.verticalCenter
-            text: "Output Path:"
+            text: qsTr("Output Path:")
         }
         FieldBox {
             id: outputPathBox
             anchors.verticalCenter: parent.verticalCenter
             OutlinedField {
                 id: outputPathField
-                placeholderText: "choose your output path"
+                placeholderText: qsTr("choose your output path")
                 text: Settings.savePath
                 // Only the folder chooser sets it: no focus, cursor, typing or selection.
                 enabled: false
                 color: Material.foreground
-                Accessible.name: "Output path"
-                Accessible.description: "The folder outputs go to; Choose sets it"
+                Accessible.name: qsTr("Output path")
+                Accessible.description: qsTr("The folder outputs go to; Choose sets it")
                 Accessible.readOnly: true
             }
             MouseArea {
@@ -55,10 +55,10 @@ Item {
             LinkButton {
                 id: chooseButton
                 x: 5
-                text: "Choose"
+                text: qsTr("Choose")
                 onClicked: row.chooseRequested()
-                Accessible.name: "Choose output folder"
-                Accessible.description: "Opens a folder chooser"
+                Accessible.name: qsTr("Choose output folder")
+                Accessible.description: qsTr("Opens a folder chooser")
             }
         }
     }

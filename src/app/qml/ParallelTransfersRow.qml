@@ -8,7 +8,7 @@ import Quillby
 SettingRow {
     property alias box: parallelTransfersBox
 
-    label: "Parallel transfers:"
+    label: qsTr("Parallel transfers:")
 
     SpinBox {
         id: parallelTransfersBox
@@ -18,19 +18,19 @@ SettingRow {
         value: Settings.parallelTransfers
         editable: true
         textFromValue: function (value, locale) {
-            return value === Settings.automaticParallelTransfers ? "Automatic"
+            return value === Settings.automaticParallelTransfers ? qsTr("Automatic")
                                                                  : Number(value).toLocaleString(locale, "f", 0)
         }
         valueFromText: function (text, locale) {
             const typed = text.trim()
-            if (typed === "" || /^[a-z]/i.test(typed))
+            if (typed === "" || !/^[0-9]/.test(typed))
                 return Settings.automaticParallelTransfers
             return Number.fromLocaleString(locale, typed)
         }
-        validator: RegularExpressionValidator { regularExpression: /[0-9]{0,2}|[A-Za-z]{0,9}/ }
-        Accessible.name: "Parallel transfers"
-        Accessible.description: "Automatic, or a fixed number from " + Settings.minParallelTransfers + " to "
-                                + Settings.maxParallelTransfers
+        validator: RegularExpressionValidator { regularExpression: /[0-9]{0,2}|[^0-9]{0,24}/ }
+        Accessible.name: qsTr("Parallel transfers")
+        Accessible.description: qsTr("Automatic, or a fixed number from %1 to %2").arg(Settings.minParallelTransfers)
+                                    .arg(Settings.maxParallelTransfers)
         // The keyboard goes to the text inside, which is what a screen reader then reads.
         Component.onCompleted: {
             contentItem.Accessible.name = Accessible.name
@@ -38,8 +38,8 @@ SettingRow {
         }
         ToolTip.visible: hovered
         ToolTip.delay: 800
-        ToolTip.text: "Automatic follows how fast the service answers; or a fixed " + Settings.minParallelTransfers
-                      + " to " + Settings.maxParallelTransfers
+        ToolTip.text: qsTr("Automatic follows how fast the service answers; or a fixed %1 to %2")
+                      .arg(Settings.minParallelTransfers).arg(Settings.maxParallelTransfers)
         // An outlined box like the fields above, its number centred between the
         // buttons (the style's own padding leaves room for an underline instead).
         height: 50

@@ -5,6 +5,6 @@ import Quillby
 
 // One kind of metadata to keep.
 CheckBox {
-    Accessible.name: "Keep metadata: " + text
+    Accessible.name: qsTr("Keep metadata: %1").arg(text)
     FocusRing {}
 }

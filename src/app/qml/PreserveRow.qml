@@ -4,23 +4,23 @@ import Quillby
 
 // The metadata the service keeps in outputs (free of charge).
 SettingRow {
-    label: "Keep metadata:"
+    label: qsTr("Keep metadata:")
 
     PreserveBox {
         objectName: "preserveCopyright"
-        text: "Copyright"
+        text: qsTr("Copyright")
         checked: Settings.preserveCopyright
         onToggled: Settings.preserveCopyright = checked
     }
     PreserveBox {
         objectName: "preserveCreation"
-        text: "Creation date"
+        text: qsTr("Creation date")
         checked: Settings.preserveCreation
         onToggled: Settings.preserveCreation = checked
     }
     PreserveBox {
         objectName: "preserveLocation"
-        text: "Location (JPEG)"
+        text: qsTr("Location (JPEG)")
         checked: Settings.preserveLocation
         onToggled: Settings.preserveLocation = checked
     }

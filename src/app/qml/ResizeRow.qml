@@ -14,7 +14,7 @@ SettingRow {
     // Which sides a method takes, said when what was typed cannot be sent.
     readonly property Label hint: note
 
-    label: "Resize:"
+    label: qsTr("Resize:")
     spacing: 8
     note.objectName: "resizeHint"
     note.color: Theme.keyRefused
@@ -25,7 +25,7 @@ SettingRow {
         width: 180
         model: SettingChoices.resizes
         chosen: Settings.resizeMethod
-        Accessible.name: "Resize"
+        Accessible.name: qsTr("Resize")
         onActivated: row.apply()
     }
     component SideField: SheetTextField {
@@ -40,9 +40,9 @@ SettingRow {
     SideField {
         id: resizeWidthField
         objectName: "resizeWidthField"
-        placeholderText: "width"
+        placeholderText: qsTr("width")
         text: Settings.resizeWidth > 0 ? Settings.resizeWidth : ""
-        Accessible.name: "Resize width"
+        Accessible.name: qsTr("Resize width")
     }
     Label {
         anchors.verticalCenter: parent.verticalCenter
@@ -52,9 +52,9 @@ SettingRow {
     SideField {
         id: resizeHeightField
         objectName: "resizeHeightField"
-        placeholderText: "height"
+        placeholderText: qsTr("height")
         text: Settings.resizeHeight > 0 ? Settings.resizeHeight : ""
-        Accessible.name: "Resize height"
+        Accessible.name: qsTr("Resize height")
     }
 
     // Sends the chosen resize once it is one the service takes: scale with one side, the
@@ -68,8 +68,8 @@ SettingRow {
             return
         }
         if (method === "scale")
-            note.text = "Scale takes one side: a width or a height"
+            note.text = qsTr("Scale takes one side: a width or a height")
         else if (width > 0 || height > 0)
-            note.text = "This takes both a width and a height"
+            note.text = qsTr("This takes both a width and a height")
     }
 }

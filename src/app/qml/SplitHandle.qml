@@ -20,8 +20,8 @@ Item {
     height: splitHandle.stage.height
 
     Accessible.role: Accessible.Slider
-    Accessible.name: "Split between original and compressed"
-    Accessible.description: "Drag left or right; keys 1, 2 and 3 put it at the left edge, the middle or the right edge."
+    Accessible.name: qsTr("Split between original and compressed")
+    Accessible.description: qsTr("Drag left or right; keys 1, 2 and 3 put it at the left edge, the middle or the right edge.")
 
     Rectangle {
         objectName: "splitLine"

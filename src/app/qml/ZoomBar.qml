@@ -35,9 +35,9 @@ Rectangle {
             onClicked: zoomBar.viewport.zoomAt(zoomBar.centre, 0.8)
             ToolTip.visible: hovered
             ToolTip.delay: 500
-            ToolTip.text: "Zoom out (−)"
+            ToolTip.text: qsTr("Zoom out (−)")
             Accessible.role: Accessible.Button
-            Accessible.name: "Zoom out"
+            Accessible.name: qsTr("Zoom out")
         }
         Label {
             objectName: "zoomLabel"
@@ -58,9 +58,9 @@ Rectangle {
             onClicked: zoomBar.viewport.zoomAt(zoomBar.centre, 1.25)
             ToolTip.visible: hovered
             ToolTip.delay: 500
-            ToolTip.text: "Zoom in (+)"
+            ToolTip.text: qsTr("Zoom in (+)")
             Accessible.role: Accessible.Button
-            Accessible.name: "Zoom in"
+            Accessible.name: qsTr("Zoom in")
         }
         Rectangle {
             anchors.verticalCenter: parent.verticalCenter
@@ -70,7 +70,7 @@ Rectangle {
         }
         ToolButton {
             objectName: "zoomToggle"
-            text: zoomBar.viewport.fitted ? "1:1" : "Fit"
+            text: zoomBar.viewport.fitted ? "1:1" : qsTr("Fit")
             font.pixelSize: 14
             font.capitalization: Font.MixedCase
             font.weight: Font.DemiBold
@@ -79,10 +79,10 @@ Rectangle {
             onClicked: zoomBar.viewport.fitted ? zoomBar.viewport.showActualSize() : zoomBar.viewport.fit()
             ToolTip.visible: hovered
             ToolTip.delay: 500
-            ToolTip.text: zoomBar.viewport.fitted ? "One image pixel per screen pixel (0)" : "The whole image (F)"
+            ToolTip.text: zoomBar.viewport.fitted ? qsTr("One image pixel per screen pixel (0)") : qsTr("The whole image (F)")
             Accessible.role: Accessible.Button
-            Accessible.name: zoomBar.viewport.fitted ? "Show at 1:1" : "Fit to the window"
-            Accessible.description: "F fits the image, 0 shows it at 1:1"
+            Accessible.name: zoomBar.viewport.fitted ? qsTr("Show at 1:1") : qsTr("Fit to the window")
+            Accessible.description: qsTr("F fits the image, 0 shows it at 1:1")
         }
     }
 }

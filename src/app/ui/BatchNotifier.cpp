@@ -24,17 +24,10 @@ const QString appId = QStringLiteral("io.github.quillby.Quillby");
 const QString openFolderKey = QStringLiteral("open-folder");
 const QString defaultKey = QStringLiteral("default");
 
-QString images(int count)
+// Digits grouped with "," whatever the locale, as in the app's toasts.
+QString grouped(int count)
 {
-    // Digits grouped with "," whatever the locale, as in the app's toasts.
-    const QLocale grouping(QLocale::English, QLocale::UnitedStates);
-    return QStringLiteral("%1 %2").arg(grouping.toString(count),
-                                       count == 1 ? QStringLiteral("image") : QStringLiteral("images"));
-}
-
-QString wasOrWere(int count)
-{
-    return count == 1 ? QStringLiteral("was") : QStringLiteral("were");
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(count);
 }
 
 // Which count the summary line speaks of; the body names the others.
@@ -99,7 +92,7 @@ QCoro::Task<uint> BatchNotifier::batchFinished(BatchSummary summary, QString out
         {QStringLiteral("desktop-entry"), appId},
         {QStringLiteral("category"), QStringLiteral("transfer.complete")},
     };
-    const QString openFolder = QStringLiteral("Open folder");
+    const QString openFolder = tr("Open folder");
     message << QStringLiteral("quillby") << uint(0) << appId << summaryText(summary) << bodyText(summary)
             << QStringList{defaultKey, openFolder, openFolderKey, openFolder} << hints << qint32(-1);
     const QDBusPendingCall notifying = bus.asyncCall(message);
@@ -129,32 +122,39 @@ void BatchNotifier::onNotificationClosed(uint id, uint, const QDBusMessage &mess
 
 QString BatchNotifier::summaryText(const BatchSummary &summary)
 {
-    switch (leadOf(summary)) {
+    const Lead lead = leadOf(summary);
+    // The count the line speaks of: it picks the words' singular or plural.
+    const int n = lead == Lead::Succeeded ? summary.succeeded
+        : lead == Lead::Failed            ? summary.failed
+        : lead == Lead::Skipped           ? summary.skipped
+                                          : summary.cancelled;
+    switch (lead) {
     case Lead::Succeeded:
         // A batch that saved nothing (or grew) makes no claim of savings.
         if (summary.bytesSaved() > 0)
-            return QStringLiteral("Saved %1 on %2").arg(ByteSize::text(summary.bytesSaved()), images(summary.succeeded));
-        return QStringLiteral("Compressed %1").arg(images(summary.succeeded));
+            return (n == 1 ? tr("Saved %1 on %2 image", "", n) : tr("Saved %1 on %2 images", "", n))
+                .arg(ByteSize::text(summary.bytesSaved()), grouped(n));
+        return (n == 1 ? tr("Compressed %1 image", "", n) : tr("Compressed %1 images", "", n)).arg(grouped(n));
     case Lead::Failed:
-        return QStringLiteral("%1 failed").arg(images(summary.failed));
+        return (n == 1 ? tr("%1 image failed", "", n) : tr("%1 images failed", "", n)).arg(grouped(n));
     case Lead::Skipped:
-        return QStringLiteral("%1 %2 already compressed").arg(images(summary.skipped), wasOrWere(summary.skipped));
+        return (n == 1 ? tr("%1 image was already compressed", "", n) : tr("%1 images were already compressed", "", n))
+            .arg(grouped(n));
     case Lead::Cancelled:
         break;
     }
-    return QStringLiteral("%1 %2 stopped").arg(images(summary.cancelled), wasOrWere(summary.cancelled));
+    return (n == 1 ? tr("%1 image was stopped", "", n) : tr("%1 images were stopped", "", n)).arg(grouped(n));
 }
 
 QString BatchNotifier::bodyText(const BatchSummary &summary)
 {
-    const QLocale grouping(QLocale::English, QLocale::UnitedStates);
     const Lead lead = leadOf(summary);
     QStringList parts;
     if (summary.failed > 0 && lead != Lead::Failed)
-        parts << QStringLiteral("%1 failed").arg(grouping.toString(summary.failed));
+        parts << tr("%1 failed", "", summary.failed).arg(grouped(summary.failed));
     if (summary.skipped > 0 && lead != Lead::Skipped)
-        parts << QStringLiteral("%1 already compressed").arg(grouping.toString(summary.skipped));
+        parts << tr("%1 already compressed", "", summary.skipped).arg(grouped(summary.skipped));
     if (summary.cancelled > 0 && lead != Lead::Cancelled)
-        parts << QStringLiteral("%1 stopped").arg(grouping.toString(summary.cancelled));
+        parts << tr("%1 stopped", "", summary.cancelled).arg(grouped(summary.cancelled));
     return parts.join(QStringLiteral(", "));
 }

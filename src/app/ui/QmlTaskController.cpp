@@ -72,7 +72,7 @@ QmlTaskController::QmlTaskController(QObject *parent)
     connect(c, &TinyImageInfoController::uploadsStopped, this, &QmlTaskController::uploadsStopped);
     // The controller tells it once; the console line with the cause is its own.
     connect(c, &TinyImageInfoController::resumeUnavailable, this,
-            [] { Toaster::instance().toastMessage(QStringLiteral("Resume is off for this run")); });
+            [] { Toaster::instance().toastMessage(tr("Resume is off for this run")); });
     connect(c, &TinyImageInfoController::taskFinished, this, [this](const TaskOutcome &outcome) {
         // The folder a notice's "Open folder" shows: where this batch's outputs went.
         if (outcome.succeeded())
@@ -123,13 +123,16 @@ void QmlTaskController::notifyBatch(const BatchSummary &summary)
 QString QmlTaskController::costLine(int images, int compressionsPerImage, qint64 usedThisMonth)
 {
     const QLocale locale;
-    QString line = QStringLiteral("%1 %2 × %3 %4 = %5")
-                       .arg(locale.toString(images), QLatin1String(images == 1 ? "image" : "images"))
-                       .arg(compressionsPerImage)
-                       .arg(QLatin1String(compressionsPerImage == 1 ? "compression" : "compressions"),
-                            locale.toString(qint64(images) * compressionsPerImage));
+    // Each count with its own word, so that each language puts its plural there.
+    const QString imageCount = (images == 1 ? tr("%1 image", "", images) : tr("%1 images", "", images))
+                                   .arg(locale.toString(images));
+    const QString compressionCount = (compressionsPerImage == 1 ? tr("%1 compression", "", compressionsPerImage)
+                                                                : tr("%1 compressions", "", compressionsPerImage))
+                                         .arg(compressionsPerImage);
+    QString line = tr("%1 × %2 = %3", "images × compressions each = total")
+                       .arg(imageCount, compressionCount, locale.toString(qint64(images) * compressionsPerImage));
     if (usedThisMonth >= 0)
-        line += QStringLiteral("; %1 used this month").arg(locale.toString(usedThisMonth));
+        line += tr("; %1 used this month").arg(locale.toString(usedThisMonth));
     return line;
 }
 
@@ -139,7 +142,7 @@ QString QmlTaskController::pastFreeWarning(int images, int compressionsPerImage,
     if (usedThisMonth < 0 || usedThisMonth > FreeCompressions || usedThisMonth + cost <= FreeCompressions)
         return {};
     const QLocale locale;
-    return QStringLiteral("This batch takes the month past %1 compressions (%2 used + %3): a free account stops there")
+    return tr("This batch takes the month past %1 compressions (%2 used + %3): a free account stops there")
         .arg(locale.toString(FreeCompressions), locale.toString(usedThisMonth), locale.toString(cost));
 }
 
@@ -217,7 +220,7 @@ void QmlTaskController::addByName(const QStringList &files, const QStringList &s
             roots << sourceRoots[i];
             continue;
         }
-        Toaster::instance().toastMessage(QStringLiteral("invalid image file"));
+        Toaster::instance().toastMessage(tr("invalid image file"));
         Console::line(QStringLiteral("invalid image file : ") + path);
     }
     if (accepted.isEmpty())
@@ -265,6 +268,6 @@ void QmlTaskController::addWalked(const InputCollector::Result &found)
 
 QString QmlTaskController::noImagesText(int folders)
 {
-    return folders == 1 ? QStringLiteral("No images found in this folder")
-                        : QStringLiteral("No images found in these %1 folders").arg(folders);
+    return folders == 1 ? tr("No images found in this folder")
+                        : tr("No images found in these %1 folders", "", folders).arg(folders);
 }

@@ -5,6 +5,7 @@
 #include "OutputOptions.h"
 #include "OutputPlacement.h"
 
+#include <QCoreApplication>
 #include <QVariantMap>
 
 namespace {
@@ -18,13 +19,13 @@ QString modeText(OutputPlacement::Mode mode)
 {
     switch (mode) {
     case OutputPlacement::Mode::OutputFolder:
-        return QStringLiteral("Output folder");
+        return QCoreApplication::translate("SettingChoices", "Output folder");
     case OutputPlacement::Mode::KeepSubfolders:
-        return QStringLiteral("Output folder, keep sub-folders");
+        return QCoreApplication::translate("SettingChoices", "Output folder, keep sub-folders");
     case OutputPlacement::Mode::NextToOriginal:
-        return QStringLiteral("Next to the originals");
+        return QCoreApplication::translate("SettingChoices", "Next to the originals");
     case OutputPlacement::Mode::ReplaceOriginals:
-        return QStringLiteral("Replace originals (originals go to the Trash)");
+        return QCoreApplication::translate("SettingChoices", "Replace originals (originals go to the Trash)");
     }
     return {};
 }
@@ -33,7 +34,7 @@ QString convertText(OutputOptions::Convert convert)
 {
     switch (convert) {
     case OutputOptions::Convert::Keep:
-        return QStringLiteral("Keep the format");
+        return QCoreApplication::translate("SettingChoices", "Keep the format");
     case OutputOptions::Convert::WebP:
         return QStringLiteral("WebP");
     case OutputOptions::Convert::Avif:
@@ -43,24 +44,38 @@ QString convertText(OutputOptions::Convert convert)
     case OutputOptions::Convert::Jpeg:
         return QStringLiteral("JPEG");
     case OutputOptions::Convert::Smallest:
-        return QStringLiteral("Smallest of WebP and AVIF");
+        return QCoreApplication::translate("SettingChoices", "Smallest of WebP and AVIF");
     }
     return {};
+}
+
+// "system" reads "System".
+QString appearanceText(const QString &name)
+{
+    if (name == QLatin1String("system"))
+        return QCoreApplication::translate("SettingChoices", "System");
+    if (name == QLatin1String("light"))
+        return QCoreApplication::translate("SettingChoices", "Light");
+    if (name == QLatin1String("dark"))
+        return QCoreApplication::translate("SettingChoices", "Dark");
+    QString text = name;
+    text[0] = text[0].toUpper();
+    return text;
 }
 
 QString resizeText(OutputOptions::Resize resize)
 {
     switch (resize) {
     case OutputOptions::Resize::Off:
-        return QStringLiteral("Off");
+        return QCoreApplication::translate("SettingChoices", "Off");
     case OutputOptions::Resize::Scale:
-        return QStringLiteral("Scale");
+        return QCoreApplication::translate("SettingChoices", "Scale");
     case OutputOptions::Resize::Fit:
-        return QStringLiteral("Fit within");
+        return QCoreApplication::translate("SettingChoices", "Fit within");
     case OutputOptions::Resize::Cover:
-        return QStringLiteral("Cover");
+        return QCoreApplication::translate("SettingChoices", "Cover");
     case OutputOptions::Resize::Thumb:
-        return QStringLiteral("Thumbnail");
+        return QCoreApplication::translate("SettingChoices", "Thumbnail");
     }
     return {};
 }
@@ -100,9 +115,7 @@ QVariantList SettingChoices::appearances()
 {
     QVariantList list;
     for (const QString &name : AppearanceMonitor::names()) {
-        QString text = name;
-        text[0] = text[0].toUpper(); // "system" reads "System"
-        list << choice(name, text);
+        list << choice(name, appearanceText(name));
     }
     return list;
 }

@@ -11,6 +11,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QCoreApplication>
 #include <QVariantMap>
 
 #include <exception>
@@ -35,22 +36,23 @@ QCoro::Task<QVariant> keyCheckAnswer(QString key)
     const TinyServiceClient client(SettingStore::instance(), AppEnvironment::current());
     const TinyServiceClient::KeyCheck check = co_await client.checkKey(key);
     const QString count = check.compressionCount
-        ? QStringLiteral(" (%1 compressions this month)").arg(*check.compressionCount) : QString();
+        ? QCoreApplication::translate("SettingsBridge", " (%n compressions this month)", "", int(*check.compressionCount)) : QString();
     QVariantMap answer;
     switch (check.result) {
     case TinyServiceClient::KeyCheck::Result::Valid:
-        answer = {{QStringLiteral("result"), SettingsBridge::KeyValid}, {QStringLiteral("text"), QStringLiteral("Key valid") + count}};
+        answer = {{QStringLiteral("result"), SettingsBridge::KeyValid}, {QStringLiteral("text"), QCoreApplication::translate("SettingsBridge", "Key valid") + count}};
         break;
     case TinyServiceClient::KeyCheck::Result::LimitReached:
         answer = {{QStringLiteral("result"), SettingsBridge::KeyLimitReached},
-                  {QStringLiteral("text"), QStringLiteral("Key valid, monthly limit reached") + count}};
+                  {QStringLiteral("text"),
+                   QCoreApplication::translate("SettingsBridge", "Key valid, monthly limit reached") + count}};
         break;
     case TinyServiceClient::KeyCheck::Result::Refused:
-        answer = {{QStringLiteral("result"), SettingsBridge::KeyRefused}, {QStringLiteral("text"), QStringLiteral("Key refused")}};
+        answer = {{QStringLiteral("result"), SettingsBridge::KeyRefused}, {QStringLiteral("text"), QCoreApplication::translate("SettingsBridge", "Key refused")}};
         break;
     case TinyServiceClient::KeyCheck::Result::Unknown:
         answer = {{QStringLiteral("result"), SettingsBridge::KeyUnknown},
-                  {QStringLiteral("text"), QStringLiteral("Could not check the key")}};
+                  {QStringLiteral("text"), QCoreApplication::translate("SettingsBridge", "Could not check the key")}};
         break;
     }
     co_return QVariant(answer);

@@ -3,6 +3,34 @@
 
 #include "ByteSize.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// The status's own name, as a person reads it.
+QString statusWords(TinyImageInfoStatus status)
+{
+    switch (status) {
+    case TinyImageInfoStatus::uploading:
+        return QCoreApplication::translate("TaskRowModel", "uploading");
+    case TinyImageInfoStatus::uploadFail:
+        return QCoreApplication::translate("TaskRowModel", "uploadFail");
+    case TinyImageInfoStatus::downloading:
+        return QCoreApplication::translate("TaskRowModel", "downloading");
+    case TinyImageInfoStatus::downloadFail:
+        return QCoreApplication::translate("TaskRowModel", "downloadFail");
+    case TinyImageInfoStatus::success:
+        return QCoreApplication::translate("TaskRowModel", "success");
+    case TinyImageInfoStatus::skipped:
+        return QCoreApplication::translate("TaskRowModel", "skipped");
+    case TinyImageInfoStatus::cancelled:
+        return QCoreApplication::translate("TaskRowModel", "cancelled");
+    }
+    return statusName(status);
+}
+
+} // namespace
+
 TaskRowModel::TaskRowModel(TaskListModel *tasks, QObject *parent)
     : QIdentityProxyModel(parent)
     , m_tasks(tasks)
@@ -38,26 +66,24 @@ QHash<int, QByteArray> TaskRowModel::roleNames() const
 QString TaskRowModel::statusText(const TinyImageInfoItemViewModel &item)
 {
     if (!item.started)
-        return QStringLiteral("Processing");
+        return tr("Processing");
     switch (item.status) {
     case TinyImageInfoStatus::uploading:
         if (item.retry > 0)
-            return QStringLiteral("uploading, retry %1 of %2").arg(item.retry).arg(item.retries);
+            return tr("uploading, retry %1 of %2").arg(item.retry).arg(item.retries);
         break;
     case TinyImageInfoStatus::downloading:
         if (item.retry > 0)
-            return QStringLiteral("downloading, retry %1 of %2").arg(item.retry).arg(item.retries);
+            return tr("downloading, retry %1 of %2").arg(item.retry).arg(item.retries);
         if (!item.progressKnown)
             break;
         if (item.total <= 0) {
             // Length not announced: a percentage would be meaningless, show what arrived.
-            return QStringLiteral("downloading ") + QString::number(double(item.received) / 1024.0, 'f', 2)
-                + QStringLiteral("KB");
+            return tr("downloading %1KB").arg(QString::number(double(item.received) / 1024.0, 'f', 2));
         }
-        return QStringLiteral("downloading ")
-            + QString::number(double(item.received) * 100.0 / double(item.total), 'f', 2) + QStringLiteral("%");
+        return tr("downloading %1%").arg(QString::number(double(item.received) * 100.0 / double(item.total), 'f', 2));
     case TinyImageInfoStatus::skipped:
-        return QStringLiteral("Already compressed");
+        return tr("Already compressed");
     case TinyImageInfoStatus::success:
         if (item.imageInfo && item.imageInfo->input && item.imageInfo->output) {
             // The leading "-" is a fixed mark, not the number's sign.
@@ -70,7 +96,7 @@ QString TaskRowModel::statusText(const TinyImageInfoItemViewModel &item)
     case TinyImageInfoStatus::cancelled:
         break;
     }
-    return statusName(item.status);
+    return statusWords(item.status);
 }
 
 QColor TaskRowModel::statusColor(const TinyImageInfoItemViewModel &item)
@@ -95,7 +121,7 @@ QString TaskRowModel::detailText(const TinyImageInfoItemViewModel &item)
     if (item.status != TinyImageInfoStatus::success)
         return {};
     if (!item.copiedFrom.isEmpty())
-        return QStringLiteral("Copied from an earlier output");
+        return tr("Copied from an earlier output");
     if (!item.options.any())
         return {};
     QString text = item.options.describe();
@@ -108,7 +134,7 @@ namespace {
 
 QString spokenRetry(const TinyImageInfoItemViewModel &item)
 {
-    return item.retry > 0 ? QStringLiteral(", retry %1 of %2").arg(item.retry).arg(item.retries) : QString();
+    return item.retry > 0 ? QCoreApplication::translate("TaskRowModel", ", retry %1 of %2").arg(item.retry).arg(item.retries) : QString();
 }
 
 QString spokenReason(const TinyImageInfoItemViewModel &item)
@@ -122,35 +148,34 @@ QString TaskRowModel::accessibleText(const TinyImageInfoItemViewModel &item)
 {
     QString text = item.fileName + QStringLiteral(", ");
     if (!item.started)
-        return text + QStringLiteral("waiting");
+        return text + tr("waiting");
     switch (item.status) {
     case TinyImageInfoStatus::uploading:
-        return text + QStringLiteral("uploading") + spokenRetry(item);
+        return text + tr("uploading") + spokenRetry(item);
     case TinyImageInfoStatus::downloading:
-        text += QStringLiteral("downloading") + spokenRetry(item);
+        text += tr("downloading") + spokenRetry(item);
         if (item.retry > 0 || !item.progressKnown)
             return text;
         if (item.total <= 0)
-            return text + QStringLiteral(", ") + ByteSize::text(item.received) + QStringLiteral(" received");
-        return text + QStringLiteral(", %1 percent").arg(qRound(double(item.received) * 100.0 / double(item.total)));
+            return text + tr(", %1 received").arg(ByteSize::text(item.received));
+        return text + tr(", %1 percent").arg(qRound(double(item.received) * 100.0 / double(item.total)));
     case TinyImageInfoStatus::success: {
-        text += QStringLiteral("compressed");
+        text += tr("compressed");
         if (!item.imageInfo || !item.imageInfo->input || !item.imageInfo->output)
             return text;
         const int percent = qRound(item.savedPercent().value_or(0.0));
         if (item.savedKB < 0)
-            return text + QStringLiteral(", larger by ") + ByteSize::text(-qRound64(item.savedKB * 1024.0))
-                + QStringLiteral(", %1 percent").arg(-percent);
-        return text + QStringLiteral(", saved ") + ByteSize::text(qRound64(item.savedKB * 1024.0)) + QStringLiteral(", %1 percent").arg(percent);
+            return text + tr(", larger by %1, %2 percent").arg(ByteSize::text(-qRound64(item.savedKB * 1024.0))).arg(-percent);
+        return text + tr(", saved %1, %2 percent").arg(ByteSize::text(qRound64(item.savedKB * 1024.0))).arg(percent);
     }
     case TinyImageInfoStatus::skipped:
-        return text + QStringLiteral("already compressed");
+        return text + tr("already compressed");
     case TinyImageInfoStatus::uploadFail:
-        return text + QStringLiteral("upload failed") + spokenReason(item);
+        return text + tr("upload failed") + spokenReason(item);
     case TinyImageInfoStatus::downloadFail:
-        return text + QStringLiteral("download failed") + spokenReason(item);
+        return text + tr("download failed") + spokenReason(item);
     case TinyImageInfoStatus::cancelled:
-        return text + QStringLiteral("stopped");
+        return text + tr("stopped");
     }
-    return text + statusName(item.status);
+    return text + statusWords(item.status);
 }

@@ -3,6 +3,7 @@
 
 #include "SettingStore.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace {
@@ -21,6 +22,24 @@ constexpr ResizeName resizeNames[] = {
     {OutputOptions::Resize::Cover, "cover"},
     {OutputOptions::Resize::Thumb, "thumb"},
 };
+
+// The resize method as a person reads it; resizeName is the service's word for it.
+QString resizeWords(OutputOptions::Resize resize)
+{
+    switch (resize) {
+    case OutputOptions::Resize::Off:
+        break;
+    case OutputOptions::Resize::Scale:
+        return QCoreApplication::translate("OutputOptions", "scale");
+    case OutputOptions::Resize::Fit:
+        return QCoreApplication::translate("OutputOptions", "fit");
+    case OutputOptions::Resize::Cover:
+        return QCoreApplication::translate("OutputOptions", "cover");
+    case OutputOptions::Resize::Thumb:
+        return QCoreApplication::translate("OutputOptions", "thumb");
+    }
+    return QCoreApplication::translate("OutputOptions", "off");
+}
 
 } // namespace
 
@@ -137,25 +156,26 @@ QString OutputOptions::describe() const
         parts << QStringLiteral("JPEG");
         break;
     case Convert::Smallest:
-        parts << QStringLiteral("smallest of WebP and AVIF");
+        parts << QCoreApplication::translate("OutputOptions", "smallest of WebP and AVIF");
         break;
     }
     if (resize != Resize::Off) {
         const QString w = width > 0 ? QString::number(width) : QString();
         const QString h = height > 0 ? QString::number(height) : QString();
-        parts << resizeName(resize) + QLatin1Char(' ')
-                + (resize == Resize::Scale ? (width > 0 ? w + QStringLiteral(" wide") : h + QStringLiteral(" high"))
+        parts << resizeWords(resize) + QLatin1Char(' ')
+                + (resize == Resize::Scale ? (width > 0 ? QCoreApplication::translate("OutputOptions", "%1 wide").arg(w)
+                                                        : QCoreApplication::translate("OutputOptions", "%1 high").arg(h))
                                            : w + QStringLiteral("×") + h);
     }
     QStringList kept;
     if (preserveCopyright)
-        kept << QStringLiteral("copyright");
+        kept << QCoreApplication::translate("OutputOptions", "copyright");
     if (preserveCreation)
-        kept << QStringLiteral("creation date");
+        kept << QCoreApplication::translate("OutputOptions", "creation date");
     if (preserveLocation)
-        kept << QStringLiteral("location");
+        kept << QCoreApplication::translate("OutputOptions", "location");
     if (!kept.isEmpty())
-        parts << QStringLiteral("keeps ") + kept.join(QStringLiteral(", "));
+        parts << QCoreApplication::translate("OutputOptions", "keeps %1").arg(kept.join(QStringLiteral(", ")));
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -8,6 +8,7 @@
 #include "OutputName.h"
 #include "SettingStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QtConcurrent>
@@ -327,7 +328,7 @@ QCoro::Task<bool> TaskPipeline::trashUsable(TaskListModel::Item item)
     if (why.isEmpty())
         co_return true;
     failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::Trash,
-             QStringLiteral("Cannot move the original to the Trash: ") + why);
+             QCoreApplication::translate("TaskPipeline", "Cannot move the original to the Trash: %1").arg(why));
     co_return false;
 }
 
@@ -357,8 +358,8 @@ QCoro::Task<Compressor::Result> TaskPipeline::copyEarlier(TaskListModel::Item it
         temporary->discard();
         result.localFailure = TaskOutcome::LocalFailure::Write;
         result.localReason = copied.error.isNull()
-            ? QStringLiteral("The earlier output %1 changed while it was copied").arg(earlier.path)
-            : QStringLiteral("Cannot copy %1: %2").arg(earlier.path, copied.error);
+            ? QCoreApplication::translate("TaskPipeline", "The earlier output %1 changed while it was copied").arg(earlier.path)
+            : QCoreApplication::translate("TaskPipeline", "Cannot copy %1: %2").arg(earlier.path, copied.error);
         co_return result;
     }
     result.outcome = Compressor::Result::Outcome::Compressed;
@@ -410,7 +411,7 @@ QCoro::Task<bool> TaskPipeline::publish(TaskListModel::Item item, Target target,
             return prepared;
         prepared.trashed = trash->moveToTrash(real);
         if (!prepared.trashed.done)
-            prepared.error = QStringLiteral("Cannot move the original to the Trash: ") + prepared.trashed.error;
+            prepared.error = QCoreApplication::translate("TaskPipeline", "Cannot move the original to the Trash: %1").arg(prepared.trashed.error);
         return prepared;
     };
     QFuture<Prepared> preparing = inWaitPool(prepare);
@@ -419,7 +420,7 @@ QCoro::Task<bool> TaskPipeline::publish(TaskListModel::Item item, Target target,
         temporary->discard();
         if (prepared.trashed.error.isEmpty())
             failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::Write,
-                     QStringLiteral("Cannot write to %1: %2").arg(target.folder, prepared.error));
+                     QCoreApplication::translate("TaskPipeline", "Cannot write to %1: %2").arg(target.folder, prepared.error));
         else
             failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::Trash, prepared.error);
         co_return false;
@@ -470,7 +471,7 @@ QCoro::Task<bool> TaskPipeline::publish(TaskListModel::Item item, Target target,
         }
     }
     if (!finalPath) {
-        QString reason = QStringLiteral("Cannot write to %1: %2").arg(target.folder, why);
+        QString reason = QCoreApplication::translate("TaskPipeline", "Cannot write to %1: %2").arg(target.folder, why);
         if (prepared.trashed.done) {
             // Never neither: the original comes back from the Trash to where it was.
             const Trash::Moved trashed = prepared.trashed;
@@ -543,7 +544,7 @@ QCoro::Task<std::optional<TaskPipeline::Target>> TaskPipeline::prepareOutput(Tas
         const std::optional<QString> savePath = co_await outputFolderOf(where);
         if (!savePath) {
             failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::NoOutputFolder,
-                     QStringLiteral("No output folder chosen"));
+                     QCoreApplication::translate("TaskPipeline", "No output folder chosen"));
             co_return std::nullopt;
         }
         // Only the last component is made: a missing parent is a failure, not something to invent.
@@ -552,7 +553,7 @@ QCoro::Task<std::optional<TaskPipeline::Target>> TaskPipeline::prepareOutput(Tas
             Console::line(QStringLiteral("no directory try create"));
             if (path.isEmpty() || !QDir().mkdir(path)) {
                 failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::OutputFolder,
-                         QStringLiteral("Cannot create the output folder %1").arg(path));
+                         QCoreApplication::translate("TaskPipeline", "Cannot create the output folder %1").arg(path));
                 co_return std::nullopt;
             }
         }
@@ -565,7 +566,7 @@ QCoro::Task<std::optional<TaskPipeline::Target>> TaskPipeline::prepareOutput(Tas
     // A kept sub-folder may be several levels deep; the output folder itself exists by now.
     if (target.folder != outputFolder && !QFileInfo(target.folder).isDir() && !QDir().mkpath(target.folder)) {
         failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::OutputFolder,
-                 QStringLiteral("Cannot create the folder %1").arg(target.folder));
+                 QCoreApplication::translate("TaskPipeline", "Cannot create the folder %1").arg(target.folder));
         co_return std::nullopt;
     }
     target.name = where.targetName(FileExtention::fileName(item->file));
@@ -585,7 +586,7 @@ QCoro::Task<std::shared_ptr<OutputFile::Temporary>> TaskPipeline::openOutput(Tas
     std::shared_ptr<OutputFile::Temporary> temporary = co_await temporaryIn(folder, &why);
     if (!temporary)
         failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::Write,
-                 QStringLiteral("Cannot write to %1: %2").arg(folder, why));
+                 QCoreApplication::translate("TaskPipeline", "Cannot write to %1: %2").arg(folder, why));
     co_return temporary;
 }
 

@@ -102,7 +102,7 @@ QCoro::Task<> TinyImageInfoController::beginCompressTask(TaskListModel::Item ite
         if (self && !hasEnded(item->status)) {
             ServiceFailure failure;
             failure.kind = ServiceFailure::Kind::Unusable;
-            failure.detail = QStringLiteral("Settings unavailable: ") + QString::fromUtf8(e.what());
+            failure.detail = QCoreApplication::translate("TinyImageInfoController", "Settings unavailable: %1").arg(QString::fromUtf8(e.what()));
             item->fail(item->status == TinyImageInfoStatus::downloading ? TinyImageInfoStatus::downloadFail
                                                                          : TinyImageInfoStatus::uploadFail,
                        failure.kind, TaskOutcome::LocalFailure::None, failure.reason());
@@ -125,7 +125,7 @@ void TinyImageInfoController::taskEnded(const TaskListModel::Item &item)
     outcome.status = item->status;
     outcome.serviceFailure = item->serviceFailure;
     outcome.localFailure = item->localFailure;
-    outcome.reason = outcome.skipped() ? QStringLiteral("Already compressed") : item->failureReason;
+    outcome.reason = outcome.skipped() ? QCoreApplication::translate("TinyImageInfoController", "Already compressed") : item->failureReason;
     outcome.tries = item->tries;
     outcome.options = item->options;
     outcome.outputType = item->outputType;

@@ -3,6 +3,8 @@
 
 #include "Console.h"
 
+#include <QCoreApplication>
+
 ServiceCompressor::ServiceCompressor(TinyServiceClient &client)
     : m_client(client)
 {
@@ -77,7 +79,7 @@ QCoro::Task<Compressor::Result> ServiceCompressor::compress(Job job)
     if (!downloaded.saved) {
         if (downloaded.failure.kind == ServiceFailure::Kind::WriteFailed) {
             result.localFailure = TaskOutcome::LocalFailure::Write;
-            result.localReason = QStringLiteral("Cannot write to %1: %2").arg(temporary->folder(), downloaded.failure.detail);
+            result.localReason = QCoreApplication::translate("ServiceCompressor", "Cannot write to %1: %2").arg(temporary->folder(), downloaded.failure.detail);
         } else {
             result.failure = downloaded.failure;
         }

@@ -3,6 +3,7 @@
 
 #include "Console.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 
@@ -138,7 +139,13 @@ QString InputCollector::summary(int images, int folders)
     // en_US groups thousands with ","; Qt carries its own locale data, so this does not
     // depend on the host's locales.
     const QLocale grouping(QLocale::English, QLocale::UnitedStates);
-    return QStringLiteral("Added %1 %2 from %3 %4")
-        .arg(grouping.toString(images), images == 1 ? QStringLiteral("image") : QStringLiteral("images"),
-             grouping.toString(folders), folders == 1 ? QStringLiteral("folder") : QStringLiteral("folders"));
+    // Each count with its own words, so that each language puts its plural there.
+    const QString imageCount = (images == 1 ? QCoreApplication::translate("InputCollector", "%1 image", "", images)
+                                            : QCoreApplication::translate("InputCollector", "%1 images", "", images))
+                                   .arg(grouping.toString(images));
+    const QString fromFolders
+        = (folders == 1 ? QCoreApplication::translate("InputCollector", "from %1 folder", "", folders)
+                        : QCoreApplication::translate("InputCollector", "from %1 folders", "", folders))
+              .arg(grouping.toString(folders));
+    return QCoreApplication::translate("InputCollector", "Added %1 %2", "images, from folders").arg(imageCount, fromFolders);
 }

@@ -3,6 +3,7 @@
 
 #include "InputFileStream.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QThreadPool>
 
@@ -21,7 +22,7 @@ QString errnoText(int error)
 
 QString tooLarge(qint64 limit)
 {
-    return QStringLiteral("File too large (over %1 MiB)").arg(limit / (1024 * 1024));
+    return QCoreApplication::translate("InputFile", "File too large (over %1 MiB)").arg(limit / (1024 * 1024));
 }
 
 } // namespace
@@ -33,9 +34,9 @@ QString InputFile::openRegular(const QString &path, qint64 limit, int *fd, struc
     struct stat info {};
     // stat follows links: a dangling or looping link fails here, before any open.
     if (calls.stat(native.constData(), &info) != 0)
-        return errno == ENOENT ? QStringLiteral("File not found") : errnoText(errno);
+        return errno == ENOENT ? QCoreApplication::translate("InputFile", "File not found") : errnoText(errno);
     if (!S_ISREG(info.st_mode))
-        return QStringLiteral("Not a regular file");
+        return QCoreApplication::translate("InputFile", "Not a regular file");
     if (info.st_size > limit)
         return tooLarge(limit);
 
@@ -45,7 +46,7 @@ QString InputFile::openRegular(const QString &path, qint64 limit, int *fd, struc
         return errnoText(errno);
     if (::fstat(opening, opened) != 0 || !S_ISREG(opened->st_mode)) {
         ::close(opening);
-        return QStringLiteral("Not a regular file");
+        return QCoreApplication::translate("InputFile", "Not a regular file");
     }
     // Swapped for a larger file since the check.
     if (opened->st_size > limit) {
@@ -67,7 +68,9 @@ InputFile::Digest InputFile::digest(const QString &path, qint64 limit)
     }
     if (!stream.complete()) {
         const bool changed = stream.error() == InputFileStream::changedReason();
-        return {{}, 0, changed ? QStringLiteral("The file changed while it was being read") : stream.error()};
+        if (changed)
+            return {{}, 0, QCoreApplication::translate("InputFile", "The file changed while it was being read")};
+        return {{}, 0, stream.error()};
     }
     return {stream.sha256(), stream.size(), QString()};
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "InputFileStream.h"
 
+#include <QCoreApplication>
 
 #include <cerrno>
 #include <cstring>
@@ -42,7 +43,7 @@ InputFileStream::~InputFileStream()
 
 QString InputFileStream::changedReason()
 {
-    return QStringLiteral("The file changed while it was being sent");
+    return QCoreApplication::translate("InputFileStream", "The file changed while it was being sent");
 }
 
 qint64 InputFileStream::fail(const QString &error)

@@ -7,6 +7,7 @@
 #include "SettingStore.h"
 #include "TlsTrust.h"
 
+#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QUrl>
@@ -236,7 +237,7 @@ QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::upload(UploadSou
     const std::optional<QString> key = co_await m_settings.getApiKey();
     if (!key || key->isEmpty()) {
         outcome.failure.kind = ServiceFailure::Kind::Unusable;
-        outcome.failure.detail = QStringLiteral("No API key");
+        outcome.failure.detail = QCoreApplication::translate("TinyServiceClient", "No API key");
         co_return outcome;
     }
 
@@ -244,7 +245,7 @@ QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::upload(UploadSou
     if (!url) {
         Console::line(QStringLiteral("catch upload error invalid API host \"%1\"").arg(m_environment.apiHost()));
         outcome.failure.kind = ServiceFailure::Kind::Unusable;
-        outcome.failure.detail = QStringLiteral("Invalid API host \"%1\"").arg(m_environment.apiHost());
+        outcome.failure.detail = QCoreApplication::translate("TinyServiceClient", "Invalid API host \"%1\"").arg(m_environment.apiHost());
         co_return outcome;
     }
 
@@ -327,18 +328,20 @@ QCoro::Task<TinyServiceClient::DownloadResult> TinyServiceClient::download(TinyI
         return outcome;
     };
     if (!info.output || !info.output->url || !info.output->type)
-        co_return unusable(QStringLiteral("The service gave no output to fetch"));
+        co_return unusable(QCoreApplication::translate("TinyServiceClient", "The service gave no output to fetch"));
 
     // A url we cannot use is a failed download, never an error thrown at the pipeline.
     const QUrl url(*info.output->url, QUrl::StrictMode);
     if (!isWebUrl(url))
-        co_return unusable(QStringLiteral("The service gave an unusable output address"));
+        co_return unusable(QCoreApplication::translate("TinyServiceClient",
+                                                       "The service gave an unusable output address"));
     // Over plain http anyone on the way could hand over another image.
     if (url.scheme() != QLatin1String("https"))
-        co_return unusable(QStringLiteral("The service gave an output address that is not https"));
+        co_return unusable(QCoreApplication::translate("TinyServiceClient", "The service gave an output address that is not https"));
     // The type goes into a header line as it is; a line break would forge further headers.
     if (hasControlCharacters(*info.output->type))
-        co_return unusable(QStringLiteral("The service gave an unusable output type"));
+        co_return unusable(QCoreApplication::translate("TinyServiceClient",
+                                                       "The service gave an unusable output type"));
 
     QString why;
     TransferRequest request;
@@ -355,10 +358,10 @@ QCoro::Task<TinyServiceClient::DownloadResult> TinyServiceClient::download(TinyI
     if (options.any()) {
         // The options go with the key: never to anyone but the API host.
         if (!onApiHost(url))
-            co_return unusable(QStringLiteral("Output on an unexpected host"));
+            co_return unusable(QCoreApplication::translate("TinyServiceClient", "Output on an unexpected host"));
         const std::optional<QString> key = co_await m_settings.getApiKey();
         if (!key || key->isEmpty())
-            co_return unusable(QStringLiteral("No API key"));
+            co_return unusable(QCoreApplication::translate("TinyServiceClient", "No API key"));
         if (!options.convertTypes().isEmpty())
             types = options.convertTypes();
         size.reset();

@@ -7,6 +7,7 @@
 #include "ParallelTransfers.h"
 #include "PreferenceStore.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <algorithm>
@@ -111,7 +112,7 @@ QCoro::Task<> storeApiKey(State s, QString key)
                                      "for this session only: ")
                       + written.error);
         if (s->writeFailed)
-            s->writeFailed(QStringLiteral("The API key could not be saved: ") + written.error);
+            s->writeFailed(QCoreApplication::translate("SettingStore", "The API key could not be saved: %1").arg(written.error));
         co_return;
     }
     try {

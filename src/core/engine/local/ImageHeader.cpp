@@ -3,6 +3,8 @@
 
 #include "LocalFailure.h"
 
+#include <QCoreApplication>
+
 #include <webp/decode.h>
 
 #include <cstring>
@@ -26,13 +28,15 @@ ImageHeader readPng(const QByteArray &bytes)
     if (size < 33)
         truncated("the PNG ends inside its header");
     if (std::memcmp(data + 12, "IHDR", 4) != 0 || be32(data + 8) != 13)
-        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the PNG does not start with its header chunk"));
+        throw LocalError(LocalFailure::Corrupt,
+                         QCoreApplication::translate("LocalCompressor", "the PNG does not start with its header chunk"));
     ImageHeader header;
     header.format = ImageHeader::Format::Png;
     header.lossless = true;
     const uint32_t w = be32(data + 16), h = be32(data + 20);
     if (w == 0 || h == 0 || w > 0x7fffffff || h > 0x7fffffff)
-        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the PNG announces %1×%2 pixels").arg(w).arg(h));
+        throw LocalError(LocalFailure::Corrupt,
+                         QCoreApplication::translate("LocalCompressor", "the PNG announces %1×%2 pixels").arg(w).arg(h));
     header.width = int(w);
     header.height = int(h);
     // An animation control chunk comes before the first image data.
@@ -67,12 +71,13 @@ ImageHeader readJpeg(const QByteArray &bytes)
         if (marker == 0xd8 || (marker >= 0xd0 && marker <= 0xd7) || marker == 0x01)
             continue;
         if (marker == 0xd9 || marker == 0xda)
-            throw LocalError(LocalFailure::Corrupt, QStringLiteral("the JPEG has no frame header"));
+            throw LocalError(LocalFailure::Corrupt,
+                             QCoreApplication::translate("LocalCompressor", "the JPEG has no frame header"));
         if (at + 2 > size)
             truncated("the JPEG ends inside a segment");
         const int length = data[at] << 8 | data[at + 1];
         if (length < 2)
-            throw LocalError(LocalFailure::Corrupt, QStringLiteral("the JPEG has a segment of length %1").arg(length));
+            throw LocalError(LocalFailure::Corrupt, QCoreApplication::translate("LocalCompressor", "the JPEG has a segment of length %1").arg(length));
         const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
         if (frame) {
             if (at + 7 > size)
@@ -82,7 +87,7 @@ ImageHeader readJpeg(const QByteArray &bytes)
             header.height = data[at + 3] << 8 | data[at + 4];
             header.width = data[at + 5] << 8 | data[at + 6];
             if (header.width == 0 || header.height == 0)
-                throw LocalError(LocalFailure::Corrupt, QStringLiteral("the JPEG announces %1×%2 pixels").arg(header.width).arg(header.height));
+                throw LocalError(LocalFailure::Corrupt, QCoreApplication::translate("LocalCompressor", "the JPEG announces %1×%2 pixels").arg(header.width).arg(header.height));
             return header;
         }
         at += length;
@@ -97,7 +102,8 @@ ImageHeader readWebp(const QByteArray &bytes)
     if (status == VP8_STATUS_NOT_ENOUGH_DATA)
         truncated("the WebP ends inside its header");
     if (status != VP8_STATUS_OK)
-        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the WebP header is not valid"));
+        throw LocalError(LocalFailure::Corrupt,
+                         QCoreApplication::translate("LocalCompressor", "the WebP header is not valid"));
     ImageHeader header;
     header.format = ImageHeader::Format::WebP;
     header.width = features.width;
@@ -119,7 +125,8 @@ ImageHeader ImageHeader::read(const QByteArray &bytes, qint64 pixelLimit)
     else if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
         header = readWebp(bytes);
     else
-        throw LocalError(LocalFailure::Unsupported, QStringLiteral("not a PNG, JPEG or WebP picture"));
+        throw LocalError(LocalFailure::Unsupported,
+                         QCoreApplication::translate("LocalCompressor", "not a PNG, JPEG or WebP picture"));
     if (qint64(header.width) * header.height > pixelLimit)
         throw LocalError(LocalFailure::TooLarge,
                          QStringLiteral("%1×%2 is more than %3 megapixels")

@@ -4,6 +4,8 @@
 #include "JpegErrorManager.h"
 #include "LocalFailure.h"
 
+#include <QCoreApplication>
+
 #include <cstdlib>
 
 namespace {
@@ -33,7 +35,7 @@ QByteArray JpegTranscoder::transcode(const QByteArray &jpeg, const QByteArray &e
     JpegErrorManager inErrors, outErrors;
     Transcode t;
     if (setjmp(inErrors.jump))
-        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the JPEG is damaged: %1").arg(QString::fromLatin1(inErrors.message)));
+        throw LocalError(LocalFailure::Corrupt, QCoreApplication::translate("LocalCompressor", "the JPEG is damaged: %1").arg(QString::fromLatin1(inErrors.message)));
     if (setjmp(outErrors.jump))
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libjpeg: %1").arg(QString::fromLatin1(outErrors.message)));
     t.in.err = inErrors.install();
@@ -47,7 +49,8 @@ QByteArray JpegTranscoder::transcode(const QByteArray &jpeg, const QByteArray &e
     jpeg_read_header(&t.in, TRUE);
     jvirt_barray_ptr *coefficients = jpeg_read_coefficients(&t.in);
     if (inErrors.ranOut)
-        throw LocalError(LocalFailure::Truncated, QStringLiteral("the JPEG ends before the picture does"));
+        throw LocalError(LocalFailure::Truncated,
+                         QCoreApplication::translate("LocalCompressor", "the JPEG ends before the picture does"));
     jpeg_copy_critical_parameters(&t.in, &t.out);
     t.out.optimize_coding = TRUE;
     jpeg_simple_progression(&t.out);

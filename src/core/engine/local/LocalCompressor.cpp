@@ -15,6 +15,7 @@
 #include "WebpDecoder.h"
 #include "WebpEncoder.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <new>
@@ -53,7 +54,8 @@ Decoded decode(const QByteArray &bytes, const ImageHeader &header)
     case ImageHeader::Format::Unknown:
         break;
     }
-    throw LocalError(LocalFailure::Unsupported, QStringLiteral("not a PNG, JPEG or WebP picture"));
+    throw LocalError(LocalFailure::Unsupported,
+                     QCoreApplication::translate("LocalCompressor", "not a PNG, JPEG or WebP picture"));
 }
 
 Raster roundTrip(const QByteArray &encoded)
@@ -139,7 +141,8 @@ public:
         }
         if (type == Avif)
             return AvifEncoder::encode(raster, metadata.exif);
-        throw LocalError(LocalFailure::Unsupported, QStringLiteral("cannot write %1").arg(type));
+        throw LocalError(LocalFailure::Unsupported,
+                         QCoreApplication::translate("LocalCompressor", "cannot write %1").arg(type));
     }
 
 private:
@@ -178,7 +181,7 @@ LocalResult run(const QByteArray &original, const LocalRequest &request, const s
     result.height = header.height;
     if (header.animated) {
         result.outcome = LocalResult::Outcome::LeftAsIs;
-        result.detail = QStringLiteral("an animation is left as it is");
+        result.detail = QCoreApplication::translate("LocalCompressor", "an animation is left as it is");
         result.bytes = original;
         result.mediaType = sourceType;
         return result;
@@ -258,6 +261,7 @@ LocalResult LocalCompressor::compressBytes(const QByteArray &bytes, const LocalR
     } catch (const LocalError &error) {
         return failed(error.kind(), error.detail());
     } catch (const std::bad_alloc &) {
-        return failed(LocalFailure::TooLarge, QStringLiteral("not enough memory for the picture"));
+        return failed(LocalFailure::TooLarge,
+                      QCoreApplication::translate("LocalCompressor", "not enough memory for the picture"));
     }
 }

@@ -3,6 +3,8 @@
 
 #include "LocalFailure.h"
 
+#include <QCoreApplication>
+
 #include <png.h>
 
 #include <csetjmp>
@@ -57,12 +59,14 @@ void checkChunks(const QByteArray &bytes)
     while (at + 8 <= bytes.size()) {
         const quint32 length = quint32(data[at]) << 24 | quint32(data[at + 1]) << 16 | quint32(data[at + 2]) << 8 | data[at + 3];
         if (qint64(at) + 12 + qint64(length) > bytes.size())
-            throw LocalError(LocalFailure::Truncated, QStringLiteral("the PNG ends inside a chunk"));
+            throw LocalError(LocalFailure::Truncated,
+                             QCoreApplication::translate("LocalCompressor", "the PNG ends inside a chunk"));
         if (std::memcmp(data + at + 4, "IEND", 4) == 0)
             return;
         at += 12 + qsizetype(length);
     }
-    throw LocalError(LocalFailure::Truncated, QStringLiteral("the PNG ends before its last chunk"));
+    throw LocalError(LocalFailure::Truncated,
+                     QCoreApplication::translate("LocalCompressor", "the PNG ends before its last chunk"));
 }
 
 } // namespace
@@ -85,7 +89,7 @@ Decoded PngDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
     if (setjmp(png_jmpbuf(read.png))) {
         if (reader.ranOut)
             throw LocalError(LocalFailure::Truncated, QString::fromLatin1(reader.message));
-        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the PNG is damaged: %1").arg(QString::fromLatin1(reader.message)));
+        throw LocalError(LocalFailure::Corrupt, QCoreApplication::translate("LocalCompressor", "the PNG is damaged: %1").arg(QString::fromLatin1(reader.message)));
     }
     png_set_read_fn(read.png, &reader, readBytes);
     // The header was checked against the pixel limit; libpng must not believe anything larger.
@@ -105,7 +109,7 @@ Decoded PngDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
 
     const int channels = png_get_channels(read.png, read.info);
     if (channels != 3 && channels != 4)
-        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the PNG has %1 channels after expansion").arg(channels));
+        throw LocalError(LocalFailure::Corrupt, QCoreApplication::translate("LocalCompressor", "the PNG has %1 channels after expansion").arg(channels));
     decoded.raster = Raster(header.width, header.height, channels);
     rows.resize(std::size_t(header.height));
     for (int y = 0; y < header.height; ++y)

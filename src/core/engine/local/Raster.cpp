@@ -3,6 +3,8 @@
 
 #include "LocalFailure.h"
 
+#include <QCoreApplication>
+
 #include <cstring>
 #include <new>
 
@@ -14,7 +16,7 @@ Raster::Raster(int width, int height, int channels)
     try {
         m_pixels.resize(std::size_t(width) * std::size_t(height) * std::size_t(channels));
     } catch (const std::bad_alloc &) {
-        throw LocalError(LocalFailure::TooLarge, QStringLiteral("not enough memory for %1×%2 pixels").arg(width).arg(height));
+        throw LocalError(LocalFailure::TooLarge, QCoreApplication::translate("LocalCompressor", "not enough memory for %1×%2 pixels").arg(width).arg(height));
     }
 }
 

@@ -4,6 +4,8 @@
 #include "ExifSubset.h"
 #include "LocalFailure.h"
 
+#include <QCoreApplication>
+
 #include <webp/decode.h>
 #include <webp/demux.h>
 
@@ -14,9 +16,11 @@ Decoded WebpDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
     if (!WebPInitDecoderConfig(&config))
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp could not start"));
     if (WebPGetFeatures(data, size_t(bytes.size()), &config.input) != VP8_STATUS_OK)
-        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the WebP header is not valid"));
+        throw LocalError(LocalFailure::Corrupt,
+                         QCoreApplication::translate("LocalCompressor", "the WebP header is not valid"));
     if (config.input.width != header.width || config.input.height != header.height)
-        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the WebP's header disagrees with itself"));
+        throw LocalError(LocalFailure::Corrupt,
+                         QCoreApplication::translate("LocalCompressor", "the WebP's header disagrees with itself"));
 
     Decoded decoded;
     const bool alpha = config.input.has_alpha != 0;
@@ -29,9 +33,10 @@ Decoded WebpDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
     const VP8StatusCode status = WebPDecode(data, size_t(bytes.size()), &config);
     WebPFreeDecBuffer(&config.output);
     if (status == VP8_STATUS_NOT_ENOUGH_DATA)
-        throw LocalError(LocalFailure::Truncated, QStringLiteral("the WebP ends before the picture does"));
+        throw LocalError(LocalFailure::Truncated,
+                         QCoreApplication::translate("LocalCompressor", "the WebP ends before the picture does"));
     if (status != VP8_STATUS_OK)
-        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the WebP is damaged (libwebp status %1)").arg(int(status)));
+        throw LocalError(LocalFailure::Corrupt, QCoreApplication::translate("LocalCompressor", "the WebP is damaged (libwebp status %1)").arg(int(status)));
 
     WebPData webpData{data, size_t(bytes.size())};
     if (WebPDemuxer *demux = WebPDemux(&webpData)) {

@@ -1,0 +1,1570 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="pt_BR">
+<context>
+    <name>ApiKeyRow</name>
+    <message>
+        <source>       API Key:</source>
+        <translation>Chave de API:</translation>
+    </message>
+    <message>
+        <source>paste your tinyPng api key in here</source>
+        <translation>cole aqui sua chave de API do TinyPNG</translation>
+    </message>
+    <message>
+        <source>API key</source>
+        <translation>Chave de API</translation>
+    </message>
+    <message>
+        <source>API key: your TinyPNG API key, stored in the system keychain</source>
+        <translation>Chave de API: sua chave de API do TinyPNG, guardada no chaveiro do sistema</translation>
+    </message>
+    <message>
+        <source>Get your API key</source>
+        <translation>Obter uma chave de API</translation>
+    </message>
+    <message>
+        <source>Opens the TinyPNG developer page in the web browser</source>
+        <translation>Abre a página para desenvolvedores do TinyPNG no navegador</translation>
+    </message>
+</context>
+<context>
+    <name>AppShortcuts</name>
+    <message>
+        <source>%1 (%2)</source>
+        <comment>a text and its shortcut</comment>
+        <translation>%1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>AppearanceRow</name>
+    <message>
+        <source>Appearance:</source>
+        <translation>Aparência:</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Aparência</translation>
+    </message>
+</context>
+<context>
+    <name>BatchNotifier</name>
+    <message>
+        <source>Open folder</source>
+        <translation>Abrir pasta</translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %1 on %2 image</source>
+        <translation>
+            <numerusform>%1 economizados em %2 imagem</numerusform>
+            <numerusform>%1 economizados em %2 imagens</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Saved %1 on %2 images</source>
+        <translation>
+            <numerusform>%1 economizados em %2 imagem</numerusform>
+            <numerusform>%1 economizados em %2 imagens</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Compressed %1 image</source>
+        <translation>
+            <numerusform>%1 imagem comprimida</numerusform>
+            <numerusform>%1 imagens comprimidas</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Compressed %1 images</source>
+        <translation>
+            <numerusform>%1 imagem comprimida</numerusform>
+            <numerusform>%1 imagens comprimidas</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 image failed</source>
+        <translation>
+            <numerusform>%1 imagem falhou</numerusform>
+            <numerusform>%1 imagens falharam</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 images failed</source>
+        <translation>
+            <numerusform>%1 imagem falhou</numerusform>
+            <numerusform>%1 imagens falharam</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 image was already compressed</source>
+        <translation>
+            <numerusform>%1 imagem já estava comprimida</numerusform>
+            <numerusform>%1 imagens já estavam comprimidas</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 images were already compressed</source>
+        <translation>
+            <numerusform>%1 imagem já estava comprimida</numerusform>
+            <numerusform>%1 imagens já estavam comprimidas</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 image was stopped</source>
+        <translation>
+            <numerusform>%1 imagem foi interrompida</numerusform>
+            <numerusform>%1 imagens foram interrompidas</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 images were stopped</source>
+        <translation>
+            <numerusform>%1 imagem foi interrompida</numerusform>
+            <numerusform>%1 imagens foram interrompidas</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 failed</source>
+        <translation>
+            <numerusform>%1 com falha</numerusform>
+            <numerusform>%1 com falha</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 already compressed</source>
+        <translation>
+            <numerusform>%1 já comprimida</numerusform>
+            <numerusform>%1 já comprimidas</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 stopped</source>
+        <translation>
+            <numerusform>%1 interrompida</numerusform>
+            <numerusform>%1 interrompidas</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>BottomSettingView</name>
+    <message>
+        <source>Settings</source>
+        <translation>Configurações</translation>
+    </message>
+</context>
+<context>
+    <name>CliBatch</name>
+    <message>
+        <source>there is no data folder for its index</source>
+        <translation>não há pasta de dados para o índice</translation>
+    </message>
+    <message>
+        <source>another quillby kept its index busy</source>
+        <translation>outra instância do quillby está usando o índice</translation>
+    </message>
+    <message>
+        <source>the disk with its index is full</source>
+        <translation>o disco do índice está cheio</translation>
+    </message>
+    <message>
+        <source>its index cannot be written</source>
+        <translation>o índice não pode ser gravado</translation>
+    </message>
+    <message>
+        <source>its index was written by a newer quillby</source>
+        <translation>o índice foi gravado por uma versão mais nova do quillby</translation>
+    </message>
+    <message>
+        <source>its index file is not quillby&apos;s</source>
+        <translation>o arquivo de índice não é do quillby</translation>
+    </message>
+    <message>
+        <source>its index cannot be used</source>
+        <translation>o índice não pode ser usado</translation>
+    </message>
+    <message>
+        <source>uploads stopped: %1</source>
+        <translation>envios interrompidos: %1</translation>
+    </message>
+    <message>
+        <source>resume is off for this run: %1</source>
+        <translation>a retomada está desativada nesta execução: %1</translation>
+    </message>
+    <message>
+        <source>the watch ends: without its index it would compress its own outputs again</source>
+        <translation>o monitoramento termina: sem o índice ele comprimiria de novo os próprios resultados</translation>
+    </message>
+    <message>
+        <source>: not a folder (--watch watches folders)</source>
+        <translation>: não é uma pasta (--watch monitora pastas)</translation>
+    </message>
+    <message>
+        <source>: no such folder</source>
+        <translation>: pasta inexistente</translation>
+    </message>
+    <message>
+        <source>: no such file or folder</source>
+        <translation>: arquivo ou pasta inexistente</translation>
+    </message>
+    <message>
+        <source>no API key: set QUILLBY_API_KEY or save a key in quillby&apos;s settings</source>
+        <translation>sem chave de API: defina QUILLBY_API_KEY ou salve uma chave nas configurações do quillby</translation>
+    </message>
+    <message>
+        <source>no output folder: give --output DIR or choose one in quillby</source>
+        <translation>sem pasta de saída: informe --output PASTA ou escolha uma no quillby</translation>
+    </message>
+    <message>
+        <source>cannot read the settings: %1</source>
+        <translation>não é possível ler as configurações: %1</translation>
+    </message>
+    <message>
+        <source>invalid image file</source>
+        <translation>arquivo de imagem inválido</translation>
+    </message>
+    <message>
+        <source>%1 and %2 are saved with different output places: watch them in separate runs, or give -o, --suffix or --replace</source>
+        <translation>%1 e %2 têm destinos de saída diferentes salvos: monitore-as em execuções separadas ou informe -o, --suffix ou --replace</translation>
+    </message>
+    <message>
+        <source>: gone; waiting for it to come back</source>
+        <translation>: sumiu; aguardando que volte</translation>
+    </message>
+    <message>
+        <source>watching %1 again</source>
+        <translation>monitorando %1 novamente</translation>
+    </message>
+    <message>
+        <source>watching %1</source>
+        <translation>monitorando %1</translation>
+    </message>
+</context>
+<context>
+    <name>CliOptions</name>
+    <message>
+        <source>Shrinks PNG, JPEG and WebP files through the TinyPNG web API.
+PATHs are image files or folders (walked for images). The API key comes from
+QUILLBY_API_KEY when set, else from the key saved in quillby.
+With --watch, PATHs are folders: their pictures are compressed when the run
+starts and then each new or changed one as it arrives, until the run is stopped
+(Ctrl-C, SIGTERM). Placement options given win; else a folder saved in quillby&apos;s
+watched folders goes where it is set to, any other where the stored setting says.</source>
+        <translation>Reduz arquivos PNG, JPEG e WebP pela API web do TinyPNG.
+CAMINHOs são imagens ou pastas (percorridas em busca de imagens). A chave de API vem
+de QUILLBY_API_KEY, se definida; senão, da chave salva no quillby.
+Com --watch, CAMINHOs são pastas: suas imagens são comprimidas no início e depois
+cada imagem nova ou alterada assim que chega, até a execução ser interrompida
+(Ctrl-C, SIGTERM). As opções de destino informadas prevalecem; senão, uma pasta
+monitorada salva no quillby vai para onde estiver configurada e qualquer outra para
+onde a configuração salva indicar.</translation>
+    </message>
+    <message>
+        <source>Where outputs go (default: the stored output folder).</source>
+        <translation>Para onde vão os resultados (padrão: a pasta de saída salva).</translation>
+    </message>
+    <message>
+        <source>Write next to each original with this suffix instead.</source>
+        <translation>Gravar ao lado de cada original com este sufixo.</translation>
+    </message>
+    <message>
+        <source>Replace the originals; they go to the Trash.</source>
+        <translation>Substituir os originais; eles vão para a Lixeira.</translation>
+    </message>
+    <message>
+        <source>Compress every file, even one compressed before.</source>
+        <translation>Comprimir todos os arquivos, mesmo os já comprimidos.</translation>
+    </message>
+    <message>
+        <source>Parallel transfers: auto (follows how the service copes) or 1 to 32 (default: the stored setting, else auto).</source>
+        <translation>Transferências simultâneas: auto (conforme a carga do serviço) ou de 1 a 32 (padrão: a configuração salva; senão, auto).</translation>
+    </message>
+    <message>
+        <source>Convert to webp, avif, png, jpeg, or the smallest of WebP and AVIF (each costs one more compression).</source>
+        <translation>Converter para webp, avif, png, jpeg ou o menor entre WebP e AVIF (cada uma custa mais uma compressão).</translation>
+    </message>
+    <message>
+        <source>Behind transparent pixels when converting to JPEG: #rrggbb, white or black (default #ffffff).</source>
+        <translation>Fundo dos pixels transparentes ao converter para JPEG: #rrggbb, white ou black (padrão #ffffff).</translation>
+    </message>
+    <message>
+        <source>scale:W, scale:xH, fit:WxH, cover:WxH or thumb:WxH (each costs one more compression; never scales up).</source>
+        <translation>scale:L, scale:xA, fit:LxA, cover:LxA ou thumb:LxA (custa mais uma compressão; nunca amplia).</translation>
+    </message>
+    <message>
+        <source>Keep metadata: any of copyright,creation,location.</source>
+        <translation>Manter metadados: qualquer um de copyright,creation,location.</translation>
+    </message>
+    <message>
+        <source>Keep running and compress each picture that arrives in the folders, once it is whole.</source>
+        <translation>Continuar em execução e comprimir cada imagem que chegar às pastas, assim que estiver completa.</translation>
+    </message>
+    <message>
+        <source>One JSON object per file on stdout, nothing else there.</source>
+        <translation>Um objeto JSON por arquivo na stdout, e nada mais.</translation>
+    </message>
+    <message>
+        <source>No progress, only errors.</source>
+        <translation>Sem progresso, só erros.</translation>
+    </message>
+    <message>
+        <source>Also the developer console lines, on stderr.</source>
+        <translation>Também as linhas de console para desenvolvedores, na stderr.</translation>
+    </message>
+    <message>
+        <source>Show this help.</source>
+        <translation>Mostrar esta ajuda.</translation>
+    </message>
+    <message>
+        <source>Show the version.</source>
+        <translation>Mostrar a versão.</translation>
+    </message>
+    <message>
+        <source>Image files or folders.</source>
+        <translation>Imagens ou pastas.</translation>
+    </message>
+    <message>
+        <source>Usage: quillby-cli [options] PATH...
+       quillby-cli --watch [options] FOLDER...</source>
+        <translation>Uso: quillby-cli [opções] CAMINHO...
+     quillby-cli --watch [opções] PASTA...</translation>
+    </message>
+    <message>
+        <source>--%1 given more than once</source>
+        <translation>--%1 informado mais de uma vez</translation>
+    </message>
+    <message>
+        <source>--output wants a folder</source>
+        <translation>--output precisa de uma pasta</translation>
+    </message>
+    <message>
+        <source>--suffix wants a text to add to each name</source>
+        <translation>--suffix precisa de um texto para acrescentar a cada nome</translation>
+    </message>
+    <message>
+        <source>--suffix cannot contain &quot;/&quot;</source>
+        <translation>--suffix não pode conter &quot;/&quot;</translation>
+    </message>
+    <message>
+        <source>--force cannot be used with --watch</source>
+        <translation>--force não pode ser usado com --watch</translation>
+    </message>
+    <message>
+        <source>--output and --suffix cannot be used together</source>
+        <translation>--output e --suffix não podem ser usados juntos</translation>
+    </message>
+    <message>
+        <source>--replace cannot be used with --%1</source>
+        <translation>--replace não pode ser usado com --%1</translation>
+    </message>
+    <message>
+        <source>--jobs wants %1 or a whole number from %2 to %3</source>
+        <translation>--jobs precisa de %1 ou de um número inteiro de %2 a %3</translation>
+    </message>
+    <message>
+        <source>--background wants #rgb, #rrggbb, white or black</source>
+        <translation>--background precisa de #rgb, #rrggbb, white ou black</translation>
+    </message>
+    <message>
+        <source>--quiet and --verbose cannot be used together</source>
+        <translation>--quiet e --verbose não podem ser usados juntos</translation>
+    </message>
+    <message>
+        <source>no PATH given</source>
+        <translation>nenhum CAMINHO informado</translation>
+    </message>
+</context>
+<context>
+    <name>CliReporter</name>
+    <message numerus="yes">
+        <source>%1 compressed</source>
+        <translation>
+            <numerusform>%1 comprimido</numerusform>
+            <numerusform>%1 comprimidos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 skipped</source>
+        <translation>
+            <numerusform>%1 ignorado</numerusform>
+            <numerusform>%1 ignorados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 failed</source>
+        <translation>
+            <numerusform>%1 com falha</numerusform>
+            <numerusform>%1 com falha</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 cancelled</source>
+        <translation>
+            <numerusform>%1 cancelado</numerusform>
+            <numerusform>%1 cancelados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 file</source>
+        <translation>
+            <numerusform>%1 arquivo</numerusform>
+            <numerusform>%1 arquivos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 files</source>
+        <translation>
+            <numerusform>%1 arquivo</numerusform>
+            <numerusform>%1 arquivos</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>: %1</source>
+        <comment>the counts after the files</comment>
+        <translation>: %1</translation>
+    </message>
+    <message>
+        <source>; saved %1 of %2 (%3%)</source>
+        <translation>; economizados %1 de %2 (%3%)</translation>
+    </message>
+    <message>
+        <source> in %1 s</source>
+        <translation> em %1 s</translation>
+    </message>
+    <message>
+        <source>; interrupted</source>
+        <translation>; interrompido</translation>
+    </message>
+    <message>
+        <source>; uploads stopped: %1</source>
+        <translation>; envios interrompidos: %1</translation>
+    </message>
+    <message>
+        <source>: %1 -&gt; %2, saved %3 (%4%)</source>
+        <translation>: %1 -&gt; %2, economizados %3 (%4%)</translation>
+    </message>
+    <message>
+        <source> (copied from an earlier output)</source>
+        <translation> (copiado de um resultado anterior)</translation>
+    </message>
+    <message>
+        <source>: already compressed</source>
+        <translation>: já comprimido</translation>
+    </message>
+    <message>
+        <source>: cancelled</source>
+        <translation>: cancelado</translation>
+    </message>
+    <message>
+        <source>download failed</source>
+        <translation>falha no download</translation>
+    </message>
+    <message>
+        <source>upload failed</source>
+        <translation>falha no envio</translation>
+    </message>
+    <message>
+        <source>-- files/s</source>
+        <translation>-- arquivos/s</translation>
+    </message>
+    <message>
+        <source>--:-- left</source>
+        <translation>faltam --:--</translation>
+    </message>
+    <message>
+        <source>%1 files/s</source>
+        <translation>%1 arquivos/s</translation>
+    </message>
+    <message>
+        <source>%1 left</source>
+        <translation>faltam %1</translation>
+    </message>
+    <message>
+        <source> %1/%2 files  saved %3  %4  %5</source>
+        <translation> %1/%2 arquivos  economizados %3  %4  %5</translation>
+    </message>
+</context>
+<context>
+    <name>CompareHeader</name>
+    <message>
+        <source>%1 × %2 px</source>
+        <translation>%1 × %2 px</translation>
+    </message>
+    <message>
+        <source>Same size</source>
+        <translation>Mesmo tamanho</translation>
+    </message>
+    <message>
+        <source>%1% smaller</source>
+        <translation>%1% menor</translation>
+    </message>
+    <message>
+        <source>%1% larger</source>
+        <translation>%1% maior</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fechar</translation>
+    </message>
+    <message>
+        <source>Close the comparison</source>
+        <translation>Fechar a comparação</translation>
+    </message>
+    <message>
+        <source>Back to the task list; Escape does the same</source>
+        <translation>Voltar à lista de tarefas; Esc faz o mesmo</translation>
+    </message>
+    <message>
+        <source>ORIGINAL</source>
+        <translation>ORIGINAL</translation>
+    </message>
+    <message>
+        <source>COMPRESSED</source>
+        <translation>COMPRIMIDA</translation>
+    </message>
+</context>
+<context>
+    <name>CompareSide</name>
+    <message>
+        <source>Cannot show this image</source>
+        <translation>Não é possível mostrar esta imagem</translation>
+    </message>
+</context>
+<context>
+    <name>CompareStage</name>
+    <message>
+        <source>Original and compressed image</source>
+        <translation>Imagem original e comprimida</translation>
+    </message>
+    <message>
+        <source>Drag to pan, scroll or pinch to zoom. F fits, 0 shows 1:1, 1, 2 and 3 move the split to the left, middle or right.</source>
+        <translation>Arraste para mover; role ou faça pinça para o zoom. F ajusta, 0 mostra em 1:1; 1, 2 e 3 levam a divisão para a esquerda, o meio ou a direita.</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Compressed</source>
+        <translation>Comprimida</translation>
+    </message>
+</context>
+<context>
+    <name>CompareView</name>
+    <message>
+        <source>Compare %1 with its compressed output</source>
+        <translation>Comparar %1 com a versão comprimida</translation>
+    </message>
+</context>
+<context>
+    <name>ConvertRow</name>
+    <message>
+        <source>Convert to:</source>
+        <translation>Converter para:</translation>
+    </message>
+    <message>
+        <source>Convert to</source>
+        <translation>Converter para</translation>
+    </message>
+    <message>
+        <source>Background:</source>
+        <translation>Fundo:</translation>
+    </message>
+    <message>
+        <source>Background colour for JPEG</source>
+        <translation>Cor de fundo para JPEG</translation>
+    </message>
+</context>
+<context>
+    <name>HomeRoundButton</name>
+    <message>
+        <source>Shortcut %1</source>
+        <translation>Atalho %1</translation>
+    </message>
+</context>
+<context>
+    <name>ImageTaskCell</name>
+    <message>
+        <source>Enter shows the original beside the compressed image</source>
+        <translation>Enter mostra o original ao lado da imagem comprimida</translation>
+    </message>
+    <message>
+        <source>Tab reaches Retry</source>
+        <translation>Tab leva a Tentar novamente</translation>
+    </message>
+    <message>
+        <source>Tab reaches Compress again</source>
+        <translation>Tab leva a Comprimir de novo</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Tentar novamente</translation>
+    </message>
+    <message>
+        <source>Retry %1</source>
+        <translation>Tentar %1 novamente</translation>
+    </message>
+    <message>
+        <source>Runs this file again</source>
+        <translation>Processa este arquivo de novo</translation>
+    </message>
+    <message>
+        <source>Compress again</source>
+        <translation>Comprimir de novo</translation>
+    </message>
+    <message>
+        <source>Compress %1 again</source>
+        <translation>Comprimir %1 de novo</translation>
+    </message>
+    <message>
+        <source>Compresses this file even though it was compressed before</source>
+        <translation>Comprime este arquivo mesmo que já tenha sido comprimido</translation>
+    </message>
+</context>
+<context>
+    <name>InputCollector</name>
+    <message numerus="yes">
+        <source>%1 image</source>
+        <translation>
+            <numerusform>%1 imagem</numerusform>
+            <numerusform>%1 imagens</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 images</source>
+        <translation>
+            <numerusform>%1 imagem</numerusform>
+            <numerusform>%1 imagens</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>from %1 folder</source>
+        <translation>
+            <numerusform>de %1 pasta</numerusform>
+            <numerusform>de %1 pastas</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>from %1 folders</source>
+        <translation>
+            <numerusform>de %1 pasta</numerusform>
+            <numerusform>de %1 pastas</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Added %1 %2</source>
+        <comment>images, from folders</comment>
+        <translation>Adicionadas %1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>InputFile</name>
+    <message>
+        <source>File too large (over %1 MiB)</source>
+        <translation>Arquivo grande demais (mais de %1 MiB)</translation>
+    </message>
+    <message>
+        <source>File not found</source>
+        <translation>Arquivo não encontrado</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Não é um arquivo comum</translation>
+    </message>
+    <message>
+        <source>The file changed while it was being read</source>
+        <translation>O arquivo mudou durante a leitura</translation>
+    </message>
+</context>
+<context>
+    <name>InputFileStream</name>
+    <message>
+        <source>The file changed while it was being sent</source>
+        <translation>O arquivo mudou durante o envio</translation>
+    </message>
+</context>
+<context>
+    <name>LocalCompressor</name>
+    <message>
+        <source>the PNG does not start with its header chunk</source>
+        <translation>o PNG não começa com o bloco de cabeçalho</translation>
+    </message>
+    <message>
+        <source>the PNG announces %1×%2 pixels</source>
+        <translation>o PNG declara %1×%2 pixels</translation>
+    </message>
+    <message>
+        <source>the JPEG has no frame header</source>
+        <translation>o JPEG não tem cabeçalho de quadro</translation>
+    </message>
+    <message>
+        <source>the JPEG has a segment of length %1</source>
+        <translation>o JPEG tem um segmento de tamanho %1</translation>
+    </message>
+    <message>
+        <source>the JPEG announces %1×%2 pixels</source>
+        <translation>o JPEG declara %1×%2 pixels</translation>
+    </message>
+    <message>
+        <source>the WebP header is not valid</source>
+        <translation>o cabeçalho WebP é inválido</translation>
+    </message>
+    <message>
+        <source>not a PNG, JPEG or WebP picture</source>
+        <translation>não é uma imagem PNG, JPEG nem WebP</translation>
+    </message>
+    <message>
+        <source>the JPEG is damaged: %1</source>
+        <translation>o JPEG está danificado: %1</translation>
+    </message>
+    <message>
+        <source>the JPEG ends before the picture does</source>
+        <translation>o JPEG termina antes da imagem</translation>
+    </message>
+    <message>
+        <source>cannot write %1</source>
+        <translation>não é possível gravar %1</translation>
+    </message>
+    <message>
+        <source>an animation is left as it is</source>
+        <translation>animações ficam como estão</translation>
+    </message>
+    <message>
+        <source>not enough memory for the picture</source>
+        <translation>memória insuficiente para a imagem</translation>
+    </message>
+    <message>
+        <source>the PNG ends inside a chunk</source>
+        <translation>o PNG termina no meio de um bloco</translation>
+    </message>
+    <message>
+        <source>the PNG ends before its last chunk</source>
+        <translation>o PNG termina antes do último bloco</translation>
+    </message>
+    <message>
+        <source>the PNG is damaged: %1</source>
+        <translation>o PNG está danificado: %1</translation>
+    </message>
+    <message>
+        <source>the PNG has %1 channels after expansion</source>
+        <translation>o PNG tem %1 canais após a expansão</translation>
+    </message>
+    <message>
+        <source>not enough memory for %1×%2 pixels</source>
+        <translation>memória insuficiente para %1×%2 pixels</translation>
+    </message>
+    <message>
+        <source>the WebP&apos;s header disagrees with itself</source>
+        <translation>o cabeçalho do WebP se contradiz</translation>
+    </message>
+    <message>
+        <source>the WebP ends before the picture does</source>
+        <translation>o WebP termina antes da imagem</translation>
+    </message>
+    <message>
+        <source>the WebP is damaged (libwebp status %1)</source>
+        <translation>o WebP está danificado (status %1 da libwebp)</translation>
+    </message>
+</context>
+<context>
+    <name>MyHomePage</name>
+    <message>
+        <source>Please enter your TinyPNG Apikey</source>
+        <translation>Informe sua chave de API do TinyPNG</translation>
+    </message>
+    <message>
+        <source>Please choose your output path</source>
+        <translation>Escolha sua pasta de saída</translation>
+    </message>
+    <message>
+        <source>Your API key was refused</source>
+        <translation>Sua chave de API foi recusada</translation>
+    </message>
+    <message>
+        <source>Monthly limit reached</source>
+        <translation>Limite mensal atingido</translation>
+    </message>
+    <message>
+        <source>Could not save the settings: %1</source>
+        <translation>Não foi possível salvar as configurações: %1</translation>
+    </message>
+    <message>
+        <source>Cancel Pick files</source>
+        <translation>Seleção de arquivos cancelada</translation>
+    </message>
+    <message>
+        <source>Cancel Pick folder</source>
+        <translation>Seleção de pasta cancelada</translation>
+    </message>
+    <message>
+        <source>Tasks</source>
+        <translation>Tarefas</translation>
+    </message>
+    <message>
+        <source>Up and Down move between the files; Enter on a compressed one shows it beside its original</source>
+        <translation>Para cima e Para baixo passam de um arquivo a outro; Enter em um comprimido o mostra ao lado do original</translation>
+    </message>
+    <message>
+        <source>Add your file here</source>
+        <translation>Adicione seus arquivos aqui</translation>
+    </message>
+    <message>
+        <source>Add Files</source>
+        <translation>Adicionar arquivos</translation>
+    </message>
+    <message>
+        <source>Opens a file chooser; shortcut %1</source>
+        <translation>Abre um seletor de arquivos; atalho %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n task(s) saved %1KB</source>
+        <translation>
+            <numerusform>%n tarefa, %1 KB economizados</numerusform>
+            <numerusform>%n tarefas, %1 KB economizados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n compressions this month</source>
+        <translation>
+            <numerusform>%n compressão neste mês</numerusform>
+            <numerusform>%n compressões neste mês</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Stops the files still running; finished outputs are kept. Shortcut %1</source>
+        <translation>Para os arquivos em andamento; os resultados prontos são mantidos. Atalho %1</translation>
+    </message>
+    <message>
+        <source>Retry failed</source>
+        <translation>Repetir falhas</translation>
+    </message>
+    <message>
+        <source>Runs the failed and stopped files again</source>
+        <translation>Processa de novo os arquivos com falha e os interrompidos</translation>
+    </message>
+    <message>
+        <source>Clear finished</source>
+        <translation>Limpar concluídos</translation>
+    </message>
+    <message>
+        <source>Removes the rows of files that have ended. Shortcut %1</source>
+        <translation>Remove as linhas dos arquivos concluídos. Atalho %1</translation>
+    </message>
+    <message>
+        <source>Open compress image folder</source>
+        <translation>Abrir a pasta das imagens comprimidas</translation>
+    </message>
+    <message>
+        <source>Setting path and apiKey</source>
+        <translation>Configurar pasta de saída e chave de API</translation>
+    </message>
+    <message>
+        <source>Add Folder</source>
+        <translation>Adicionar pasta</translation>
+    </message>
+    <message>
+        <source>Drop images or folders</source>
+        <translation>Solte imagens ou pastas</translation>
+    </message>
+    <message>
+        <source>Folders are searched for PNG, JPEG and WebP images</source>
+        <translation>As pastas são percorridas em busca de imagens PNG, JPEG e WebP</translation>
+    </message>
+</context>
+<context>
+    <name>OutputModeRow</name>
+    <message>
+        <source>Save outputs:</source>
+        <translation>Salvar:</translation>
+    </message>
+    <message>
+        <source>Save outputs</source>
+        <translation>Salvar resultados</translation>
+    </message>
+    <message>
+        <source>Suffix:</source>
+        <translation>Sufixo:</translation>
+    </message>
+    <message>
+        <source>Suffix</source>
+        <translation>Sufixo</translation>
+    </message>
+    <message>
+        <source>Added to the name of an output saved next to its original</source>
+        <translation>Acrescentado ao nome de um resultado salvo ao lado do original</translation>
+    </message>
+</context>
+<context>
+    <name>OutputOptions</name>
+    <message>
+        <source>scale</source>
+        <translation>escalada</translation>
+    </message>
+    <message>
+        <source>fit</source>
+        <translation>ajustada</translation>
+    </message>
+    <message>
+        <source>cover</source>
+        <translation>recortada</translation>
+    </message>
+    <message>
+        <source>thumb</source>
+        <translation>miniatura</translation>
+    </message>
+    <message>
+        <source>off</source>
+        <translation>desligado</translation>
+    </message>
+    <message>
+        <source>smallest of WebP and AVIF</source>
+        <translation>o menor entre WebP e AVIF</translation>
+    </message>
+    <message>
+        <source>%1 wide</source>
+        <translation>%1 de largura</translation>
+    </message>
+    <message>
+        <source>%1 high</source>
+        <translation>%1 de altura</translation>
+    </message>
+    <message>
+        <source>copyright</source>
+        <translation>direitos autorais</translation>
+    </message>
+    <message>
+        <source>creation date</source>
+        <translation>data de criação</translation>
+    </message>
+    <message>
+        <source>location</source>
+        <translation>localização</translation>
+    </message>
+    <message>
+        <source>keeps %1</source>
+        <translation>mantém %1</translation>
+    </message>
+</context>
+<context>
+    <name>OutputPathRow</name>
+    <message>
+        <source>Output Path:</source>
+        <translation>Pasta de saída:</translation>
+    </message>
+    <message>
+        <source>choose your output path</source>
+        <translation>escolha sua pasta de saída</translation>
+    </message>
+    <message>
+        <source>Output path</source>
+        <translation>Pasta de saída</translation>
+    </message>
+    <message>
+        <source>The folder outputs go to; Choose sets it</source>
+        <translation>A pasta dos resultados; Escolher a define</translation>
+    </message>
+    <message>
+        <source>Choose</source>
+        <translation>Escolher</translation>
+    </message>
+    <message>
+        <source>Choose output folder</source>
+        <translation>Escolher pasta de saída</translation>
+    </message>
+    <message>
+        <source>Opens a folder chooser</source>
+        <translation>Abre um seletor de pastas</translation>
+    </message>
+    <message>
+        <source>Can&apos;t enter text, please choose a folder 
+ or use default</source>
+        <translation>Não é possível digitar aqui; escolha uma pasta
+ou use a padrão</translation>
+    </message>
+</context>
+<context>
+    <name>ParallelTransfersRow</name>
+    <message>
+        <source>Parallel transfers:</source>
+        <translation>Transferências:</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>Parallel transfers</source>
+        <translation>Transferências simultâneas</translation>
+    </message>
+    <message>
+        <source>Automatic, or a fixed number from %1 to %2</source>
+        <translation>Automático, ou um número fixo de %1 a %2</translation>
+    </message>
+    <message>
+        <source>Automatic follows how fast the service answers; or a fixed %1 to %2</source>
+        <translation>Automático acompanha a rapidez do serviço; ou um número fixo de %1 a %2</translation>
+    </message>
+</context>
+<context>
+    <name>PreserveBox</name>
+    <message>
+        <source>Keep metadata: %1</source>
+        <translation>Manter metadados: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PreserveRow</name>
+    <message>
+        <source>Keep metadata:</source>
+        <translation>Metadados:</translation>
+    </message>
+    <message>
+        <source>Copyright</source>
+        <translation>Direitos autorais</translation>
+    </message>
+    <message>
+        <source>Creation date</source>
+        <translation>Data de criação</translation>
+    </message>
+    <message>
+        <source>Location (JPEG)</source>
+        <translation>Localização (JPEG)</translation>
+    </message>
+</context>
+<context>
+    <name>QmlTaskController</name>
+    <message>
+        <source>Resume is off for this run</source>
+        <translation>A retomada está desativada nesta sessão</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 image</source>
+        <translation>
+            <numerusform>%1 imagem</numerusform>
+            <numerusform>%1 imagens</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 images</source>
+        <translation>
+            <numerusform>%1 imagem</numerusform>
+            <numerusform>%1 imagens</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 compression</source>
+        <translation>
+            <numerusform>%1 compressão</numerusform>
+            <numerusform>%1 compressões</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 compressions</source>
+        <translation>
+            <numerusform>%1 compressão</numerusform>
+            <numerusform>%1 compressões</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 × %2 = %3</source>
+        <comment>images × compressions each = total</comment>
+        <translation>%1 × %2 = %3</translation>
+    </message>
+    <message>
+        <source>; %1 used this month</source>
+        <translation>; %1 usadas neste mês</translation>
+    </message>
+    <message>
+        <source>This batch takes the month past %1 compressions (%2 used + %3): a free account stops there</source>
+        <translation>Com este lote o mês passa de %1 compressões (%2 usadas + %3): uma conta gratuita para aí</translation>
+    </message>
+    <message>
+        <source>invalid image file</source>
+        <translation>arquivo de imagem inválido</translation>
+    </message>
+    <message>
+        <source>No images found in this folder</source>
+        <translation>Nenhuma imagem encontrada nesta pasta</translation>
+    </message>
+    <message numerus="yes">
+        <source>No images found in these %1 folders</source>
+        <translation>
+            <numerusform>Nenhuma imagem encontrada nesta pasta</numerusform>
+            <numerusform>Nenhuma imagem encontrada nestas %1 pastas</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ResizeRow</name>
+    <message>
+        <source>Resize:</source>
+        <translation>Redimensionar:</translation>
+    </message>
+    <message>
+        <source>Resize</source>
+        <translation>Redimensionar</translation>
+    </message>
+    <message>
+        <source>width</source>
+        <translation>largura</translation>
+    </message>
+    <message>
+        <source>Resize width</source>
+        <translation>Largura</translation>
+    </message>
+    <message>
+        <source>height</source>
+        <translation>altura</translation>
+    </message>
+    <message>
+        <source>Resize height</source>
+        <translation>Altura</translation>
+    </message>
+    <message>
+        <source>Scale takes one side: a width or a height</source>
+        <translation>Escalar usa um só lado: largura ou altura</translation>
+    </message>
+    <message>
+        <source>This takes both a width and a height</source>
+        <translation>Isto precisa de largura e altura</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceCompressor</name>
+    <message>
+        <source>Cannot write to %1: %2</source>
+        <translation>Não é possível gravar em %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceFailure</name>
+    <message>
+        <source>API key refused</source>
+        <translation>Chave de API recusada</translation>
+    </message>
+    <message>
+        <source>Monthly limit reached</source>
+        <translation>Limite mensal atingido</translation>
+    </message>
+    <message>
+        <source>Not a supported image</source>
+        <translation>Imagem não suportada</translation>
+    </message>
+    <message>
+        <source>Refused by the service (%1): %2</source>
+        <translation>Recusado pelo serviço (%1): %2</translation>
+    </message>
+    <message>
+        <source>Refused by the service (%1)</source>
+        <translation>Recusado pelo serviço (%1)</translation>
+    </message>
+    <message>
+        <source>Service error %1 after %2 tries</source>
+        <translation>Erro do serviço %1 após %2 tentativas</translation>
+    </message>
+    <message>
+        <source>Service error %1</source>
+        <translation>Erro do serviço %1</translation>
+    </message>
+    <message>
+        <source>No connection: %1</source>
+        <translation>Sem conexão: %1</translation>
+    </message>
+    <message>
+        <source>Unreadable answer from the service: %1</source>
+        <translation>Resposta ilegível do serviço: %1</translation>
+    </message>
+    <message>
+        <source>Download cut off</source>
+        <translation>Download interrompido</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Interrompido</translation>
+    </message>
+    <message>
+        <source>The service sent no image: status %1</source>
+        <translation>O serviço não enviou imagem: status %1</translation>
+    </message>
+    <message>
+        <source>The service sent no image: 0 bytes</source>
+        <translation>O serviço não enviou imagem: 0 bytes</translation>
+    </message>
+    <message>
+        <source>The service sent no image: no Content-Type</source>
+        <translation>O serviço não enviou imagem: sem Content-Type</translation>
+    </message>
+    <message>
+        <source>The service sent no image: %1</source>
+        <translation>O serviço não enviou imagem: %1</translation>
+    </message>
+    <message>
+        <source>The service sent %1 of %2 bytes</source>
+        <translation>O serviço enviou %1 de %2 bytes</translation>
+    </message>
+    <message>
+        <source>The service sent %1 bytes, not the %2 it announced</source>
+        <translation>O serviço enviou %1 bytes, e não os %2 anunciados</translation>
+    </message>
+    <message>
+        <source>The service sent no image: the bytes are not %1</source>
+        <translation>O serviço não enviou imagem: os dados não são uma imagem %1</translation>
+    </message>
+    <message>
+        <source>The service sent no image</source>
+        <translation>O serviço não enviou imagem</translation>
+    </message>
+    <message>
+        <source>a PNG</source>
+        <translation>PNG</translation>
+    </message>
+    <message>
+        <source>a JPEG</source>
+        <translation>JPEG</translation>
+    </message>
+    <message>
+        <source>a WebP</source>
+        <translation>WebP</translation>
+    </message>
+    <message>
+        <source>an AVIF</source>
+        <translation>AVIF</translation>
+    </message>
+    <message>
+        <source>a %1</source>
+        <translation>%1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingChoices</name>
+    <message>
+        <source>Output folder</source>
+        <translation>Pasta de saída</translation>
+    </message>
+    <message>
+        <source>Output folder, keep sub-folders</source>
+        <translation>Pasta de saída, com subpastas</translation>
+    </message>
+    <message>
+        <source>Next to the originals</source>
+        <translation>Ao lado dos originais</translation>
+    </message>
+    <message>
+        <source>Replace originals (originals go to the Trash)</source>
+        <translation>Substituir originais (vão para a Lixeira)</translation>
+    </message>
+    <message>
+        <source>Keep the format</source>
+        <translation>Manter o formato</translation>
+    </message>
+    <message>
+        <source>Smallest of WebP and AVIF</source>
+        <translation>O menor entre WebP e AVIF</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Desligado</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Escalar</translation>
+    </message>
+    <message>
+        <source>Fit within</source>
+        <translation>Ajustar</translation>
+    </message>
+    <message>
+        <source>Cover</source>
+        <translation>Preencher</translation>
+    </message>
+    <message>
+        <source>Thumbnail</source>
+        <translation>Miniatura</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>Sistema</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>Claro</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>Escuro</translation>
+    </message>
+</context>
+<context>
+    <name>SettingStore</name>
+    <message>
+        <source>The API key could not be saved: %1</source>
+        <translation>Não foi possível salvar a chave de API: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsBridge</name>
+    <message numerus="yes">
+        <source> (%n compressions this month)</source>
+        <translation>
+            <numerusform> (%n compressão neste mês)</numerusform>
+            <numerusform> (%n compressões neste mês)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Key valid</source>
+        <translation>Chave válida</translation>
+    </message>
+    <message>
+        <source>Key valid, monthly limit reached</source>
+        <translation>Chave válida, limite mensal atingido</translation>
+    </message>
+    <message>
+        <source>Key refused</source>
+        <translation>Chave recusada</translation>
+    </message>
+    <message>
+        <source>Could not check the key</source>
+        <translation>Não foi possível verificar a chave</translation>
+    </message>
+</context>
+<context>
+    <name>SplitHandle</name>
+    <message>
+        <source>Split between original and compressed</source>
+        <translation>Divisão entre original e comprimida</translation>
+    </message>
+    <message>
+        <source>Drag left or right; keys 1, 2 and 3 put it at the left edge, the middle or the right edge.</source>
+        <translation>Arraste para a esquerda ou a direita; as teclas 1, 2 e 3 a levam à borda esquerda, ao meio ou à borda direita.</translation>
+    </message>
+</context>
+<context>
+    <name>TaskPipeline</name>
+    <message>
+        <source>Cannot move the original to the Trash: %1</source>
+        <translation>Não é possível mover o original para a Lixeira: %1</translation>
+    </message>
+    <message>
+        <source>The earlier output %1 changed while it was copied</source>
+        <translation>O resultado anterior %1 mudou durante a cópia</translation>
+    </message>
+    <message>
+        <source>Cannot copy %1: %2</source>
+        <translation>Não é possível copiar %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write to %1: %2</source>
+        <translation>Não é possível gravar em %1: %2</translation>
+    </message>
+    <message>
+        <source>No output folder chosen</source>
+        <translation>Nenhuma pasta de saída escolhida</translation>
+    </message>
+    <message>
+        <source>Cannot create the output folder %1</source>
+        <translation>Não é possível criar a pasta de saída %1</translation>
+    </message>
+    <message>
+        <source>Cannot create the folder %1</source>
+        <translation>Não é possível criar a pasta %1</translation>
+    </message>
+</context>
+<context>
+    <name>TaskRowModel</name>
+    <message>
+        <source>uploading</source>
+        <translation>enviando</translation>
+    </message>
+    <message>
+        <source>uploadFail</source>
+        <translation>falha no envio</translation>
+    </message>
+    <message>
+        <source>downloading</source>
+        <translation>baixando</translation>
+    </message>
+    <message>
+        <source>downloadFail</source>
+        <translation>falha no download</translation>
+    </message>
+    <message>
+        <source>success</source>
+        <translation>pronto</translation>
+    </message>
+    <message>
+        <source>skipped</source>
+        <translation>ignorado</translation>
+    </message>
+    <message>
+        <source>cancelled</source>
+        <translation>cancelado</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Processando</translation>
+    </message>
+    <message>
+        <source>uploading, retry %1 of %2</source>
+        <translation>enviando, tentativa %1 de %2</translation>
+    </message>
+    <message>
+        <source>downloading, retry %1 of %2</source>
+        <translation>baixando, tentativa %1 de %2</translation>
+    </message>
+    <message>
+        <source>downloading %1KB</source>
+        <translation>baixando %1 KB</translation>
+    </message>
+    <message>
+        <source>downloading %1%</source>
+        <translation>baixando %1%</translation>
+    </message>
+    <message>
+        <source>Already compressed</source>
+        <translation>Já comprimido</translation>
+    </message>
+    <message>
+        <source>Copied from an earlier output</source>
+        <translation>Copiado de um resultado anterior</translation>
+    </message>
+    <message>
+        <source>, retry %1 of %2</source>
+        <translation>, tentativa %1 de %2</translation>
+    </message>
+    <message>
+        <source>waiting</source>
+        <translation>aguardando</translation>
+    </message>
+    <message>
+        <source>, %1 received</source>
+        <translation>, %1 recebidos</translation>
+    </message>
+    <message>
+        <source>, %1 percent</source>
+        <translation>, %1 por cento</translation>
+    </message>
+    <message>
+        <source>compressed</source>
+        <translation>comprimido</translation>
+    </message>
+    <message>
+        <source>, larger by %1, %2 percent</source>
+        <translation>, %1 maior, %2 por cento</translation>
+    </message>
+    <message>
+        <source>, saved %1, %2 percent</source>
+        <translation>, economizados %1, %2 por cento</translation>
+    </message>
+    <message>
+        <source>already compressed</source>
+        <translation>já comprimido</translation>
+    </message>
+    <message>
+        <source>upload failed</source>
+        <translation>falha no envio</translation>
+    </message>
+    <message>
+        <source>download failed</source>
+        <translation>falha no download</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>interrompido</translation>
+    </message>
+</context>
+<context>
+    <name>TinyImageInfoController</name>
+    <message>
+        <source>Settings unavailable: %1</source>
+        <translation>Configurações indisponíveis: %1</translation>
+    </message>
+    <message>
+        <source>Already compressed</source>
+        <translation>Já comprimido</translation>
+    </message>
+</context>
+<context>
+    <name>TinyServiceClient</name>
+    <message>
+        <source>No API key</source>
+        <translation>Sem chave de API</translation>
+    </message>
+    <message>
+        <source>Invalid API host &quot;%1&quot;</source>
+        <translation>Servidor de API inválido &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>The service gave no output to fetch</source>
+        <translation>O serviço não informou nenhum resultado para baixar</translation>
+    </message>
+    <message>
+        <source>The service gave an unusable output address</source>
+        <translation>O serviço informou um endereço de resultado inutilizável</translation>
+    </message>
+    <message>
+        <source>The service gave an output address that is not https</source>
+        <translation>O serviço informou um endereço de resultado sem https</translation>
+    </message>
+    <message>
+        <source>The service gave an unusable output type</source>
+        <translation>O serviço informou um tipo de resultado inutilizável</translation>
+    </message>
+    <message>
+        <source>Output on an unexpected host</source>
+        <translation>Resultado em um servidor inesperado</translation>
+    </message>
+</context>
+<context>
+    <name>ZoomBar</name>
+    <message>
+        <source>Zoom out (−)</source>
+        <translation>Diminuir zoom (−)</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Diminuir zoom</translation>
+    </message>
+    <message>
+        <source>Zoom in (+)</source>
+        <translation>Aumentar zoom (+)</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Aumentar zoom</translation>
+    </message>
+    <message>
+        <source>Fit</source>
+        <translation>Ajustar</translation>
+    </message>
+    <message>
+        <source>One image pixel per screen pixel (0)</source>
+        <translation>Um pixel da imagem por pixel da tela (0)</translation>
+    </message>
+    <message>
+        <source>The whole image (F)</source>
+        <translation>A imagem inteira (F)</translation>
+    </message>
+    <message>
+        <source>Show at 1:1</source>
+        <translation>Mostrar em 1:1</translation>
+    </message>
+    <message>
+        <source>Fit to the window</source>
+        <translation>Ajustar à janela</translation>
+    </message>
+    <message>
+        <source>F fits the image, 0 shows it at 1:1</source>
+        <translation>F ajusta a imagem, 0 a mostra em 1:1</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Try &apos;quillby-cli --help&apos;.</source>
+        <translation>Tente &quot;quillby-cli --help&quot;.</translation>
+    </message>
+</context>
+</TS>
