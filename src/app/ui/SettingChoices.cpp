@@ -2,6 +2,7 @@
 #include "SettingChoices.h"
 
 #include "AppearanceMonitor.h"
+#include "EngineChoice.h"
 #include "OutputOptions.h"
 #include "OutputPlacement.h"
 
@@ -65,6 +66,19 @@ QString resizeText(OutputOptions::Resize resize)
     return {};
 }
 
+QString engineText(EngineChoice::Choice choice)
+{
+    switch (choice) {
+    case EngineChoice::Choice::Automatic:
+        return SettingChoices::tr("Automatic");
+    case EngineChoice::Choice::Service:
+        return SettingChoices::tr("TinyPNG");
+    case EngineChoice::Choice::Local:
+        return SettingChoices::tr("This computer");
+    }
+    return {};
+}
+
 } // namespace
 
 SettingChoices::SettingChoices(QObject *parent)
@@ -104,6 +118,14 @@ QVariantList SettingChoices::appearances()
         text[0] = text[0].toUpper(); // "system" reads "System"
         list << choice(name, text);
     }
+    return list;
+}
+
+QVariantList SettingChoices::engines()
+{
+    QVariantList list;
+    for (const EngineChoice::Choice engine : EngineChoice::Choices)
+        list << choice(EngineChoice::name(engine), engineText(engine));
     return list;
 }
 
