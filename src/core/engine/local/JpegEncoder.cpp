@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JpegEncoder.h"
 
+#include "CancelScope.h"
 #include "JpegErrorManager.h"
 #include "LocalFailure.h"
 
@@ -32,10 +33,19 @@ QByteArray encodeJpeg(const Raster &raster, int quality, bool grey, const QByteA
     JpegErrorManager errors;
     Compress c;
     std::vector<unsigned char> line(std::size_t(raster.width()) * 3);
-    if (setjmp(errors.jump))
+    if (setjmp(errors.jump)) {
+        CancelScope::check();
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libjpeg: %1").arg(QString::fromLatin1(errors.message)));
+    }
     c.info.err = errors.install();
     jpeg_create_compress(&c.info);
+    // The optimized, progressive passes at the end take the longest: Stop jumps out of them.
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = [](j_common_ptr info) {
+        if (CancelScope::cancelled())
+            std::longjmp(reinterpret_cast<JpegErrorManager *>(info->err)->jump, 1);
+    };
+    c.info.progress = &progress;
     c.created = true;
     jpeg_mem_dest(&c.info, &c.buffer, &c.size);
     c.info.image_width = JDIMENSION(raster.width());

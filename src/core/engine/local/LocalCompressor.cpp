@@ -2,6 +2,7 @@
 #include "LocalCompressor.h"
 
 #include "AvifEncoder.h"
+#include "CancelScope.h"
 #include "ExifSubset.h"
 #include "ImageHeader.h"
 #include "JpegDecoder.h"
@@ -253,6 +254,7 @@ LocalResult LocalCompressor::compress(const LocalRequest &request, const std::at
 LocalResult LocalCompressor::compressBytes(const QByteArray &bytes, const LocalRequest &request,
                                            const std::atomic_bool &cancelled)
 {
+    const CancelScope scope(cancelled);
     try {
         return run(bytes, request, cancelled);
     } catch (const LocalError &error) {

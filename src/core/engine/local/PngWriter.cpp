@@ -4,6 +4,8 @@
 #include "LocalFailure.h"
 
 #include <libdeflate.h>
+
+#include "CancelScope.h"
 #include <zlib.h>
 
 #include <algorithm>
@@ -161,6 +163,7 @@ QByteArray PngWriter::write(const Image &image, const OutputMetadata &metadata)
         const Image trial = sample(image);
         qsizetype smallest = -1;
         for (int strategy : strategies) {
+            CancelScope::check();
             const qsizetype size = zlibCompress(filtered(trial, strategy), 6).size();
             if (smallest < 0 || size < smallest) {
                 smallest = size;
@@ -168,7 +171,9 @@ QByteArray PngWriter::write(const Image &image, const OutputMetadata &metadata)
             }
         }
     }
+    CancelScope::check();
     const QByteArray idat = zlibCompress(filtered(image, best), 12);
+    CancelScope::check();
 
     QByteArray out("\x89PNG\r\n\x1a\n", 8);
     QByteArray ihdr;

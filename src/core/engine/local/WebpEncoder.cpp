@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WebpEncoder.h"
 
+#include "CancelScope.h"
 #include "LocalFailure.h"
 
 #include <webp/encode.h>
@@ -46,6 +47,8 @@ QByteArray encode(const Raster &raster, WebPConfig &config)
     WebPMemoryWriterInit(&writer);
     picture.writer = WebPMemoryWrite;
     picture.custom_ptr = &writer;
+    // A large picture takes seconds: Stop ends it between rows.
+    picture.progress_hook = [](int, const WebPPicture *) { return CancelScope::cancelled() ? 0 : 1; };
     const bool ok = WebPEncode(&config, &picture);
     const int error = picture.error_code;
     WebPPictureFree(&picture);
@@ -53,6 +56,8 @@ QByteArray encode(const Raster &raster, WebPConfig &config)
     if (ok)
         out = QByteArray(reinterpret_cast<const char *>(writer.mem), qsizetype(writer.size));
     WebPMemoryWriterClear(&writer);
+    if (error == VP8_ENC_ERROR_USER_ABORT)
+        throw LocalError(LocalFailure::Cancelled, QString());
     if (!ok)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp failed (%1)").arg(error));
     return out;
