@@ -3,6 +3,7 @@
 
 #include "CancelScope.h"
 #include "JpegErrorManager.h"
+#include "OutputMetadata.h"
 #include "LocalFailure.h"
 
 #include <cstdlib>
@@ -28,7 +29,8 @@ struct Compress
 
 namespace {
 
-QByteArray encodeJpeg(const Raster &raster, int quality, bool grey, const QByteArray &exif, bool smallest)
+QByteArray encodeJpeg(const Raster &raster, int quality, bool grey, const QByteArray &exif, const QByteArray &icc,
+                      bool smallest)
 {
     JpegErrorManager errors;
     Compress c;
@@ -64,6 +66,8 @@ QByteArray encodeJpeg(const Raster &raster, int quality, bool grey, const QByteA
         const QByteArray app1 = QByteArray("Exif\0\0", 6) + exif;
         jpeg_write_marker(&c.info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(app1.constData()), unsigned(app1.size()));
     }
+    if (OutputMetadata::iccFits(icc, grey))
+        jpeg_write_icc_profile(&c.info, reinterpret_cast<const JOCTET *>(icc.constData()), unsigned(icc.size()));
     const int channels = raster.channels();
     while (c.info.next_scanline < c.info.image_height) {
         const uint8_t *src = raster.row(int(c.info.next_scanline));
@@ -82,12 +86,12 @@ QByteArray encodeJpeg(const Raster &raster, int quality, bool grey, const QByteA
 
 } // namespace
 
-QByteArray JpegEncoder::encode(const Raster &raster, int quality, bool grey, const QByteArray &exif)
+QByteArray JpegEncoder::encode(const Raster &raster, int quality, bool grey, const QByteArray &exif, const QByteArray &icc)
 {
-    return encodeJpeg(raster, quality, grey, exif, true);
+    return encodeJpeg(raster, quality, grey, exif, icc, true);
 }
 
 QByteArray JpegEncoder::encodeQuick(const Raster &raster, int quality, bool grey)
 {
-    return encodeJpeg(raster, quality, grey, {}, false);
+    return encodeJpeg(raster, quality, grey, {}, {}, false);
 }

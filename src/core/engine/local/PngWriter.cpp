@@ -181,6 +181,9 @@ QByteArray PngWriter::write(const Image &image, const OutputMetadata &metadata)
     put32(ihdr, uint32_t(image.height));
     ihdr.append(char(image.bitDepth)).append(char(image.colorType)).append('\0').append('\0').append('\0');
     chunk(out, "IHDR", ihdr);
+    // The profile before PLTE and IDAT, as PNG asks; only one that fits the pixels written.
+    if (OutputMetadata::iccFits(metadata.icc, image.colorType == 0 || image.colorType == 4))
+        chunk(out, "iCCP", QByteArray("icc\0\0", 5) + zlibCompress(std::vector<uint8_t>(metadata.icc.begin(), metadata.icc.end()), 9));
     if (!metadata.exif.isEmpty())
         chunk(out, "eXIf", metadata.exif);
     if (image.colorType == 3) {

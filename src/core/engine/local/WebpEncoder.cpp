@@ -3,23 +3,28 @@
 
 #include "CancelScope.h"
 #include "LocalFailure.h"
+#include "OutputMetadata.h"
 
 #include <webp/encode.h>
 #include <webp/mux.h>
 
 namespace {
 
-QByteArray withExif(QByteArray webp, const QByteArray &exif)
+QByteArray withMetadata(QByteArray webp, const QByteArray &exif, const QByteArray &icc)
 {
-    if (exif.isEmpty())
+    const bool withIcc = OutputMetadata::iccFits(icc, false);
+    if (exif.isEmpty() && !withIcc)
         return webp;
     WebPData image{reinterpret_cast<const uint8_t *>(webp.constData()), size_t(webp.size())};
     WebPMux *mux = WebPMuxCreate(&image, 0);
     if (!mux)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebpmux could not read our own output"));
     WebPData chunk{reinterpret_cast<const uint8_t *>(exif.constData()), size_t(exif.size())};
+    WebPData profile{reinterpret_cast<const uint8_t *>(icc.constData()), size_t(icc.size())};
     WebPData assembled{nullptr, 0};
-    const bool ok = WebPMuxSetChunk(mux, "EXIF", &chunk, 0) == WEBP_MUX_OK && WebPMuxAssemble(mux, &assembled) == WEBP_MUX_OK;
+    const bool ok = (exif.isEmpty() || WebPMuxSetChunk(mux, "EXIF", &chunk, 0) == WEBP_MUX_OK)
+        && (!withIcc || WebPMuxSetChunk(mux, "ICCP", &profile, 0) == WEBP_MUX_OK)
+        && WebPMuxAssemble(mux, &assembled) == WEBP_MUX_OK;
     WebPMuxDelete(mux);
     if (!ok)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebpmux could not add the metadata"));
@@ -65,20 +70,21 @@ QByteArray encode(const Raster &raster, WebPConfig &config)
 
 } // namespace
 
-QByteArray WebpEncoder::encodeLossy(const Raster &raster, int quality, const QByteArray &exif, int effort)
+QByteArray WebpEncoder::encodeLossy(const Raster &raster, int quality, const QByteArray &exif, int effort,
+                                    const QByteArray &icc)
 {
     WebPConfig config;
     if (!WebPConfigPreset(&config, WEBP_PRESET_DEFAULT, float(quality)))
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp could not start"));
     config.method = effort;
-    return withExif(encode(raster, config), exif);
+    return withMetadata(encode(raster, config), exif, icc);
 }
 
-QByteArray WebpEncoder::encodeLossless(const Raster &raster, const QByteArray &exif)
+QByteArray WebpEncoder::encodeLossless(const Raster &raster, const QByteArray &exif, const QByteArray &icc)
 {
     WebPConfig config;
     if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, 7))
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp could not start"));
     config.exact = 0;
-    return withExif(encode(raster, config), exif);
+    return withMetadata(encode(raster, config), exif, icc);
 }
