@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliBatch.h"
 
+#include <QCoreApplication>
+
 #include "FolderWatcher.h"
 #include "InputCollector.h"
 #include "OutputIndex.h"
@@ -65,6 +67,9 @@ CliBatch::CliBatch(CliOptions options, CliReporter::Style style, QObject *parent
         // Every later file would be refused the same way: the run ends with this batch.
         if (m_watcher)
             m_watcher->close();
+    });
+    connect(&m_controller, &TinyImageInfoController::engineSwitched, this, [this](ServiceFailure::Kind kind) {
+        m_reporter.switchedToLocal(stoppedWords(kind));
     });
     // Files compressed in this run will not be known as done next time.
     connect(&m_controller, &TinyImageInfoController::resumeUnavailable, this,
@@ -131,11 +136,24 @@ QCoro::Task<> CliBatch::begin()
             end(128 + *m_interruptedBy);
             co_return;
         }
-        if (!key || key->isEmpty()) {
+        EngineChoice::Choice engine = EngineChoice::Default;
+        if (m_options.engine)
+            engine = *m_options.engine;
+        else
+            engine = co_await EngineChoice::stored(m_settings);
+        const bool haveKey = key && !key->isEmpty();
+        if (!haveKey && engine == EngineChoice::Choice::Service) {
             m_reporter.error(tr("no API key: set QUILLBY_API_KEY or save a key in quillby's settings"));
             end(UsageError);
             co_return;
         }
+        if (!haveKey && engine == EngineChoice::Choice::Automatic)
+            m_reporter.note(QCoreApplication::translate(
+                "CliBatch", "no API key: compressing on this computer (--engine tinypng to use the service)"));
+        // Chosen once for the whole run.
+        m_controller.setEngineOverride(engine);
+        if (m_options.pixelLimit)
+            m_controller.setPixelLimit(*m_options.pixelLimit);
 
         options = m_options.applyTo(co_await OutputOptions::stored(m_settings));
         const OutputPlacement stored = co_await OutputPlacement::stored(m_settings);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliOptions.h"
 
+#include "LocalEngine.h"
 #include "ParallelTransfers.h"
 #include "SettingStore.h"
 
@@ -47,6 +48,17 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
     const QCommandLineOption preserve(QStringLiteral("preserve"),
                                       tr("Keep metadata: any of copyright,creation,location."),
                                       QStringLiteral("LIST"));
+    const QCommandLineOption engine(
+        QStringLiteral("engine"),
+        QStringLiteral("Compress with: auto (TinyPNG when a key is stored, else this computer; this computer "
+                       "when the month is used up or the service is out of reach), tinypng or local "
+                       "(default: the stored setting, else auto)."),
+        QStringLiteral("ENGINE"));
+    const QCommandLineOption pixelLimit(
+        QStringLiteral("pixel-limit"),
+        QStringLiteral("On this computer, refuse pictures of more than N megapixels (default %1).")
+            .arg(LocalEngine::DefaultPixelLimit / 1'000'000),
+        QStringLiteral("N"));
     const QCommandLineOption watch(QStringLiteral("watch"),
                                    tr("Keep running and compress each picture that arrives in the "
                                       "folders, once it is whole."));
@@ -59,8 +71,8 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
     const QCommandLineOption help(QStringLiteral("help"), tr("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"), tr("Show the version."));
     for (const QCommandLineOption &option :
-         {output, suffix, replace, jobs, force, watch, convert, background, resize, preserve, json, quiet, verbose, help,
-          version})
+         {output, suffix, replace, jobs, force, watch, convert, background, resize, preserve, engine, pixelLimit, json,
+          quiet, verbose, help, version})
         parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("PATH"), tr("Image files or folders."),
                                  QStringLiteral("PATH..."));
@@ -89,7 +101,8 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
 
     CliOptions &options = parsed.options;
     // A repeated option would silently drop all but one value.
-    for (const QCommandLineOption &single : {output, suffix, jobs, convert, background, resize, preserve}) {
+    for (const QCommandLineOption &single :
+         {output, suffix, jobs, convert, background, resize, preserve, engine, pixelLimit}) {
         if (parser.values(single).size() > 1)
             return usageError(tr("--%1 given more than once").arg(single.names().constLast()));
     }
@@ -145,6 +158,19 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
         if (!parsedPreserve.parsePreserve(parser.value(preserve), &why))
             return usageError(QStringLiteral("--preserve ") + why);
         options.preserve = parser.value(preserve);
+    }
+    if (parser.isSet(engine)) {
+        options.engine = EngineChoice::parse(parser.value(engine), &why);
+        if (!options.engine)
+            return usageError(QStringLiteral("--engine ") + why);
+    }
+    if (parser.isSet(pixelLimit)) {
+        bool ok = false;
+        const qint64 megapixels = parser.value(pixelLimit).toLongLong(&ok);
+        // Past 10 000 megapixels the pixels alone would not fit in any machine's memory.
+        if (!ok || megapixels < 1 || megapixels > 10'000)
+            return usageError(QStringLiteral("--pixel-limit wants a whole number of megapixels from 1 to 10000"));
+        options.pixelLimit = megapixels * 1'000'000;
     }
     options.json = parser.isSet(json);
     options.quiet = parser.isSet(quiet);

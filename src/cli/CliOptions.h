@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "EngineChoice.h"
 #include "OutputOptions.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,8 @@ public:
     std::optional<QString> background;             // --background
     std::optional<QString> resize;                 // --resize, as the preference file keeps it
     std::optional<QString> preserve;               // --preserve
+    std::optional<EngineChoice::Choice> engine;    // --engine
+    std::optional<qint64> pixelLimit;              // --pixel-limit, in pixels
 
     // The stored options with the ones given here put over them.
     OutputOptions applyTo(OutputOptions stored) const;

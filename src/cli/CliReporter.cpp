@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliReporter.h"
 
+#include <QCoreApplication>
+
 #include "ByteSize.h"
 
 #include <nlohmann/json.hpp>
@@ -138,6 +140,12 @@ void CliReporter::console(const QString &text)
     writeErr(text);
 }
 
+void CliReporter::switchedToLocal(const QString &why)
+{
+    m_switchedWhy = why;
+    note(tr("%1: the rest is compressed on this computer").arg(why));
+}
+
 void CliReporter::finish(const std::optional<QString> &stoppedReason, bool interrupted)
 {
     m_ticker.stop();
@@ -163,6 +171,8 @@ void CliReporter::finish(const std::optional<QString> &stoppedReason, bool inter
                        .arg(percent, 0, 'f', 1);
     }
     summary += tr(" in %1 s").arg(double(m_clock.isValid() ? m_clock.elapsed() : 0) / 1000.0, 0, 'f', 1);
+    if (!m_switchedWhy.isEmpty())
+        summary += tr("; moved to this computer: %1").arg(m_switchedWhy);
     if (interrupted)
         summary += tr("; interrupted");
     else if (stoppedReason)
@@ -186,6 +196,14 @@ QString CliReporter::describe(const TaskOutcome &outcome)
             line += QStringLiteral(" -> ") + outcome.output;
         if (!outcome.copiedFrom.isEmpty())
             line += tr(" (copied from an earlier output)");
+        if (outcome.engine == QLatin1String("local"))
+            line += tr(" (this computer)");
+        else if (outcome.engine)
+            line += tr(" (TinyPNG)");
+        if (!outcome.note.isEmpty())
+            line += QStringLiteral(" (") + outcome.note + QLatin1Char(')');
+        else if (outcome.keptOriginal)
+            line += tr(" (already as small as it gets)");
         return line;
     }
     case Kind::Skipped:
@@ -214,6 +232,10 @@ QByteArray CliReporter::toJsonLine(const TaskOutcome &outcome)
         line["reason"] = utf8(outcome.reason);
     if (!outcome.copiedFrom.isEmpty())
         line["copiedFrom"] = utf8(outcome.copiedFrom);
+    if (outcome.engine)
+        line["engine"] = utf8(*outcome.engine);
+    if (outcome.keptOriginal)
+        line["keptOriginal"] = true;
     // A name that is not valid UTF-8 must not end the run: its bad bytes become U+FFFD.
     return QByteArray::fromStdString(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }

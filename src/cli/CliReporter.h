@@ -47,6 +47,8 @@ public:
     void note(const QString &text);
     // A developer console line on stderr, kept clear of the bar.
     void console(const QString &text);
+    // Automatic moved the rest of the batch to this computer: said on stderr now and in the summary.
+    void switchedToLocal(const QString &why);
     // Stops the bar and writes the summary (not when quiet).
     void finish(const std::optional<QString> &stoppedReason, bool interrupted);
 
@@ -79,6 +81,7 @@ private:
     int m_skipped = 0;
     int m_failed = 0;
     int m_cancelled = 0;
+    QString m_switchedWhy; // empty unless the batch moved to this computer
     qint64 m_inputBytes = 0; // of the files that succeeded
     qint64 m_savedBytes = 0;
 };

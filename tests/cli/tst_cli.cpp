@@ -338,7 +338,8 @@ private slots:
 
         QMap<QString, QString> outputOf;
         for (const json &line : run.lines) {
-            QCOMPARE(line.size(), size_t(5));
+            QCOMPARE(line.size(), size_t(6));
+            QCOMPARE(line.at("engine"), "tinypng");
             const QString file = QString::fromStdString(line.at("file").get<std::string>());
             QVERIFY2(images.contains(file), qPrintable(file));
             QCOMPARE(line.at("status"), "success");
@@ -511,7 +512,9 @@ private slots:
             return ScriptedResponse::json(status, R"({"error":"Nope","message":"Not with this account."})");
         });
         CliRun run;
-        runCli(QStringList{"--json", "-j", "1", "-o", "out", inDir()} + (watch ? QStringList{"--watch"} : QStringList()),
+        // The service alone: Automatic would go on with this computer after a used-up month.
+        runCli(QStringList{"--json", "--engine", "tinypng", "-j", "1", "-o", "out", inDir()}
+                   + (watch ? QStringList{"--watch"} : QStringList()),
                run);
         if (QTest::currentTestFailed())
             return;
@@ -524,6 +527,88 @@ private slots:
         }
         QVERIFY2(run.err.contains("uploads stopped: " + reason.toUtf8()), qPrintable(run.summary()));
         QVERIFY(filesUnder(outDir()).isEmpty());
+    }
+
+    // --engine, the key and the service decide which engine makes each output; each line and
+    // JSON object names it. Real pictures, so this computer has something to compress.
+    void engineChoice_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("withKey");
+        QTest::addColumn<int>("serviceStatus"); // what each upload is answered with; 0: served
+        QTest::addColumn<QString>("engine");    // of every output
+        QTest::addColumn<int>("uploads");
+        QTest::addColumn<QByteArray>("note");   // said once on stderr; empty: nothing of the engine
+        QTest::addColumn<bool>("largeRefused"); // the 16-megapixel picture fails, the others do not
+
+        const QByteArray noKey("no API key: compressing on this computer");
+        QTest::newRow("auto without a key") << QStringList() << false << 0 << "local" << 0 << noKey << false;
+        QTest::newRow("auto with a key") << QStringList{"--engine", "auto"} << true << 0 << "tinypng" << 3 << QByteArray()
+                                         << false;
+        QTest::newRow("auto, month used up") << QStringList() << true << 429 << "local" << 1
+                                             << QByteArray("Monthly limit reached: the rest is compressed on this computer")
+                                             << false;
+        QTest::newRow("tinypng") << QStringList{"--engine", "tinypng"} << true << 0 << "tinypng" << 3 << QByteArray()
+                                 << false;
+        QTest::newRow("local with a key") << QStringList{"--engine", "local"} << true << 0 << "local" << 0 << QByteArray()
+                                          << false;
+        QTest::newRow("local under a pixel limit") << QStringList{"--engine", "local", "--pixel-limit", "1"} << true << 0
+                                                   << "local" << 0 << QByteArray() << true;
+    }
+
+    void engineChoice()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, withKey);
+        QFETCH(int, serviceStatus);
+        QFETCH(QString, engine);
+        QFETCH(int, uploads);
+        QFETCH(QByteArray, note);
+        QFETCH(bool, largeRefused);
+        QByteArray pictures = qgetenv("QUILLBY_PICTURES");
+        if (pictures.isEmpty())
+            pictures = QDir::homePath().toLocal8Bit() + "/.cache/quillby/pictures";
+        const QString large = QStringLiteral("symbolic-d.webp"); // 4096 x 4096
+        const QStringList real{QStringLiteral("skimage/chelsea.png"), QStringLiteral("skimage/rocket.jpg"),
+                               QStringLiteral("backgrounds/") + large};
+        for (const QString &picture : real) {
+            const QString from = QString::fromLocal8Bit(pictures) + QLatin1Char('/') + picture;
+            if (!QFileInfo::exists(from))
+                QSKIP("the real pictures are missing: run scripts/pictures");
+            QVERIFY(QFile::copy(from, path(QStringLiteral("in/") + QFileInfo(picture).fileName())));
+        }
+        if (serviceStatus != 0) {
+            m_service->setHandler([serviceStatus](const RecordedRequest &) {
+                return ScriptedResponse::json(serviceStatus, R"({"error":"TooManyRequests","message":"Used up."})");
+            });
+        }
+        QProcessEnvironment env = environment();
+        if (!withKey) {
+            env = environmentWithoutStores();
+            env.remove(QStringLiteral("QUILLBY_API_KEY"));
+        }
+        CliRun run;
+        runCli(QStringList{"--json", "-j", "1", "-o", "out"} + options + QStringList{inDir()}, run, env);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == (largeRefused ? 1 : 0), qPrintable(run.summary()));
+        QCOMPARE(run.lines.size(), size_t(real.size()));
+        for (const json &line : run.lines) {
+            const bool refused = largeRefused && QString::fromStdString(line.at("file").get<std::string>()).endsWith(large);
+            QCOMPARE(QString::fromStdString(line.at("status").get<std::string>()),
+                     refused ? QStringLiteral("uploadFail") : QStringLiteral("success"));
+            if (refused)
+                QVERIFY2(!line.contains("engine"), line.dump().c_str());
+            else
+                QCOMPARE(QString::fromStdString(line.at("engine").get<std::string>()), engine);
+        }
+        QCOMPARE(this->uploads(), uploads);
+        if (note.isEmpty())
+            QVERIFY2(!run.err.contains("on this computer"), qPrintable(run.summary()));
+        else
+            QVERIFY2(run.err.count(note) == 1, qPrintable(run.summary()));
+        if (serviceStatus != 0)
+            QVERIFY2(run.err.contains("moved to this computer: Monthly limit reached"), qPrintable(run.summary()));
     }
 
     // A transient answer is tried again by the pipeline, as in the app.
@@ -846,7 +931,14 @@ private slots:
                                               << QByteArray("--suffix cannot contain");
         QTest::newRow("missing path") << QStringList{"-o", "out", "in", "in/gone.png"} << true
                                       << QByteArray("in/gone.png: no such file or folder");
-        QTest::newRow("no key") << QStringList{"-o", "out", "in"} << false << QByteArray("no API key");
+        QTest::newRow("no key for the service") << QStringList{"--engine", "tinypng", "-o", "out", "in"} << false
+                                                << QByteArray("no API key");
+        QTest::newRow("unknown engine") << QStringList{"--engine", "gpu", "-o", "out", "in"} << true
+                                        << QByteArray("--engine wants one of auto, tinypng, local");
+        QTest::newRow("no pixel limit") << QStringList{"--pixel-limit", "0", "-o", "out", "in"} << true
+                                        << QByteArray("--pixel-limit wants a whole number of megapixels");
+        QTest::newRow("pixel limit not a number") << QStringList{"--pixel-limit", "lots", "-o", "out", "in"} << true
+                                                  << QByteArray("--pixel-limit wants a whole number of megapixels");
         QTest::newRow("no output folder") << QStringList{"in"} << true << QByteArray("no output folder");
         QTest::newRow("replace with output") << QStringList{"--replace", "-o", "out", "in"} << true
                                              << QByteArray("--replace cannot be used with --output");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConsoleCapture.h"
 #include "CredentialStore.h"
+#include "EngineChoice.h"
 #include "PreferenceStore.h"
 #include "OutputIndex.h"
 #include "SettingStore.h"
@@ -221,6 +222,8 @@ private slots:
             [] { return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }(); });
         m_store->setApiKey(apiKey);
         m_store->setSavePath(outDir());
+        // The service's own behaviour is under test here: no move to this computer.
+        m_store->setPreference(QString::fromLatin1(EngineChoice::Key), QStringLiteral("tinypng"));
         m_controller = std::make_unique<TinyImageInfoController>(
             *m_store, AppEnvironment::fromValues(m_service->hostPort(), TestService::caFile()));
         m_controller->setOutputIndex(std::make_shared<OutputIndex>(m_dir->filePath(QStringLiteral("outputs.sqlite"))));

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QColorSpace>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -272,7 +273,50 @@ private slots:
     void leftAsIs();
     void neverLarger();
     void cancelled();
+    void colourProfileKept_data();
+    void colourProfileKept();
 };
+
+void TestLocalCompressor::colourProfileKept_data()
+{
+    QTest::addColumn<QByteArray>("format"); // of the original
+    QTest::addColumn<QString>("convert");
+    const QList<QByteArray> formats{"png", "jpg", "webp"};
+    for (const QByteArray &format : formats) {
+        for (const QString convert : {QStringLiteral("keep"), QStringLiteral("png"), QStringLiteral("jpeg"),
+                                      QStringLiteral("webp"), QStringLiteral("avif")})
+            QTest::addRow("%s to %s", format.constData(), qPrintable(convert)) << format << convert;
+    }
+}
+
+// A photo with a wide-gamut profile keeps it in every output: without it the same numbers
+// show duller colours.
+void TestLocalCompressor::colourProfileKept()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(QString, convert);
+    QImage photo = decodedWithQt(picture(QStringLiteral("skimage/chelsea.png")));
+    if (photo.isNull())
+        QSKIP("the real pictures are missing: run scripts/pictures");
+    photo.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    const QByteArray original = encoded(photo, format.constData(), 95);
+    QCOMPARE(decodedWithQt(original).colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+
+    OutputOptions options;
+    QString why;
+    options.convert = *OutputOptions::parseConvert(convert, &why);
+    const LocalResult result = compress(original, options);
+    QVERIFY2(result.outcome == LocalResult::Outcome::Compressed || result.outcome == LocalResult::Outcome::KeptOriginal,
+             qPrintable(result.detail));
+    if (result.mediaType == QLatin1String("image/avif")) {
+        // Qt 6.4 reads no AVIF: the profile is the 'colr' box of type 'prof' with its bytes.
+        const QByteArray profile = QColorSpace(QColorSpace::DisplayP3).iccProfile();
+        QVERIFY(result.bytes.contains("colrprof"));
+        QVERIFY(result.bytes.contains(profile.mid(128, 64)));
+        return;
+    }
+    QCOMPARE(decodedWithQt(result.bytes).colorSpace(), QColorSpace(QColorSpace::DisplayP3));
+}
 
 void TestLocalCompressor::codecs_data()
 {

@@ -12,6 +12,10 @@ Item {
 
     property alias field: apiKeyField
     property alias getApiKeyButton: getApiKeyButton
+    property alias compressHereButton: compressHereButton
+    // Files are waiting for a key: they can go to this computer instead.
+    property bool offerLocal: false
+    signal localChosen()
 
     width: parent ? parent.width : 0
     height: 65
@@ -53,6 +57,18 @@ Item {
             Accessible.role: Accessible.Link
             Accessible.name: text
             Accessible.description: qsTr("Opens the TinyPNG developer page in the web browser")
+        }
+        Item { width: 12; height: 1; visible: compressHereButton.visible }
+        Button {
+            id: compressHereButton
+            objectName: "compressHereButton"
+            anchors.verticalCenter: parent.verticalCenter
+            visible: row.offerLocal
+            highlighted: true
+            text: qsTr("Compress on this computer")
+            Accessible.name: text
+            Accessible.description: qsTr("Compresses the files without a key, on this computer, from now on")
+            onClicked: row.localChosen()
         }
     }
 

@@ -4,7 +4,7 @@ import QtQuick.Dialogs
 import Quillby
 
 // The settings sheet's content: the API key, the output folder, where outputs go, the
-// service's options, the parallel transfers and the appearance, one row each.
+// service's options, the engine, the parallel transfers and the appearance, one row each.
 // There is no save button: each change goes to the settings store the moment it is made. The
 // fields start empty (the count at its default) and are filled from the store once it answers.
 Rectangle {
@@ -19,6 +19,11 @@ Rectangle {
     property alias outputSuffixField: outputModeRow.suffixField
     property alias parallelTransfersBox: parallelTransfersRow.box
     property alias appearanceBox: appearanceRow.box
+    property alias engineBox: engineRow.box
+    property alias compressHereButton: apiKeyRow.compressHereButton
+    // Opened because files came with no key: offer to compress them on this computer.
+    property bool offerLocal: false
+    signal localChosen()
     property alias convertBox: convertRow.convertBox
     property alias backgroundField: convertRow.backgroundField
     property alias resizeBox: resizeRow.resizeBox
@@ -43,6 +48,8 @@ Rectangle {
 
         ApiKeyRow {
             id: apiKeyRow
+            offerLocal: view.offerLocal
+            onLocalChosen: view.localChosen()
         }
         OutputPathRow {
             id: outputPathRow
@@ -65,6 +72,10 @@ Rectangle {
             id: preserveRow
             // The boxes' own padding puts their marks under the field's edge.
             fieldX: outputPathRow.fieldX - 8
+        }
+        EngineRow {
+            id: engineRow
+            fieldX: outputPathRow.fieldX
         }
         ParallelTransfersRow {
             id: parallelTransfersRow

@@ -64,6 +64,9 @@ Rectangle {
             if (missing === null)
                 return
             if (missing === "apiKey") {
+                // The files wait while the sheet is open: a key, or this computer, lets them go.
+                page._waitingForKey = next
+                settingSheet.offerLocal = true
                 _showSettingBottomSheet()
                 Toaster.toastMessage(qsTr("Please enter your TinyPNG Apikey"))
             } else if (missing === "savePath") {
@@ -78,6 +81,36 @@ Rectangle {
     // One dialog per flow, so overlapping flows never share one.
     function _openDialog(component) {
         component.createObject(page).open()
+    }
+
+    // What was asked for when the sheet opened for a missing key.
+    property var _waitingForKey: null
+
+    // "Compress on this computer": stored as the choice, so later files run without asking;
+    // the sheet's "Compress with:" row changes it back.
+    Connections {
+        target: settingSheet
+        function onLocalChosen() {
+            const next = page._waitingForKey
+            page._waitingForKey = null
+            Settings.engine = "local"
+            settingSheet.close()
+            if (next)
+                page._whenReady(next)
+        }
+        function onClosed() {
+            page._waitingForKey = null
+        }
+    }
+
+    // Automatic moved the rest of the batch to this computer: said once.
+    Connections {
+        target: controller
+        function onEngineSwitched(kind) {
+            Toaster.toastMessage(kind === ServiceFailure.MonthlyLimit
+                                 ? qsTr("Monthly limit reached: the rest is compressed on this computer")
+                                 : qsTr("TinyPNG cannot be reached: the rest is compressed on this computer"))
+        }
     }
 
     // A refused key or a used-up month stopped the batch: said once, with the way out.

@@ -13,6 +13,9 @@ Popup {
 
     // The content while the sheet is open, else null.
     readonly property BottomSettingView view: loader.item
+    // Opened because files came with no key: the content offers this computer instead.
+    property bool offerLocal: false
+    signal localChosen()
 
     // The item that had the keyboard when the sheet opened, and whether it showed its ring
     // (reached by Tab or a shortcut): it gets both back.
@@ -32,6 +35,7 @@ Popup {
                 _returnFocus.focusReason = Qt.TabFocusReason
         }
         _returnFocus = null
+        offerLocal = false
     }
 
     parent: Overlay.overlay
@@ -40,7 +44,7 @@ Popup {
     width: parent ? parent.width : 0
     // The content's eight rows, 65 each; in a smaller window it scrolls, leaving a strip of
     // the dimmed window to press.
-    readonly property int fullHeight: 8 * 65
+    readonly property int fullHeight: 9 * 65
     height: parent ? Math.min(fullHeight, parent.height - 48) : fullHeight
     padding: 0
     modal: true
@@ -101,7 +105,10 @@ Popup {
             id: loader
             width: parent.width
             active: sheet.visible
-            sourceComponent: BottomSettingView {}
+            sourceComponent: BottomSettingView {
+                offerLocal: sheet.offerLocal
+                onLocalChosen: sheet.localChosen()
+            }
         }
     }
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "BatchNotifier.h"
 
+#include <QCoreApplication>
+
 #include "ByteSize.h"
 #include "HostActions.h"
 
@@ -156,5 +158,8 @@ QString BatchNotifier::bodyText(const BatchSummary &summary)
         parts << tr("%1 already compressed", "", summary.skipped).arg(grouped(summary.skipped));
     if (summary.cancelled > 0 && lead != Lead::Cancelled)
         parts << tr("%1 stopped", "", summary.cancelled).arg(grouped(summary.cancelled));
+    // Automatic moved part of the batch to this computer: the user should know whose outputs.
+    if (summary.switchedToLocal != ServiceFailure::Kind::None)
+        parts << QCoreApplication::translate("BatchNotifier", "%n compressed on this computer", nullptr, summary.local);
     return parts.join(QStringLiteral(", "));
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QmlTaskController.h"
 
+#include "EngineChoice.h"
+
 #include "BatchNotifier.h"
 
 #include "Console.h"
@@ -25,8 +27,13 @@ namespace {
 QCoro::Task<QVariant> missingSettingOf(SettingStore &settings)
 {
     try {
-        if (!(co_await settings.getApiKey()).has_value())
-            co_return QVariant(QStringLiteral("apiKey"));
+        // With no key, only "This computer" needs none; Automatic asks, offering it.
+        const std::optional<QString> key = co_await settings.getApiKey();
+        if (!key) {
+            const EngineChoice::Choice engine = co_await EngineChoice::stored(settings);
+            if (engine != EngineChoice::Choice::Local)
+                co_return QVariant(QStringLiteral("apiKey"));
+        }
         if (!(co_await settings.getSavePath()).has_value())
             co_return QVariant(QStringLiteral("savePath"));
         co_return QVariant(QString());
@@ -70,6 +77,7 @@ QmlTaskController::QmlTaskController(QObject *parent)
     connect(c, &TinyImageInfoController::runningTasksChanged, this, &QmlTaskController::runningTasksChanged);
     connect(c, &TinyImageInfoController::failedTasksChanged, this, &QmlTaskController::failedTasksChanged);
     connect(c, &TinyImageInfoController::uploadsStopped, this, &QmlTaskController::uploadsStopped);
+    connect(c, &TinyImageInfoController::engineSwitched, this, &QmlTaskController::engineSwitched);
     // The controller tells it once; the console line with the cause is its own.
     connect(c, &TinyImageInfoController::resumeUnavailable, this,
             [] { Toaster::instance().toastMessage(tr("Resume is off for this run")); });

@@ -107,6 +107,8 @@ signals:
     void costTextChanged();
     // The key was refused or the month is used up (ServiceFailure.KeyRefused, .MonthlyLimit).
     void uploadsStopped(ServiceFailure::Kind kind);
+    // Automatic moved the rest of the batch to this computer, because of this failure.
+    void engineSwitched(ServiceFailure::Kind kind);
     void batchFinished(const BatchSummary &summary);
 
 private:

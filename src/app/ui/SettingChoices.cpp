@@ -2,6 +2,7 @@
 #include "SettingChoices.h"
 
 #include "AppearanceMonitor.h"
+#include "EngineChoice.h"
 #include "OutputOptions.h"
 #include "OutputPlacement.h"
 
@@ -80,6 +81,19 @@ QString resizeText(OutputOptions::Resize resize)
     return {};
 }
 
+QString engineText(EngineChoice::Choice choice)
+{
+    switch (choice) {
+    case EngineChoice::Choice::Automatic:
+        return SettingChoices::tr("Automatic");
+    case EngineChoice::Choice::Service:
+        return SettingChoices::tr("TinyPNG");
+    case EngineChoice::Choice::Local:
+        return SettingChoices::tr("This computer");
+    }
+    return {};
+}
+
 } // namespace
 
 SettingChoices::SettingChoices(QObject *parent)
@@ -117,6 +131,14 @@ QVariantList SettingChoices::appearances()
     for (const QString &name : AppearanceMonitor::names()) {
         list << choice(name, appearanceText(name));
     }
+    return list;
+}
+
+QVariantList SettingChoices::engines()
+{
+    QVariantList list;
+    for (const EngineChoice::Choice engine : EngineChoice::Choices)
+        list << choice(EngineChoice::name(engine), engineText(engine));
     return list;
 }
 

@@ -17,6 +17,7 @@ class SettingChoices : public QObject
     Q_PROPERTY(QVariantList converts READ converts CONSTANT)
     Q_PROPERTY(QVariantList resizes READ resizes CONSTANT)
     Q_PROPERTY(QVariantList appearances READ appearances CONSTANT)
+    Q_PROPERTY(QVariantList engines READ engines CONSTANT)
     // What the JPEG background field lets through while it is typed.
     Q_PROPERTY(QRegularExpression background READ background CONSTANT)
 public:
@@ -26,5 +27,6 @@ public:
     static QVariantList converts();
     static QVariantList resizes();
     static QVariantList appearances();
+    static QVariantList engines();
     static QRegularExpression background();
 };

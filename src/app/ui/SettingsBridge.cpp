@@ -99,6 +99,7 @@ QCoro::Task<> SettingsBridge::loadAll()
         Console::line(QStringLiteral("settings unavailable: ") + QString::fromUtf8(e.what()));
     }
     const std::optional<QString> appearance = co_await readOrNone(store.getPreference(QString::fromLatin1(AppearanceKey)));
+    const std::optional<QString> engine = co_await readOrNone(store.getPreference(QString::fromLatin1(EngineChoice::Key)));
     if (!self)
         co_return;
     const auto take = [this](Field field, auto &member, const auto &value, auto changed) {
@@ -119,6 +120,8 @@ QCoro::Task<> SettingsBridge::loadAll()
     const QString knownAppearance = appearance && AppearanceMonitor::names().contains(*appearance) ? *appearance
                                                                                            : AppearanceMonitor::names().constFirst();
     take(Appearance, m_appearance, knownAppearance, &SettingsBridge::appearanceChanged);
+    const std::optional<EngineChoice::Choice> knownEngine = engine ? EngineChoice::parse(*engine, nullptr) : std::nullopt;
+    take(Engine, m_engine, EngineChoice::name(knownEngine.value_or(EngineChoice::Default)), &SettingsBridge::engineChanged);
     if (options) {
         const OutputOptions before = m_options;
         // Fields set here meanwhile keep their values.
@@ -220,6 +223,18 @@ void SettingsBridge::setAppearance(const QString &appearance)
         return;
     m_appearance = appearance;
     emit appearanceChanged();
+}
+
+void SettingsBridge::setEngine(const QString &engine)
+{
+    if (!EngineChoice::parse(engine, nullptr))
+        return;
+    m_written |= Engine;
+    SettingStore::instance().setPreference(QString::fromLatin1(EngineChoice::Key), engine);
+    if (engine == m_engine)
+        return;
+    m_engine = engine;
+    emit engineChanged();
 }
 
 void SettingsBridge::setParallelTransfers(int count)

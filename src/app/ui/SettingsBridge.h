@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "EngineChoice.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -29,6 +31,8 @@ class SettingsBridge : public QObject
     Q_PROPERTY(int parallelTransfers READ parallelTransfers WRITE setParallelTransfers NOTIFY parallelTransfersChanged)
     // Light or dark: "system" (the desktop's choice), "light" or "dark".
     Q_PROPERTY(QString appearance READ appearance WRITE setAppearance NOTIFY appearanceChanged)
+    // "Compress with:" by its core name (EngineChoice: "auto", "tinypng", "local").
+    Q_PROPERTY(QString engine READ engine WRITE setEngine NOTIFY engineChanged)
     // The service's options: "keep", "webp", "avif", "png", "jpeg" or "smallest"; the colour
     // behind transparent pixels for JPEG; the resize ("off", or a method with its sides, set
     // together through setResize); the metadata to keep.
@@ -79,6 +83,9 @@ public:
     void setParallelTransfers(int count);
 
     QString appearance() const { return m_appearance; }
+    QString engine() const { return m_engine; }
+    // A text that names no choice is not taken.
+    void setEngine(const QString &engine);
     // A text that names no appearance is not taken.
     void setAppearance(const QString &appearance);
     // The preference file's key for it.
@@ -119,6 +126,7 @@ signals:
     void outputSuffixChanged();
     void parallelTransfersChanged();
     void appearanceChanged();
+    void engineChanged();
     void optionsChanged();
     // A setting could not be saved: why, in plain words (it stays for this session).
     void writeFailed(const QString &why);
@@ -131,7 +139,7 @@ private:
 
     // Which properties were set here: a load answering later leaves them as they are.
     enum Field { ApiKey = 1, SavePath = 2, OutputMode = 4, OutputSuffix = 8, ParallelTransfers = 16, Appearance = 32,
-                 Convert = 64, Background = 128, Resize = 256, Preserve = 512 };
+                 Convert = 64, Background = 128, Resize = 256, Preserve = 512, Engine = 1024 };
     int m_written = 0;
     bool m_loading = false;
     bool m_loaded = false;
@@ -141,5 +149,6 @@ private:
     QString m_outputSuffix;
     int m_parallelTransfers;
     QString m_appearance = QStringLiteral("system");
+    QString m_engine = EngineChoice::name(EngineChoice::Default);
     OutputOptions m_options;
 };

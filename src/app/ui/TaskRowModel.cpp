@@ -122,12 +122,23 @@ QString TaskRowModel::detailText(const TinyImageInfoItemViewModel &item)
         return {};
     if (!item.copiedFrom.isEmpty())
         return tr("Copied from an earlier output");
-    if (!item.options.any())
-        return {};
-    QString text = item.options.describe();
-    if (item.outputWidth && item.outputHeight)
-        text += QStringLiteral(" → %1 × %2").arg(*item.outputWidth).arg(*item.outputHeight);
-    return text;
+    QStringList parts;
+    // Which engine made it, so outputs of the two can be told apart.
+    if (item.engine == QLatin1String("local"))
+        parts << tr("This computer");
+    else if (!item.engine.isEmpty())
+        parts << tr("TinyPNG");
+    if (!item.note.isEmpty())
+        parts << item.note;
+    else if (item.keptOriginal)
+        parts << tr("already as small as it gets");
+    if (item.options.any()) {
+        QString text = item.options.describe();
+        if (item.outputWidth && item.outputHeight)
+            text += QStringLiteral(" → %1 × %2").arg(*item.outputWidth).arg(*item.outputHeight);
+        parts << text;
+    }
+    return parts.join(QStringLiteral(" · "));
 }
 
 namespace {

@@ -77,10 +77,15 @@ QString OutputPlacement::targetName(const QString &fileName) const
     return OutputName::withSuffix(fileName, suffix);
 }
 
-QString OutputPlacement::optionsKey(const OutputOptions &options) const
+QString OutputPlacement::optionsKey(const OutputOptions &options, bool local) const
 {
     nlohmann::ordered_json key;
     key["mode"] = modeName(mode).toStdString();
     options.addToKey(key);
+    // The service's keys stay as they were before there was a second engine.
+    if (local) {
+        key["engine"] = "local";
+        key["codecs"] = LocalCodecsVersion;
+    }
     return QString::fromStdString(key.dump());
 }

@@ -51,5 +51,8 @@ struct OutputPlacement
     bool besideOriginal() const { return mode == Mode::NextToOriginal || mode == Mode::ReplaceOriginals; }
     // What shapes an output (the placement and the service's options), as one canonical text:
     // an original compressed again with the same text would give the same output.
-    QString optionsKey(const OutputOptions &options = {}) const;
+    // An output made on this computer has its own key: it is not the service's output.
+    QString optionsKey(const OutputOptions &options = {}, bool local = false) const;
+    // Raised when the local codecs' settings change what they make.
+    static constexpr int LocalCodecsVersion = 1;
 };

@@ -24,6 +24,11 @@ struct TaskOutcome
         OutputFolder,   // the output folder (or a kept sub-folder) cannot be made
         Write,          // the output could not be written or named
         Trash,          // the original it replaces could not go to the Trash
+        // Compressing on this computer:
+        Unsupported, // not a picture the codecs read
+        TooLarge,    // more pixels than the limit, or more memory than there is
+        Damaged,     // truncated or corrupt
+        Encode,      // a codec refused to write the output
     };
 
     QString input;  // the picked file
@@ -40,6 +45,11 @@ struct TaskOutcome
     QString outputType;               // the output's media type
     std::optional<qint64> width;      // the output's dimensions, when the service told them
     std::optional<qint64> height;
+    // Which engine made the output; none when nothing was made.
+    std::optional<QString> engine; // "tinypng" or "local"
+    // The output is the original's bytes: nothing smaller could be made, or it was left as it is.
+    bool keptOriginal = false;
+    QString note; // why it was left as it is (an animation); empty otherwise
 
     bool succeeded() const { return status == TinyImageInfoStatus::success; }
     bool skipped() const { return status == TinyImageInfoStatus::skipped; }
@@ -59,6 +69,10 @@ struct BatchSummary
     qint64 bytesOut = 0; // of their outputs
     qint64 elapsedMs = 0;
     qint64 compressionCount = -1; // the month's, as the service last told it; -1 unknown
+    int local = 0;                // outputs made on this computer
+    // Automatic moved to this computer during the batch (the month used up, the service out of
+    // reach): why, as the service's failure kind; None when it did not.
+    ServiceFailure::Kind switchedToLocal = ServiceFailure::Kind::None;
 
     int total() const { return succeeded + skipped + failed + cancelled; }
     qint64 bytesSaved() const { return bytesIn - bytesOut; }

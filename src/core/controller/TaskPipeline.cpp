@@ -93,11 +93,14 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
     // 2. Decide: skip, copy an earlier output, or compress (after a twin in this batch).
     const OutputPlacement before = co_await placement();
     const OutputOptions beforeOptions = co_await options();
+    // Outputs of the engine this task will most likely go to count as made before.
+    const Compressor::Engine likely = co_await m_compressor.likelyEngine();
+    const bool likelyLocal = likely == Compressor::Engine::Local;
     const QString sharedKey = QString::fromLatin1(original->sha256.toHex()) + QLatin1Char(':')
-        + QString::number(original->size) + QLatin1Char(':') + before.optionsKey(beforeOptions);
+        + QString::number(original->size) + QLatin1Char(':') + before.optionsKey(beforeOptions, likelyLocal);
     Decision decision;
     for (;;) {
-        decision = co_await decide(item, *original, before, before.optionsKey(beforeOptions), sharedKey);
+        decision = co_await decide(item, *original, before, before.optionsKey(beforeOptions, likelyLocal), sharedKey);
         if (decision.kind != Decision::Kind::Wait)
             break;
         // A twin is being compressed: the rows after this one go on meanwhile.
@@ -171,6 +174,7 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
     Compressor::Result result;
     if (decision.kind == Decision::Kind::Copy) {
         result = co_await copyEarlier(item, decision.earlier, *original, beforeOptions, cancel, &target);
+        result.engine = likely;
         if (result.outcome == Compressor::Result::Outcome::Compressed)
             item->copiedFrom = decision.earlier.path;
     } else {
@@ -237,6 +241,9 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
 
     // 6. Publish and record.
     item->options = target->options;
+    item->engine = Compressor::engineName(result.engine);
+    item->keptOriginal = result.keptOriginal;
+    item->note = result.leftAsIs;
     item->outputType = result.outputType;
     item->outputWidth = result.width;
     item->outputHeight = result.height;
@@ -429,7 +436,7 @@ QCoro::Task<bool> TaskPipeline::publish(TaskListModel::Item item, Target target,
     // The original and its output's bytes are recorded before the output has a name: a run
     // killed in between finds no output there on the next start and compresses again, never
     // making a twin; and an output under its name is always known as one of ours.
-    const QString optionsKey = target.placement.optionsKey(target.options);
+    const QString optionsKey = target.placement.optionsKey(target.options, result.engine == Compressor::Engine::Local);
     // A converted output takes the ending of the type that came back.
     if (target.options.convert != OutputOptions::Convert::Keep)
         target.name = OutputName::withEndingOf(target.name, item->outputType);

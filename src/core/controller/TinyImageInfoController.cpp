@@ -38,12 +38,18 @@ TinyImageInfoController::TinyImageInfoController(SettingStore &settings, const A
     , m_settings(settings)
     , m_client(settings, environment)
     , m_service(m_client)
-    , m_pipeline(*this, settings, m_service, m_scheduler)
+    , m_router(settings, m_service, m_local)
+    , m_pipeline(*this, settings, m_router, m_scheduler)
     , m_taskList(new TaskListModel(this))
 {
     // Connections follow the number of tasks allowed on the network, automatic or not.
     m_scheduler.setLimitListener([](int limit) { TransferEngine::instance().setConnectionLimit(limit); });
     setServiceLimits(m_client.limits());
+    m_router.setSwitchListener([this](ServiceFailure::Kind kind) {
+        m_batch.switchedToLocal = kind;
+        if (!m_destroying)
+            emit engineSwitched(kind);
+    });
     m_summaryFrame.setSingleShot(true);
     m_summaryFrame.setInterval(TaskListModel::FrameMs);
     connect(&m_summaryFrame, &QTimer::timeout, this, &TinyImageInfoController::savedSizeChanged);
@@ -131,6 +137,10 @@ void TinyImageInfoController::taskEnded(const TaskListModel::Item &item)
     outcome.outputType = item->outputType;
     outcome.width = item->outputWidth;
     outcome.height = item->outputHeight;
+    if (!item->engine.isEmpty() && outcome.succeeded())
+        outcome.engine = item->engine;
+    outcome.keptOriginal = item->keptOriginal;
+    outcome.note = item->note;
     if (item->imageInfo && item->imageInfo->input)
         outcome.inputSize = item->imageInfo->input->size;
     else if (const QFileInfo original(item->file); original.isFile() && !outcome.succeeded())
@@ -140,6 +150,7 @@ void TinyImageInfoController::taskEnded(const TaskListModel::Item &item)
 
     if (outcome.succeeded()) {
         ++m_batch.succeeded;
+        m_batch.local += outcome.engine == QLatin1String("local");
         m_batch.bytesIn += outcome.inputSize.value_or(0);
         m_batch.bytesOut += outcome.outputSize.value_or(outcome.inputSize.value_or(0));
     } else if (outcome.skipped()) {
@@ -158,6 +169,7 @@ void TinyImageInfoController::setRunning(int running)
     if (m_running == 0 && running > 0) {
         m_batch = BatchSummary();
         m_batchClock.start();
+        m_router.newBatch();
     }
     m_running = running;
     if (m_destroying)

@@ -3,6 +3,8 @@
 
 #include "AppEnvironment.h"
 #include "OutputFile.h"
+#include "EngineRouter.h"
+#include "LocalEngine.h"
 #include "ServiceCompressor.h"
 #include "TaskPipeline.h"
 #include "OutputIndex.h"
@@ -97,6 +99,11 @@ public:
     // Timeouts and retry delays of the service requests (tests shorten them); each attempt's
     // outcome also goes to the scheduler.
     void setServiceLimits(const TinyServiceClient::Limits &limits);
+    // "Compress with:" for this process instead of the stored choice; none: the stored one.
+    void setEngineOverride(std::optional<EngineChoice::Choice> choice) { m_router.setChoiceOverride(choice); }
+    std::optional<EngineChoice::Choice> engineOverride() const { return m_router.choiceOverride(); }
+    // Pictures with more pixels are refused by this computer's engine from their header.
+    void setPixelLimit(qint64 pixels) { m_local.setPixelLimit(pixels); }
 
     // The pipeline of one task; completes when it ends.
     QCoro::Task<> beginCompressTask(TaskListModel::Item item);
@@ -113,6 +120,9 @@ signals:
     void batchFinished(const BatchSummary &summary);
     // The key was refused or the month is used up: the waiting tasks were ended.
     void uploadsStopped(ServiceFailure::Kind kind);
+    // Automatic moved the rest of the batch to this computer, because of this failure. Once
+    // a batch.
+    void engineSwitched(ServiceFailure::Kind kind);
     // The index of outputs cannot be used (or written) for the rest of this run: nothing
     // already compressed is recognised (or remembered) until the next start. Once.
     void resumeUnavailable(const OutputIndex::Trouble &trouble);
@@ -135,6 +145,8 @@ private:
     SettingStore &m_settings;
     TinyServiceClient m_client;
     ServiceCompressor m_service;
+    LocalEngine m_local;
+    EngineRouter m_router;
     TransferScheduler m_scheduler{ParallelTransfers::Default};
     TaskPipeline m_pipeline;
     // Set by an account error; a new batch clears it (the key may have been fixed).

@@ -23,6 +23,14 @@
 class Compressor
 {
 public:
+    // Which engine made an output.
+    enum class Engine { Service, Local };
+    // "tinypng", "local": the terminal's --json and the index's key use these.
+    static QString engineName(Engine engine)
+    {
+        return engine == Engine::Local ? QStringLiteral("local") : QStringLiteral("tinypng");
+    }
+
     // What the engine tells while it works, for the task's row.
     struct Listener
     {
@@ -72,8 +80,16 @@ public:
         qint64 originalSize = -1;
         int attempts = 0;     // requests made, retries included
         int compressions = 0; // what it cost of the month's
+        Engine engine = Engine::Service;
+        // Local: nothing came out smaller, so the output is the original's bytes.
+        bool keptOriginal = false;
+        // Local: an animation, copied as it is; why, in plain words.
+        QString leftAsIs;
     };
 
     virtual ~Compressor() = default;
     virtual QCoro::Task<Result> compress(Job job) = 0;
+    // Which engine a job given now would most likely be made by: the one whose earlier
+    // outputs count as already made.
+    virtual QCoro::Task<Engine> likelyEngine() = 0;
 };

@@ -96,3 +96,8 @@ QCoro::Task<Compressor::Result> ServiceCompressor::compress(Job job)
     result.height = downloaded.height;
     co_return result;
 }
+
+QCoro::Task<Compressor::Engine> ServiceCompressor::likelyEngine()
+{
+    co_return Engine::Service;
+}

@@ -11,6 +11,7 @@ class ServiceCompressor : public Compressor
 public:
     explicit ServiceCompressor(TinyServiceClient &client);
     QCoro::Task<Result> compress(Job job) override;
+    QCoro::Task<Engine> likelyEngine() override;
 
 private:
     TinyServiceClient &m_client;

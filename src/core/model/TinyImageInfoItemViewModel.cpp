@@ -57,6 +57,9 @@ void TinyImageInfoItemViewModel::resetForRetry()
     outputType.clear();
     outputWidth.reset();
     outputHeight.reset();
+    engine.clear();
+    keptOriginal = false;
+    note.clear();
 }
 
 void TinyImageInfoItemViewModel::fail(TinyImageInfoStatus newStatus, ServiceFailure::Kind service,

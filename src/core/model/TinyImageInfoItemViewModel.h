@@ -69,4 +69,9 @@ public:
     QString outputType;
     std::optional<qint64> outputWidth;
     std::optional<qint64> outputHeight;
+    // Which engine made the output ("tinypng", "local"); empty until one did.
+    QString engine;
+    // The output is the original's bytes (nothing smaller, or an animation left as it is).
+    bool keptOriginal = false;
+    QString note; // why it was left as it is
 };

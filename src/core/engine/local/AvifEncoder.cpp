@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AvifEncoder.h"
 
+#include "OutputMetadata.h"
+
 #include "LocalFailure.h"
 
 #include <avif/avif.h>
@@ -22,7 +24,7 @@ constexpr int Speed = 8;
 
 } // namespace
 
-QByteArray AvifEncoder::encode(const Raster &raster, const QByteArray &exif)
+QByteArray AvifEncoder::encode(const Raster &raster, const QByteArray &exif, const QByteArray &icc)
 {
     std::unique_ptr<avifImage, AvifFree> image(
         avifImageCreate(uint32_t(raster.width()), uint32_t(raster.height()), 8, AVIF_PIXEL_FORMAT_YUV420));
@@ -38,6 +40,8 @@ QByteArray AvifEncoder::encode(const Raster &raster, const QByteArray &exif)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libavif could not convert the pixels"));
     if (!exif.isEmpty())
         avifImageSetMetadataExif(image.get(), reinterpret_cast<const uint8_t *>(exif.constData()), size_t(exif.size()));
+    if (OutputMetadata::iccFits(icc, false))
+        avifImageSetProfileICC(image.get(), reinterpret_cast<const uint8_t *>(icc.constData()), size_t(icc.size()));
 
     std::unique_ptr<avifEncoder, AvifFree> encoder(avifEncoderCreate());
     if (!encoder)

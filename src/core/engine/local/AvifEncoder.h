@@ -9,5 +9,5 @@
 class AvifEncoder
 {
 public:
-    static QByteArray encode(const Raster &raster, const QByteArray &exif = {});
+    static QByteArray encode(const Raster &raster, const QByteArray &exif = {}, const QByteArray &icc = {});
 };

@@ -15,6 +15,7 @@ struct Decoded
     Raster raster;
     bool grey = false;       // the source had no colour
     QByteArray exif;         // TIFF-structured EXIF ("II*\0"/"MM\0*" …), empty for none
+    QByteArray icc;          // the colour profile, empty for none
     int orientation = 1;     // EXIF orientation, 1 when upright or unknown
     // PNG text chunks: keyword, text (UTF-8).
     std::vector<std::pair<QByteArray, QByteArray>> texts;

@@ -61,7 +61,14 @@ Decoded JpegDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
     d.created = true;
     d.info.mem->max_memory_to_use = MaxJpegMemory;
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char *>(bytes.constData()), (unsigned long)bytes.size());
+    jpeg_save_markers(&d.info, JPEG_APP0 + 2, 0xFFFF); // the colour profile, in pieces
     jpeg_read_header(&d.info, TRUE);
+    JOCTET *icc = nullptr;
+    unsigned int iccLength = 0;
+    if (jpeg_read_icc_profile(&d.info, &icc, &iccLength) && icc) {
+        decoded.icc = QByteArray(reinterpret_cast<const char *>(icc), qsizetype(iccLength));
+        free(icc);
+    }
     if (int(d.info.image_width) != header.width || int(d.info.image_height) != header.height)
         throw LocalError(LocalFailure::Corrupt, QStringLiteral("the JPEG's frame header disagrees with itself"));
 

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JpegEncoder.h"
 
+#include "CancelScope.h"
 #include "JpegErrorManager.h"
+#include "OutputMetadata.h"
 #include "LocalFailure.h"
 
 #include <cstdlib>
@@ -27,15 +29,25 @@ struct Compress
 
 namespace {
 
-QByteArray encodeJpeg(const Raster &raster, int quality, bool grey, const QByteArray &exif, bool smallest)
+QByteArray encodeJpeg(const Raster &raster, int quality, bool grey, const QByteArray &exif, const QByteArray &icc,
+                      bool smallest)
 {
     JpegErrorManager errors;
     Compress c;
     std::vector<unsigned char> line(std::size_t(raster.width()) * 3);
-    if (setjmp(errors.jump))
+    if (setjmp(errors.jump)) {
+        CancelScope::check();
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libjpeg: %1").arg(QString::fromLatin1(errors.message)));
+    }
     c.info.err = errors.install();
     jpeg_create_compress(&c.info);
+    // The optimized, progressive passes at the end take the longest: Stop jumps out of them.
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = [](j_common_ptr info) {
+        if (CancelScope::cancelled())
+            std::longjmp(reinterpret_cast<JpegErrorManager *>(info->err)->jump, 1);
+    };
+    c.info.progress = &progress;
     c.created = true;
     jpeg_mem_dest(&c.info, &c.buffer, &c.size);
     c.info.image_width = JDIMENSION(raster.width());
@@ -54,6 +66,8 @@ QByteArray encodeJpeg(const Raster &raster, int quality, bool grey, const QByteA
         const QByteArray app1 = QByteArray("Exif\0\0", 6) + exif;
         jpeg_write_marker(&c.info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(app1.constData()), unsigned(app1.size()));
     }
+    if (OutputMetadata::iccFits(icc, grey))
+        jpeg_write_icc_profile(&c.info, reinterpret_cast<const JOCTET *>(icc.constData()), unsigned(icc.size()));
     const int channels = raster.channels();
     while (c.info.next_scanline < c.info.image_height) {
         const uint8_t *src = raster.row(int(c.info.next_scanline));
@@ -72,12 +86,12 @@ QByteArray encodeJpeg(const Raster &raster, int quality, bool grey, const QByteA
 
 } // namespace
 
-QByteArray JpegEncoder::encode(const Raster &raster, int quality, bool grey, const QByteArray &exif)
+QByteArray JpegEncoder::encode(const Raster &raster, int quality, bool grey, const QByteArray &exif, const QByteArray &icc)
 {
-    return encodeJpeg(raster, quality, grey, exif, true);
+    return encodeJpeg(raster, quality, grey, exif, icc, true);
 }
 
 QByteArray JpegEncoder::encodeQuick(const Raster &raster, int quality, bool grey)
 {
-    return encodeJpeg(raster, quality, grey, {}, false);
+    return encodeJpeg(raster, quality, grey, {}, {}, false);
 }

@@ -10,7 +10,8 @@ class JpegEncoder
 {
 public:
     // raster: RGB (an alpha channel is ignored: flatten first). exif: TIFF-structured, may be empty.
-    static QByteArray encode(const Raster &raster, int quality, bool grey, const QByteArray &exif = {});
+    static QByteArray encode(const Raster &raster, int quality, bool grey, const QByteArray &exif = {},
+                             const QByteArray &icc = {});
     // Sequential with standard tables: the same pixels back, made quicker (for trials).
     static QByteArray encodeQuick(const Raster &raster, int quality, bool grey);
 };

@@ -30,7 +30,7 @@ struct Transcode
 
 } // namespace
 
-QByteArray JpegTranscoder::transcode(const QByteArray &jpeg, const QByteArray &exif)
+QByteArray JpegTranscoder::transcode(const QByteArray &jpeg, const QByteArray &exif, const QByteArray &icc)
 {
     JpegErrorManager inErrors, outErrors;
     Transcode t;
@@ -60,6 +60,9 @@ QByteArray JpegTranscoder::transcode(const QByteArray &jpeg, const QByteArray &e
         const QByteArray app1 = QByteArray("Exif\0\0", 6) + exif;
         jpeg_write_marker(&t.out, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(app1.constData()), unsigned(app1.size()));
     }
+    // The coefficients are the original's, in its own colour space: its profile fits as it is.
+    if (icc.size() >= 132)
+        jpeg_write_icc_profile(&t.out, reinterpret_cast<const JOCTET *>(icc.constData()), unsigned(icc.size()));
     jpeg_finish_compress(&t.out);
     jpeg_finish_decompress(&t.in);
     return QByteArray(reinterpret_cast<const char *>(t.buffer), qsizetype(t.size));

@@ -2,6 +2,7 @@
 #include "LocalCompressor.h"
 
 #include "AvifEncoder.h"
+#include "CancelScope.h"
 #include "ExifSubset.h"
 #include "ImageHeader.h"
 #include "JpegDecoder.h"
@@ -92,6 +93,8 @@ OutputMetadata metadataFor(const Decoded &decoded, const OutputOptions &options,
     keep.creation = options.preserveCreation;
     keep.location = options.preserveLocation;
     metadata.exif = ExifSubset::subset(decoded.exif, keep);
+    // Not metadata to drop: the colours depend on it.
+    metadata.icc = decoded.icc;
     for (const auto &[key, text] : decoded.texts) {
         const QByteArray lower = key.toLower();
         if ((options.preserveCopyright && lower == "copyright") || (options.preserveCreation && lower == "creation time"))
@@ -131,18 +134,17 @@ public:
         }
         if (type == Webp) {
             if (m_header.format == ImageHeader::Format::WebP && m_header.lossless)
-                return WebpEncoder::encodeLossless(raster, metadata.exif);
+                return WebpEncoder::encodeLossless(raster, metadata.exif, metadata.icc);
             const Raster sample = QualitySearch::sample(raster);
             const int quality = QualitySearch::find(
                 sample, [&](int q) { return roundTrip(WebpEncoder::encodeLossy(sample, q, {}, WebpTrialEffort)); }, WebpRange, WebpTarget,
                 m_cancelled);
             checkCancelled(m_cancelled);
-            return WebpEncoder::encodeLossy(raster, quality, metadata.exif);
+            return WebpEncoder::encodeLossy(raster, quality, metadata.exif, 4, metadata.icc);
         }
         if (type == Avif)
-            return AvifEncoder::encode(raster, metadata.exif);
-        throw LocalError(LocalFailure::Unsupported,
-                         QCoreApplication::translate("LocalCompressor", "cannot write %1").arg(type));
+            return AvifEncoder::encode(raster, metadata.exif, metadata.icc);
+        throw LocalError(LocalFailure::Unsupported, QCoreApplication::translate("LocalCompressor", "cannot write %1").arg(type));
     }
 
 private:
@@ -153,7 +155,7 @@ private:
             sample, [&](int q) { return roundTrip(JpegEncoder::encodeQuick(sample, q, grey)); }, JpegRange, JpegTarget,
             m_cancelled);
         checkCancelled(m_cancelled);
-        return JpegEncoder::encode(raster, quality, grey, metadata.exif);
+        return JpegEncoder::encode(raster, quality, grey, metadata.exif, metadata.icc);
     }
 
     Decoded &m_decoded;
@@ -227,7 +229,7 @@ LocalResult run(const QByteArray &original, const LocalRequest &request, const s
         // The pixels are done with: a 50-megapixel photo's coefficients need as much again.
         decoded.raster = Raster();
         // The coefficients as they are, rewritten progressive: no loss, and sometimes smaller.
-        const QByteArray lossless = JpegTranscoder::transcode(original, metadata.exif);
+        const QByteArray lossless = JpegTranscoder::transcode(original, metadata.exif, metadata.icc);
         if (lossless.size() < result.bytes.size())
             result.bytes = lossless;
     }
@@ -256,6 +258,7 @@ LocalResult LocalCompressor::compress(const LocalRequest &request, const std::at
 LocalResult LocalCompressor::compressBytes(const QByteArray &bytes, const LocalRequest &request,
                                            const std::atomic_bool &cancelled)
 {
+    const CancelScope scope(cancelled);
     try {
         return run(bytes, request, cancelled);
     } catch (const LocalError &error) {

@@ -126,6 +126,12 @@ Decoded PngDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
         decoded.texts.emplace_back(QByteArray(text[i].key), international ? raw : QString::fromLatin1(raw).toUtf8());
     }
 #ifdef PNG_eXIf_SUPPORTED
+    png_charp iccName = nullptr;
+    int iccCompression = 0;
+    png_bytep iccProfile = nullptr;
+    png_uint_32 iccLength = 0;
+    if (png_get_iCCP(read.png, read.info, &iccName, &iccCompression, &iccProfile, &iccLength) && iccProfile)
+        decoded.icc = QByteArray(reinterpret_cast<const char *>(iccProfile), qsizetype(iccLength));
     png_bytep exif = nullptr;
     png_uint_32 exifLength = 0;
     if (png_get_eXIf_1(read.png, read.info, &exifLength, &exif) && exif)

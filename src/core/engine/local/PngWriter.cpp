@@ -4,6 +4,8 @@
 #include "LocalFailure.h"
 
 #include <libdeflate.h>
+
+#include "CancelScope.h"
 #include <zlib.h>
 
 #include <algorithm>
@@ -161,6 +163,7 @@ QByteArray PngWriter::write(const Image &image, const OutputMetadata &metadata)
         const Image trial = sample(image);
         qsizetype smallest = -1;
         for (int strategy : strategies) {
+            CancelScope::check();
             const qsizetype size = zlibCompress(filtered(trial, strategy), 6).size();
             if (smallest < 0 || size < smallest) {
                 smallest = size;
@@ -168,7 +171,9 @@ QByteArray PngWriter::write(const Image &image, const OutputMetadata &metadata)
             }
         }
     }
+    CancelScope::check();
     const QByteArray idat = zlibCompress(filtered(image, best), 12);
+    CancelScope::check();
 
     QByteArray out("\x89PNG\r\n\x1a\n", 8);
     QByteArray ihdr;
@@ -176,6 +181,9 @@ QByteArray PngWriter::write(const Image &image, const OutputMetadata &metadata)
     put32(ihdr, uint32_t(image.height));
     ihdr.append(char(image.bitDepth)).append(char(image.colorType)).append('\0').append('\0').append('\0');
     chunk(out, "IHDR", ihdr);
+    // The profile before PLTE and IDAT, as PNG asks; only one that fits the pixels written.
+    if (OutputMetadata::iccFits(metadata.icc, image.colorType == 0 || image.colorType == 4))
+        chunk(out, "iCCP", QByteArray("icc\0\0", 5) + zlibCompress(std::vector<uint8_t>(metadata.icc.begin(), metadata.icc.end()), 9));
     if (!metadata.exif.isEmpty())
         chunk(out, "eXIf", metadata.exif);
     if (image.colorType == 3) {

@@ -41,6 +41,11 @@ Decoded WebpDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
     WebPData webpData{data, size_t(bytes.size())};
     if (WebPDemuxer *demux = WebPDemux(&webpData)) {
         WebPChunkIterator chunk;
+        WebPChunkIterator profile;
+        if (WebPDemuxGetChunk(demux, "ICCP", 1, &profile)) {
+            decoded.icc = QByteArray(reinterpret_cast<const char *>(profile.chunk.bytes), qsizetype(profile.chunk.size));
+            WebPDemuxReleaseChunkIterator(&profile);
+        }
         if (WebPDemuxGetChunk(demux, "EXIF", 1, &chunk)) {
             QByteArray exif(reinterpret_cast<const char *>(chunk.chunk.bytes), qsizetype(chunk.chunk.size));
             // Some writers keep JPEG's "Exif\0\0" prefix.

@@ -1,24 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WebpEncoder.h"
 
+#include "CancelScope.h"
 #include "LocalFailure.h"
+#include "OutputMetadata.h"
 
 #include <webp/encode.h>
 #include <webp/mux.h>
 
 namespace {
 
-QByteArray withExif(QByteArray webp, const QByteArray &exif)
+QByteArray withMetadata(QByteArray webp, const QByteArray &exif, const QByteArray &icc)
 {
-    if (exif.isEmpty())
+    const bool withIcc = OutputMetadata::iccFits(icc, false);
+    if (exif.isEmpty() && !withIcc)
         return webp;
     WebPData image{reinterpret_cast<const uint8_t *>(webp.constData()), size_t(webp.size())};
     WebPMux *mux = WebPMuxCreate(&image, 0);
     if (!mux)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebpmux could not read our own output"));
     WebPData chunk{reinterpret_cast<const uint8_t *>(exif.constData()), size_t(exif.size())};
+    WebPData profile{reinterpret_cast<const uint8_t *>(icc.constData()), size_t(icc.size())};
     WebPData assembled{nullptr, 0};
-    const bool ok = WebPMuxSetChunk(mux, "EXIF", &chunk, 0) == WEBP_MUX_OK && WebPMuxAssemble(mux, &assembled) == WEBP_MUX_OK;
+    const bool ok = (exif.isEmpty() || WebPMuxSetChunk(mux, "EXIF", &chunk, 0) == WEBP_MUX_OK)
+        && (!withIcc || WebPMuxSetChunk(mux, "ICCP", &profile, 0) == WEBP_MUX_OK)
+        && WebPMuxAssemble(mux, &assembled) == WEBP_MUX_OK;
     WebPMuxDelete(mux);
     if (!ok)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebpmux could not add the metadata"));
@@ -46,6 +52,8 @@ QByteArray encode(const Raster &raster, WebPConfig &config)
     WebPMemoryWriterInit(&writer);
     picture.writer = WebPMemoryWrite;
     picture.custom_ptr = &writer;
+    // A large picture takes seconds: Stop ends it between rows.
+    picture.progress_hook = [](int, const WebPPicture *) { return CancelScope::cancelled() ? 0 : 1; };
     const bool ok = WebPEncode(&config, &picture);
     const int error = picture.error_code;
     WebPPictureFree(&picture);
@@ -53,6 +61,8 @@ QByteArray encode(const Raster &raster, WebPConfig &config)
     if (ok)
         out = QByteArray(reinterpret_cast<const char *>(writer.mem), qsizetype(writer.size));
     WebPMemoryWriterClear(&writer);
+    if (error == VP8_ENC_ERROR_USER_ABORT)
+        throw LocalError(LocalFailure::Cancelled, QString());
     if (!ok)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp failed (%1)").arg(error));
     return out;
@@ -60,20 +70,21 @@ QByteArray encode(const Raster &raster, WebPConfig &config)
 
 } // namespace
 
-QByteArray WebpEncoder::encodeLossy(const Raster &raster, int quality, const QByteArray &exif, int effort)
+QByteArray WebpEncoder::encodeLossy(const Raster &raster, int quality, const QByteArray &exif, int effort,
+                                    const QByteArray &icc)
 {
     WebPConfig config;
     if (!WebPConfigPreset(&config, WEBP_PRESET_DEFAULT, float(quality)))
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp could not start"));
     config.method = effort;
-    return withExif(encode(raster, config), exif);
+    return withMetadata(encode(raster, config), exif, icc);
 }
 
-QByteArray WebpEncoder::encodeLossless(const Raster &raster, const QByteArray &exif)
+QByteArray WebpEncoder::encodeLossless(const Raster &raster, const QByteArray &exif, const QByteArray &icc)
 {
     WebPConfig config;
     if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, 7))
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp could not start"));
     config.exact = 0;
-    return withExif(encode(raster, config), exif);
+    return withMetadata(encode(raster, config), exif, icc);
 }

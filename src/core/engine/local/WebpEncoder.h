@@ -10,6 +10,7 @@ class WebpEncoder
 {
 public:
     // effort: libwebp's method, 0 (fast) … 6 (smallest).
-    static QByteArray encodeLossy(const Raster &raster, int quality, const QByteArray &exif = {}, int effort = 4);
-    static QByteArray encodeLossless(const Raster &raster, const QByteArray &exif = {});
+    static QByteArray encodeLossy(const Raster &raster, int quality, const QByteArray &exif = {}, int effort = 4,
+                                  const QByteArray &icc = {});
+    static QByteArray encodeLossless(const Raster &raster, const QByteArray &exif = {}, const QByteArray &icc = {});
 };

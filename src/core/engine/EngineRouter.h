@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "Compressor.h"
+#include "EngineChoice.h"
+
+#include <functional>
+#include <optional>
+
+class SettingStore;
+
+// Hands each job to the engine "Compress with:" names. Automatic uses the service when a key
+// is stored, and this computer when none is, when the month is used up, or when the service
+// cannot be reached after its retries; from such a switch on, the rest of the batch stays on
+// this computer. A refused key is passed on as it is: the batch stops and the user is asked.
+class EngineRouter : public Compressor
+{
+public:
+    EngineRouter(SettingStore &settings, Compressor &service, Compressor &local);
+
+    // A choice for this process instead of the stored one (the terminal's --engine, the
+    // no-key sheet's "Compress on this computer"); none: the stored one.
+    void setChoiceOverride(std::optional<EngineChoice::Choice> choice) { m_override = choice; }
+    std::optional<EngineChoice::Choice> choiceOverride() const { return m_override; }
+    // A new batch tries the service again.
+    void newBatch() { m_switchedBy.reset(); }
+    // Told once per batch, when Automatic moves to this computer: the failure that made it.
+    void setSwitchListener(std::function<void(ServiceFailure::Kind)> listener) { m_switched = std::move(listener); }
+
+    QCoro::Task<Result> compress(Job job) override;
+    // Which engine a job started now would go to first.
+    QCoro::Task<Engine> likelyEngine() override;
+
+    // The failures after which Automatic goes on with this computer.
+    static bool fallsBackOn(ServiceFailure::Kind kind);
+
+private:
+    QCoro::Task<EngineChoice::Choice> choice();
+    QCoro::Task<bool> haveKey();
+
+    SettingStore &m_settings;
+    Compressor &m_service;
+    Compressor &m_local;
+    std::optional<EngineChoice::Choice> m_override;
+    std::optional<ServiceFailure::Kind> m_switchedBy;
+    std::function<void(ServiceFailure::Kind)> m_switched;
+};

@@ -1,0 +1,263 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "LocalEngine.h"
+
+#include "ImageHeader.h"
+#include "InputFile.h"
+#include "LocalCompressor.h"
+
+#include <QCryptographicHash>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <QCoro/QCoroFuture>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// Sets the flag the codec loops look at when Stop cancels the task.
+class CancelFlag : public TransferCancel::Waker
+{
+public:
+    void wake() override { flag = true; }
+    std::atomic_bool flag{false};
+};
+
+struct Compressed
+{
+    LocalResult result;
+    QByteArray originalSha256;
+    qint64 originalSize = -1;
+};
+
+TaskOutcome::LocalFailure taskFailure(LocalFailure failure)
+{
+    switch (failure) {
+    case LocalFailure::Unreadable:
+        return TaskOutcome::LocalFailure::Unreadable;
+    case LocalFailure::Unsupported:
+        return TaskOutcome::LocalFailure::Unsupported;
+    case LocalFailure::TooLarge:
+        return TaskOutcome::LocalFailure::TooLarge;
+    case LocalFailure::Truncated:
+    case LocalFailure::Corrupt:
+        return TaskOutcome::LocalFailure::Damaged;
+    case LocalFailure::EncodeFailed:
+    case LocalFailure::None:
+    case LocalFailure::Cancelled:
+        break;
+    }
+    return TaskOutcome::LocalFailure::Encode;
+}
+
+LocalResult failed(LocalFailure kind, const QString &detail)
+{
+    LocalResult result;
+    result.failure = kind;
+    result.detail = detail;
+    return result;
+}
+
+// Reads the original with a picked file's guards, then compresses it once the budget has room
+// for what its header announces. Blocking: runs on the engine's pool.
+Compressed compressFile(const QString &path, const OutputOptions &options, qint64 pixelLimit, MemoryBudget &budget, const std::atomic_bool &cancelled)
+{
+    Compressed out;
+    int fd = -1;
+    struct stat opened = {};
+    const QString refused = InputFile::openRegular(path, InputFile::DefaultLimit, &fd, &opened);
+    if (!refused.isNull()) {
+        out.result = failed(LocalFailure::Unreadable, refused);
+        return out;
+    }
+    QByteArray bytes;
+    try {
+        bytes.resize(qsizetype(opened.st_size));
+    } catch (const std::bad_alloc &) {
+        ::close(fd);
+        out.result = failed(LocalFailure::TooLarge, QStringLiteral("not enough memory for the file"));
+        return out;
+    }
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const QString why = QString::fromLocal8Bit(std::strerror(errno));
+            ::close(fd);
+            out.result = failed(LocalFailure::Unreadable, why);
+            return out;
+        }
+        if (n == 0)
+            break; // shorter than it was: what is there is what is compressed
+        got += n;
+    }
+    ::close(fd);
+    bytes.truncate(got);
+    out.originalSize = bytes.size();
+    out.originalSha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+
+    qint64 need = MemoryBudget::estimate(0, 0, bytes.size());
+    try {
+        const ImageHeader header = ImageHeader::read(bytes, pixelLimit);
+        need = MemoryBudget::estimate(header.width, header.height, bytes.size());
+    } catch (const LocalError &) {
+        // The codecs say why in their own words below; a broken header takes no memory.
+    }
+    if (!budget.acquire(need, cancelled)) {
+        out.result = failed(LocalFailure::Cancelled, QString());
+        return out;
+    }
+    LocalRequest request;
+    request.inputPath = path;
+    request.options = options;
+    request.pixelLimit = pixelLimit;
+    out.result = LocalCompressor::compressBytes(bytes, request, cancelled);
+    bytes = QByteArray();
+    budget.release(need);
+    return out;
+}
+
+struct Written
+{
+    QString error;
+    QByteArray sha256;
+};
+
+Written writeAll(int fd, const QByteArray &bytes)
+{
+    Written written;
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            written.error = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC));
+            return written;
+        }
+        done += n;
+    }
+    written.sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return written;
+}
+
+} // namespace
+
+LocalEngine::LocalEngine()
+    : LocalEngine(std::make_shared<MemoryBudget>(MemoryBudget::defaultBytes()))
+{
+}
+
+LocalEngine::LocalEngine(std::shared_ptr<MemoryBudget> budget)
+    : m_budget(std::move(budget))
+{
+}
+
+QThreadPool &LocalEngine::pool()
+{
+    static QThreadPool *threads = [] {
+        auto *made = new QThreadPool; // never destroyed: a codec still running at exit is not waited for
+        made->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        return made;
+    }();
+    return *threads;
+}
+
+QCoro::Task<Compressor::Result> LocalEngine::compress(Job job)
+{
+    Result result;
+    result.engine = Engine::Local;
+    const Listener listener = job.listener;
+    const auto flag = std::make_shared<CancelFlag>();
+    if (job.cancel) {
+        job.cancel->watch(flag);
+        if (job.cancel->isCancelled())
+            flag->flag = true;
+    }
+    if (flag->flag) {
+        result.outcome = Result::Outcome::Cancelled;
+        co_return result;
+    }
+    if (listener.started)
+        listener.started();
+
+    const std::shared_ptr<MemoryBudget> budget = m_budget;
+    const QString path = job.original;
+    const qint64 pixelLimit = m_pixelLimit;
+    const OutputOptions options = job.options;
+    const auto work = [path, options, pixelLimit, budget, flag] {
+        return compressFile(path, options, pixelLimit, *budget, flag->flag);
+    };
+    QFuture<Compressed> running = QtConcurrent::run(&pool(), work);
+    Compressed compressed = co_await running;
+    const LocalResult &local = compressed.result;
+    if (flag->flag || local.failure == LocalFailure::Cancelled) {
+        result.outcome = Result::Outcome::Cancelled;
+        co_return result;
+    }
+    if (local.outcome == LocalResult::Outcome::Failed) {
+        result.localFailure = taskFailure(local.failure);
+        result.localReason = local.detail;
+        co_return result;
+    }
+    result.originalSha256 = compressed.originalSha256;
+    result.originalSize = compressed.originalSize;
+    result.keptOriginal = local.outcome != LocalResult::Outcome::Compressed;
+    if (local.outcome == LocalResult::Outcome::LeftAsIs)
+        result.leftAsIs = local.detail;
+
+    Input in;
+    in.size = compressed.originalSize;
+    Output out;
+    out.size = local.bytes.size();
+    out.type = local.mediaType;
+    out.width = local.width;
+    out.height = local.height;
+    if (compressed.originalSize > 0)
+        out.ratio = double(local.bytes.size()) / double(compressed.originalSize);
+    result.record.input = in;
+    result.record.output = out;
+    if (listener.compressed)
+        listener.compressed(result.record);
+
+    std::shared_ptr<OutputFile::Temporary> temporary = co_await job.openOutput();
+    if (!temporary) {
+        result.outcome = Result::Outcome::NoOutput;
+        co_return result;
+    }
+    if (flag->flag) {
+        temporary->discard();
+        result.outcome = Result::Outcome::Cancelled;
+        co_return result;
+    }
+    result.failedWhileWriting = true;
+    const QByteArray bytes = local.bytes;
+    const auto write = [temporary, bytes] { return writeAll(temporary->descriptor(), bytes); };
+    QFuture<Written> writing = QtConcurrent::run(&InputFile::pool(), write);
+    const Written written = co_await writing;
+    if (!written.error.isEmpty()) {
+        temporary->discard();
+        result.localFailure = TaskOutcome::LocalFailure::Write;
+        result.localReason = QStringLiteral("Cannot write to %1: %2").arg(temporary->folder(), written.error);
+        co_return result;
+    }
+    if (listener.progress)
+        listener.progress(bytes.size(), bytes.size());
+    result.outcome = Result::Outcome::Compressed;
+    result.output = std::move(temporary);
+    result.outputSha256 = written.sha256;
+    result.outputSize = bytes.size();
+    result.outputType = local.mediaType;
+    result.width = local.width;
+    result.height = local.height;
+    co_return result;
+}
+
+QCoro::Task<Compressor::Engine> LocalEngine::likelyEngine()
+{
+    co_return Engine::Local;
+}
