@@ -99,7 +99,7 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
     }
 
     // 3. Decide: skip, copy an earlier output, or compress (after a twin in this batch).
-    const OutputPlacement before = co_await placement();
+    const OutputPlacement before = co_await placement(item);
     const OutputOptions beforeOptions = co_await options();
     const QString sharedKey = QString::fromLatin1(original->sha256.toHex()) + QLatin1Char(':')
         + QString::number(original->size) + QLatin1Char(':') + before.optionsKey(beforeOptions);
@@ -490,8 +490,10 @@ QCoro::Task<OutputOptions> TaskPipeline::options()
     co_return co_await OutputOptions::stored(m_settings);
 }
 
-QCoro::Task<OutputPlacement> TaskPipeline::placement()
+QCoro::Task<OutputPlacement> TaskPipeline::placement(TaskListModel::Item item)
 {
+    if (item->placement)
+        co_return OutputPlacement(*item->placement);
     if (m_placementOverride)
         co_return OutputPlacement(*m_placementOverride); // a copy: QCoro moves from what it is given
     co_return co_await OutputPlacement::stored(m_settings);
@@ -521,7 +523,7 @@ QCoro::Task<std::optional<QString>> TaskPipeline::plannedFolder(TaskListModel::I
 QCoro::Task<std::optional<TaskPipeline::Target>> TaskPipeline::prepareOutput(TaskListModel::Item item,
                                                                            OutputOptions options)
 {
-    const OutputPlacement where = co_await placement();
+    const OutputPlacement where = co_await placement(item);
     QString outputFolder;
     if (!where.besideOriginal()) {
         const std::optional<QString> savePath = co_await outputFolderOf(where);
