@@ -13,6 +13,8 @@ Popup {
 
     // The content while the sheet is open, else null.
     readonly property BottomSettingView view: loader.item
+    // The window controller's watched folders, listed at the end.
+    property WatchedFolderModel watchedFolders: null
 
     // The item that had the keyboard when the sheet opened, and whether it showed its ring
     // (reached by Tab or a shortcut): it gets both back.
@@ -40,7 +42,9 @@ Popup {
     width: parent ? parent.width : 0
     // The content's eight rows, 65 each; in a smaller window it scrolls, leaving a strip of
     // the dimmed window to press.
-    readonly property int fullHeight: 8 * 65
+    readonly property int fullHeight: 8 * 65 + _watchedHeight
+    // The watched folders' row, with room for a few of them.
+    readonly property int _watchedHeight: 65 + Math.min(watchedFolders ? watchedFolders.count : 0, 3) * 56
     height: parent ? Math.min(fullHeight, parent.height - 48) : fullHeight
     padding: 0
     modal: true
@@ -101,7 +105,9 @@ Popup {
             id: loader
             width: parent.width
             active: sheet.visible
-            sourceComponent: BottomSettingView {}
+            sourceComponent: BottomSettingView {
+                watchedFolders: sheet.watchedFolders
+            }
         }
     }
 }
