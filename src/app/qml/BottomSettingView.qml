@@ -4,7 +4,7 @@ import QtQuick.Dialogs
 import Quillby
 
 // The settings sheet's content: the API key, the output folder, where outputs go, the
-// service's options, the engine, the parallel transfers and the appearance, one row each.
+// service's options, the engine, the parallel transfers, the appearance and the watched folders.
 // There is no save button: each change goes to the settings store the moment it is made. The
 // fields start empty (the count at its default) and are filled from the store once it answers.
 Rectangle {
@@ -31,6 +31,9 @@ Rectangle {
     property alias resizeHeightField: resizeRow.heightField
     property alias resizeHint: resizeRow.hint
     property alias preserveLine: preserveRow.line
+    property alias watchedFoldersRow: watchedFoldersRow
+    // The window controller's watched folders.
+    property WatchedFolderModel watchedFolders: null
     // True once the settings have been read from the store.
     readonly property bool filled: Settings.loaded
 
@@ -84,6 +87,11 @@ Rectangle {
         AppearanceRow {
             id: appearanceRow
             fieldX: outputPathRow.fieldX
+        }
+        WatchedFoldersRow {
+            id: watchedFoldersRow
+            fieldX: outputPathRow.fieldX
+            model: view.watchedFolders
         }
     }
 

@@ -30,6 +30,7 @@ Rectangle {
     function start() {
         Settings.initDefaultSavePath()
         Settings.load()
+        controller.startWatching()
         if (initialFiles.length > 0)
             addPaths(initialFiles)
     }
@@ -42,6 +43,11 @@ Rectangle {
     // The same checks, then a folder chooser; the folder is searched for images.
     function _pickFolder() {
         _whenReady(function () { _openDialog(folderDialogComponent) })
+    }
+
+    // The same checks, then a folder chooser; the folder is watched from now on.
+    function _pickWatchedFolder() {
+        _whenReady(function () { _openDialog(watchDialogComponent) })
     }
 
     // Files and folders from elsewhere (dropped, the command line, another start): the same
@@ -66,7 +72,7 @@ Rectangle {
             if (missing === "apiKey") {
                 // The files wait while the sheet is open: a key, or this computer, lets them go.
                 page._waitingForKey = next
-                settingSheet.offerLocal = true
+                settingSheet().offerLocal = true
                 _showSettingBottomSheet()
                 Toaster.toastMessage(qsTr("Please enter your TinyPNG Apikey"))
             } else if (missing === "savePath") {
@@ -89,12 +95,12 @@ Rectangle {
     // "Compress on this computer": stored as the choice, so later files run without asking;
     // the sheet's "Compress with:" row changes it back.
     Connections {
-        target: settingSheet
+        target: settingSheetLoader.item
         function onLocalChosen() {
             const next = page._waitingForKey
             page._waitingForKey = null
             Settings.engine = "local"
-            settingSheet.close()
+            settingSheet().close()
             if (next)
                 page._whenReady(next)
         }
@@ -206,6 +212,23 @@ Rectangle {
                 Toaster.toastMessage(qsTr("Cancel Pick folder"))
                 destroy()
             }
+        }
+    }
+
+    Component {
+        id: watchDialogComponent
+
+        FolderDialog {
+            objectName: "watchFolderDialog"
+            title: qsTr("Watch a folder")
+            onAccepted: {
+                controller.watchedFolders.watchFolder(selectedFolder).then(function (words) {
+                    if (words)
+                        Toaster.toastMessage(words)
+                })
+                destroy()
+            }
+            onRejected: destroy()
         }
     }
 
@@ -379,6 +402,23 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 15
 
+            // Beside the add buttons: a folder whose new pictures keep coming.
+            Button {
+                objectName: "watchFolderButton"
+                anchors.verticalCenter: parent.verticalCenter
+                flat: true
+                text: qsTr("Watch a folder…")
+                font.capitalization: Font.MixedCase
+                Material.foreground: Theme.text
+                onClicked: page._pickWatchedFolder()
+                ToolTip.visible: hovered || visualFocus
+                ToolTip.delay: 500
+                ToolTip.text: qsTr("New and changed pictures in the folder are compressed as they arrive")
+                Accessible.name: qsTr("Watch a folder")
+                Accessible.description: ToolTip.text
+
+                FocusRing {}
+            }
             HomeRoundButton {
                 objectName: "openFolderButton"
                 iconSource: "qrc:/images/icons/folder_open.png"
@@ -481,6 +521,7 @@ Rectangle {
         active: false
         sourceComponent: SettingSheet {
             objectName: "settingSheet"
+            watchedFolders: controller.watchedFolders
         }
     }
 

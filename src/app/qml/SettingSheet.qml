@@ -16,6 +16,8 @@ Popup {
     // Opened because files came with no key: the content offers this computer instead.
     property bool offerLocal: false
     signal localChosen()
+    // The window controller's watched folders, listed at the end.
+    property WatchedFolderModel watchedFolders: null
 
     // The item that had the keyboard when the sheet opened, and whether it showed its ring
     // (reached by Tab or a shortcut): it gets both back.
@@ -44,7 +46,9 @@ Popup {
     width: parent ? parent.width : 0
     // The content's eight rows, 65 each; in a smaller window it scrolls, leaving a strip of
     // the dimmed window to press.
-    readonly property int fullHeight: 9 * 65
+    readonly property int fullHeight: 9 * 65 + _watchedHeight
+    // The watched folders' row, with room for a few of them.
+    readonly property int _watchedHeight: 65 + Math.min(watchedFolders ? watchedFolders.count : 0, 3) * 56
     height: parent ? Math.min(fullHeight, parent.height - 48) : fullHeight
     padding: 0
     modal: true
@@ -108,6 +112,7 @@ Popup {
             sourceComponent: BottomSettingView {
                 offerLocal: sheet.offerLocal
                 onLocalChosen: sheet.localChosen()
+                watchedFolders: sheet.watchedFolders
             }
         }
     }

@@ -68,6 +68,7 @@ InputCollector::Result collectInOrder(const QStringList &paths)
 QmlTaskController::QmlTaskController(QObject *parent)
     : QObject(parent)
     , m_rows(new TaskRowModel(m_controller.taskList(), this))
+    , m_watchedFolders(new WatchedFolderModel(m_feed, this))
     , m_notifier(new BatchNotifier(this))
 {
     TinyImageInfoController *c = &m_controller;

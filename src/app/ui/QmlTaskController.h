@@ -2,8 +2,10 @@
 #pragma once
 
 #include "InputCollector.h"
+#include "FolderWatchFeed.h"
 #include "ServiceFailure.h"
 #include "TaskRowModel.h"
+#include "WatchedFolderModel.h"
 #include "TinyImageInfoController.h"
 
 #include <QtQml/qqml.h>
@@ -45,6 +47,8 @@ class QmlTaskController : public QObject
     // What the last batch with service options costs: "312 images × 3 compressions = 936; 412
     // used this month"; empty when it had none.
     Q_PROPERTY(QString costText READ costText NOTIFY costTextChanged)
+    // The folders whose new pictures become tasks as they arrive.
+    Q_PROPERTY(WatchedFolderModel *watchedFolders READ watchedFolders CONSTANT)
 
 public:
     explicit QmlTaskController(QObject *parent = nullptr);
@@ -60,6 +64,11 @@ public:
     int parallelTransfers() const { return m_controller.parallelTransfers(); }
     int quitLimitMs() const { return TinyImageInfoController::DrainLimitMs; }
     QString costText() const { return m_costText; }
+    WatchedFolderModel *watchedFolders() const { return m_watchedFolders; }
+    FolderWatchFeed &watchFeed() { return m_feed; }
+
+    // Watches the saved folders; the window calls it once it is up.
+    Q_INVOKABLE void startWatching() { m_feed.start(); }
 
     // Free compressions a month; past them a free account stops.
     static constexpr qint64 FreeCompressions = 500;
@@ -122,7 +131,9 @@ private:
     QCoro::Task<> announceCost(int images);
 
     TinyImageInfoController m_controller;
+    FolderWatchFeed m_feed{m_controller};
     TaskRowModel *m_rows;
+    WatchedFolderModel *m_watchedFolders;
     BatchNotifier *m_notifier;
     // Where the last output of the batch went: the folder its notice opens.
     QString m_lastOutputFolder;

@@ -91,7 +91,7 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
     }
 
     // 2. Decide: skip, copy an earlier output, or compress (after a twin in this batch).
-    const OutputPlacement before = co_await placement();
+    const OutputPlacement before = co_await placement(item);
     const OutputOptions beforeOptions = co_await options();
     // Outputs of the engine this task will most likely go to count as made before.
     const Compressor::Engine likely = co_await m_compressor.likelyEngine();
@@ -514,8 +514,10 @@ QCoro::Task<OutputOptions> TaskPipeline::options()
     co_return co_await OutputOptions::stored(m_settings);
 }
 
-QCoro::Task<OutputPlacement> TaskPipeline::placement()
+QCoro::Task<OutputPlacement> TaskPipeline::placement(TaskListModel::Item item)
 {
+    if (item->placement)
+        co_return OutputPlacement(*item->placement);
     if (m_placementOverride)
         co_return OutputPlacement(*m_placementOverride); // a copy: QCoro moves from what it is given
     co_return co_await OutputPlacement::stored(m_settings);
@@ -545,7 +547,7 @@ QCoro::Task<std::optional<QString>> TaskPipeline::plannedFolder(TaskListModel::I
 QCoro::Task<std::optional<TaskPipeline::Target>> TaskPipeline::prepareOutput(TaskListModel::Item item,
                                                                            OutputOptions options)
 {
-    const OutputPlacement where = co_await placement();
+    const OutputPlacement where = co_await placement(item);
     QString outputFolder;
     if (!where.besideOriginal()) {
         const std::optional<QString> savePath = co_await outputFolderOf(where);

@@ -93,7 +93,7 @@ private:
                                                std::optional<Target> *target);
     QCoro::Task<bool> publish(TaskListModel::Item item, Target target, Compressor::Result result, Original original);
 
-    QCoro::Task<OutputPlacement> placement();
+    QCoro::Task<OutputPlacement> placement(TaskListModel::Item item);
     QCoro::Task<OutputOptions> options();
     // The output folder a placement names: its own (the terminal's -o) or the stored one.
     QCoro::Task<std::optional<QString>> outputFolderOf(OutputPlacement where);

@@ -76,11 +76,18 @@ void TinyImageInfoController::refreshWithFileList(const QStringList &files)
 
 void TinyImageInfoController::refreshWithInputs(const QStringList &files, const QStringList &sourceRoots)
 {
+    refreshWithInputs(files, sourceRoots, std::nullopt);
+}
+
+void TinyImageInfoController::refreshWithInputs(const QStringList &files, const QStringList &sourceRoots,
+                                                 const std::optional<OutputPlacement> &placement)
+{
     std::vector<TaskListModel::Item> items;
     items.reserve(size_t(files.size()));
     for (qsizetype i = 0; i < files.size(); ++i) {
         items.push_back(std::make_shared<TinyImageInfoItemViewModel>(files[i]));
         items.back()->sourceRoot = sourceRoots.value(i);
+        items.back()->placement = placement;
     }
     m_uploadsStopped.reset();
     // Held while the pipelines start: one that ends at once must not end the batch.

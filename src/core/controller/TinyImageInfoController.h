@@ -68,6 +68,9 @@ public:
     void refreshWithFileList(const QStringList &files);
     // The same, with the walked folder each file came from (empty for a file given by name).
     void refreshWithInputs(const QStringList &files, const QStringList &sourceRoots);
+    // The same, every output placed as placement says rather than as stored (a watched folder's).
+    void refreshWithInputs(const QStringList &files, const QStringList &sourceRoots,
+                           const std::optional<OutputPlacement> &placement);
 
     // Ends the running batch: waiting tasks become cancelled, running transfers are aborted
     // and their partial outputs removed. Finished outputs are never touched.

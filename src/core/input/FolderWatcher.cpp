@@ -70,15 +70,15 @@ void FolderWatcher::setExcludedFolders(const QStringList &folders)
         m_excluded << clean(folder);
 }
 
-bool FolderWatcher::addFolder(const QString &folder, QString *error)
+bool FolderWatcher::addFolder(const QString &folder, QString *error, bool waitIfMissing)
 {
     const QString root = clean(folder);
     const QFileInfo info(root);
-    if (!info.exists()) {
+    if (!info.exists() && !waitIfMissing) {
         *error = QStringLiteral("no such folder");
         return false;
     }
-    if (!info.isDir()) {
+    if (info.exists() && !info.isDir()) {
         *error = QStringLiteral("not a folder");
         return false;
     }
@@ -93,6 +93,14 @@ bool FolderWatcher::addFolder(const QString &folder, QString *error)
     }
     if (m_roots.contains(root))
         return true;
+    if (!info.exists()) {
+        m_roots << root;
+        m_detached.insert(root);
+        Console::line(QStringLiteral("watched folder missing, waiting for it: ") + root);
+        emit folderLost(root);
+        retryDetached();
+        return true;
+    }
     const int wd = addWatch(root);
     if (wd < 0) {
         *error = QStringLiteral("cannot watch it: ") + QString::fromLocal8Bit(std::strerror(errno));
@@ -159,6 +167,8 @@ void FolderWatcher::addTree(const QString &dir, const QString &root)
     const QFileInfoList entries =
         QDir(dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo &entry : entries) {
+        if (m_abandoned.load(std::memory_order_relaxed))
+            return;
         if (entry.fileName().startsWith(QLatin1Char('.')))
             continue;
         if (entry.isDir()) {
@@ -379,6 +389,8 @@ void FolderWatcher::forget(const QString &file)
 
 void FolderWatcher::settle()
 {
+    if (m_abandoned.load(std::memory_order_relaxed))
+        return;
     const qint64 now = m_clock.elapsed();
     QStringList ready;
     QHash<QString, QString> rootOfReady;

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <atomic>
+
 class QSocketNotifier;
 
 // Watches folders, with their sub-folders (hidden entries and links to folders left out, as
@@ -31,11 +33,16 @@ public:
     ~FolderWatcher() override;
 
     // Starts watching folder (made absolute and clean) and scans it. False, with *error set,
-    // when it is not a folder or inotify cannot be had; adding one twice is a no-op.
-    bool addFolder(const QString &folder, QString *error);
+    // when it is not a folder or inotify cannot be had; adding one twice is a no-op. With
+    // waitIfMissing a folder that does not exist is waited for like one that went away
+    // (folderLost is told now, folderBack when it is made).
+    bool addFolder(const QString &folder, QString *error, bool waitIfMissing = false);
     QStringList folders() const { return m_roots; }
     // Stops everything; nothing is told after this.
     void close();
+    // From any thread: a scan under way stops early and nothing more is told; close() (on
+    // the watcher's own thread) still follows.
+    void abandon() { m_abandoned.store(true); }
 
     // How long a file must be left alone before it is told.
     int stableMs() const { return m_stableMs; }
@@ -108,4 +115,5 @@ private:
     QHash<QString, Stamp> m_told;              // as each file was when told (or written by us)
     QTimer m_tick;
     QElapsedTimer m_clock;
+    std::atomic_bool m_abandoned{false};
 };

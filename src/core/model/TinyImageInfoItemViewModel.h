@@ -2,6 +2,7 @@
 #pragma once
 
 #include "OutputOptions.h"
+#include "OutputPlacement.h"
 #include "ServiceFailure.h"
 #include "TaskOutcome.h"
 #include "TinyImageInfo.h"
@@ -39,6 +40,9 @@ public:
     QString fileName;
     // The walked folder the file came from; empty for a file given by name.
     QString sourceRoot;
+    // Where its output goes when the file's source has its own place (a watched folder);
+    // none: the stored or given placement.
+    std::optional<OutputPlacement> placement;
     TinyImageInfoStatus status = TinyImageInfoStatus::uploading;
     // False until the pipeline first moves it: the task is still waiting for its turn.
     bool started = false;
