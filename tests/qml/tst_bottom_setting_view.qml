@@ -10,7 +10,8 @@ import Quillby
 Item {
     id: root
     width: 900
-    height: 600
+    // Tall enough for the whole sheet, unscrolled.
+    height: 700
 
     // Puts text on the clipboard the way a user's copy would.
     TextInput { id: clipboardSource; opacity: 0 }
@@ -114,12 +115,12 @@ Item {
         function test_layout() {
             const view = openSheet()
             compare(view.width, root.width)
-            // Five rows of 65.
-            compare(view.height, 520)
+            // Nine rows of 65.
+            compare(view.height, 585)
             compare(sheet.height, view.height)
             compare(view.color, Qt.color("#607d8b"))
             // Sits on the window's bottom edge once slid in.
-            compare(view.mapToItem(root, 0, 0).y, root.height - 520)
+            compare(view.mapToItem(root, 0, 0).y, root.height - 585)
 
             const rows = [
                 { field: view.apiKeyField, label: "       API Key:", hint: "paste your tinyPng api key in here",
@@ -163,8 +164,9 @@ Item {
                 { control: view.outputModeBox, label: "Save outputs:", centreY: 162.5 },
                 { control: view.convertBox, label: "Convert to:", centreY: 227.5 },
                 { control: view.resizeBox, label: "Resize:", centreY: 292.5 },
-                { control: view.parallelTransfersBox, label: "Parallel transfers:", centreY: 422.5 },
-                { control: view.appearanceBox, label: "Appearance:", centreY: 487.5 },
+                { control: view.engineBox, label: "Compress with:", centreY: 422.5 },
+                { control: view.parallelTransfersBox, label: "Parallel transfers:", centreY: 487.5 },
+                { control: view.appearanceBox, label: "Appearance:", centreY: 552.5 },
             ]
             for (const row of lowerRows) {
                 const box = row.control.mapToItem(view, 0, 0, row.control.width, row.control.height)
@@ -574,7 +576,7 @@ Item {
             mouseDrag(first, first.width / 2 + 200, 20, 0, 100)
             wait(300)
             verify(sheet.opened)
-            compare(first.mapToItem(root, 0, 0).y, root.height - 520)
+            compare(first.mapToItem(root, 0, 0).y, root.height - 585)
 
             // A press on the dimmed area closes it.
             mouseClick(root, root.width / 2, 40)

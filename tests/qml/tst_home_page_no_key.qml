@@ -42,6 +42,8 @@ Item {
             tryVerify(() => sheet.opened, 5000)
             tryCompare(toasts, "count", 1, 5000)
             compare(toasts.signalArguments[0][0], "Please enter your TinyPNG Apikey")
+            // Beside the key, the way on without one.
+            tryVerify(() => sheet.view !== null && findChild(sheet.view, "compressHereButton").visible, 5000)
             compare(page.controller.taskCount, 0)
             // No chooser either.
             compare(findChild(page, "folderDialog"), null)
@@ -50,6 +52,33 @@ Item {
             compare(toasts.count, 1)
             sheet.close()
             tryVerify(() => !sheet.visible, 5000)
+            page.destroy()
+        }
+
+        // "Compress on this computer": one click stores the choice and the files go on; the
+        // sheet opened from its button offers nothing of the kind.
+        function test_compressOnThisComputer() {
+            const page = Qt.createComponent("qrc:/Quillby/MyHomePage.qml").createObject(root, { width: 900, height: 600 })
+            const sheet = findChild(page, "settingSheet")
+            sheet.open()
+            tryVerify(() => sheet.opened && sheet.view !== null, 5000)
+            verify(!findChild(sheet.view, "compressHereButton").visible)
+            sheet.close()
+            tryVerify(() => !sheet.visible, 5000)
+
+            toasts.clear()
+            const tree = testDesktop.makeTree(["pics/a.png", "b.png"])
+            verify(testDesktop.dropPaths(page, 450, 300, [tree + "/b.png", tree + "/pics"]))
+            tryVerify(() => sheet.opened && sheet.view !== null, 5000)
+            const button = findChild(sheet.view, "compressHereButton")
+            tryVerify(() => button.visible, 5000)
+            mouseClick(button)
+            tryVerify(() => !sheet.visible, 5000)
+            compare(Settings.engine, "local")
+            // The dropped files are handed on: listed, or held up only by a missing output folder.
+            tryVerify(() => page.controller.taskCount === 2
+                      || toasts.signalArguments.some(args => args[0] === "Please choose your output path"), 5000)
+            Settings.engine = "auto"
             page.destroy()
         }
 

@@ -362,7 +362,7 @@ Item {
                 { tag: "settings", sheet: true,
                   stops: view => [view.apiKeyField, view.getApiKeyButton, view.chooseButton, view.outputModeBox,
                                   view.convertBox, view.resizeBox].concat(Array.from(view.preserveLine.children))
-                                  .concat([view.parallelTransfersBox, view.appearanceBox]) },
+                                  .concat([view.engineBox, view.parallelTransfersBox, view.appearanceBox]) },
                 { tag: "settings with every optional field", sheet: true,
                   before: () => {
                       Settings.outputMode = "nextToOriginal"
@@ -373,12 +373,12 @@ Item {
                                   view.outputSuffixField, view.convertBox, view.backgroundField, view.resizeBox,
                                   view.resizeWidthField, view.resizeHeightField]
                                   .concat(Array.from(view.preserveLine.children))
-                                  .concat([view.parallelTransfersBox, view.appearanceBox]) },
+                                  .concat([view.engineBox, view.parallelTransfersBox, view.appearanceBox]) },
                 // The sheet scrolls: each stop comes into sight.
                 { tag: "settings in a short window", sheet: true, height: 420,
                   stops: view => [view.apiKeyField, view.getApiKeyButton, view.chooseButton, view.outputModeBox,
                                   view.convertBox, view.resizeBox].concat(Array.from(view.preserveLine.children))
-                                  .concat([view.parallelTransfersBox, view.appearanceBox]) },
+                                  .concat([view.engineBox, view.parallelTransfersBox, view.appearanceBox]) },
             ]
         }
 

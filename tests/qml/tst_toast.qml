@@ -9,7 +9,8 @@ import Quillby
 Item {
     id: root
     width: 900
-    height: 600
+    // Tall enough for the whole settings sheet with a dimmed strip above it.
+    height: 700
 
     // What lies beneath the toasts: counts clicks and sees hovers.
     MouseArea {

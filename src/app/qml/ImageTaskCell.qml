@@ -189,6 +189,20 @@ Item {
             width: Math.min(implicitWidth, texts.available)
         }
 
+        // What made a finished output: the engine, and what it was asked to do.
+        Label {
+            id: detailLabel
+            objectName: "detailLabel"
+            anchors.top: statusLabel.bottom
+            anchors.topMargin: 3
+            visible: text.length > 0 && !reasonLabel.visible
+            text: cell.viewModel?.detailText ?? ""
+            color: Theme.detailText
+            font.pixelSize: 13
+            elide: Text.ElideRight
+            width: Math.min(implicitWidth, texts.available)
+        }
+
         // Why the task failed, in the service's or the system's words.
         Label {
             id: reasonLabel
