@@ -115,9 +115,10 @@ Item {
         function test_layout() {
             const view = openSheet()
             compare(view.width, root.width)
-            // Nine rows of 65.
-            compare(view.height, 585)
-            compare(sheet.height, view.height)
+            // Nine rows of 65 in sight; the watched folders' row below them scrolls into it.
+            compare(view.height, 585 + view.watchedFoldersRow.height)
+            compare(view.watchedFoldersRow.height, 65)
+            compare(sheet.height, 585)
             compare(view.color, Qt.color("#607d8b"))
             // Sits on the window's bottom edge once slid in.
             compare(view.mapToItem(root, 0, 0).y, root.height - 585)

@@ -348,9 +348,9 @@ Item {
         // Tab goes top to bottom, left to right, with the ring on each stop and on no other,
         // comes round to the first, and Shift+Tab walks the same stops backwards.
         function test_tabOrder_data() {
-            const home = ["retryFailedButton", "clearFinishedButton", "openFolderButton", "settingsButton",
-                          "addFolderButton", "addFilesButton"]
-            const homeEnd = ["openFolderButton", "settingsButton", "addFolderButton", "addFilesButton"]
+            const home = ["retryFailedButton", "clearFinishedButton", "watchFolderButton", "openFolderButton",
+                          "settingsButton", "addFolderButton", "addFilesButton"]
+            const homeEnd = ["watchFolderButton", "openFolderButton", "settingsButton", "addFolderButton", "addFilesButton"]
             return [
                 { tag: "empty page", stops: () => ["emptyState"].concat(homeEnd).map(child) },
                 { tag: "page with rows", rows: ["a.png", "b.png", "gone.png"],
@@ -362,7 +362,7 @@ Item {
                 { tag: "settings", sheet: true,
                   stops: view => [view.apiKeyField, view.getApiKeyButton, view.chooseButton, view.outputModeBox,
                                   view.convertBox, view.resizeBox].concat(Array.from(view.preserveLine.children))
-                                  .concat([view.engineBox, view.parallelTransfersBox, view.appearanceBox]) },
+                                  .concat([view.engineBox, view.parallelTransfersBox, view.appearanceBox, view.watchedFoldersRow.watchButton]) },
                 { tag: "settings with every optional field", sheet: true,
                   before: () => {
                       Settings.outputMode = "nextToOriginal"
@@ -373,12 +373,12 @@ Item {
                                   view.outputSuffixField, view.convertBox, view.backgroundField, view.resizeBox,
                                   view.resizeWidthField, view.resizeHeightField]
                                   .concat(Array.from(view.preserveLine.children))
-                                  .concat([view.engineBox, view.parallelTransfersBox, view.appearanceBox]) },
+                                  .concat([view.engineBox, view.parallelTransfersBox, view.appearanceBox, view.watchedFoldersRow.watchButton]) },
                 // The sheet scrolls: each stop comes into sight.
                 { tag: "settings in a short window", sheet: true, height: 420,
                   stops: view => [view.apiKeyField, view.getApiKeyButton, view.chooseButton, view.outputModeBox,
                                   view.convertBox, view.resizeBox].concat(Array.from(view.preserveLine.children))
-                                  .concat([view.engineBox, view.parallelTransfersBox, view.appearanceBox]) },
+                                  .concat([view.engineBox, view.parallelTransfersBox, view.appearanceBox, view.watchedFoldersRow.watchButton]) },
             ]
         }
 

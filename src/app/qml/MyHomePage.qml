@@ -402,10 +402,13 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 15
 
-            // Beside the add buttons: a folder whose new pictures keep coming.
+            // Beside the add buttons: a folder whose new pictures keep coming. Shown while it
+            // has room beside the batch controls (the sheet offers it too); the four round
+            // buttons take 4 × 56 + 3 × 15.
             Button {
                 objectName: "watchFolderButton"
                 anchors.verticalCenter: parent.verticalCenter
+                visible: bottomBar.width - 15 - 269 - 15 - implicitWidth > batchControls.x + batchControls.width + 10
                 flat: true
                 text: qsTr("Watch a folder…")
                 font.capitalization: Font.MixedCase

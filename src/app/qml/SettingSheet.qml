@@ -44,11 +44,9 @@ Popup {
     x: 0
     y: parent ? parent.height - height : 0
     width: parent ? parent.width : 0
-    // The content's eight rows, 65 each; in a smaller window it scrolls, leaving a strip of
-    // the dimmed window to press.
-    readonly property int fullHeight: 9 * 65 + _watchedHeight
-    // The watched folders' row, with room for a few of them.
-    readonly property int _watchedHeight: 65 + Math.min(watchedFolders ? watchedFolders.count : 0, 3) * 56
+    // Nine rows of 65; the rest of the content (the watched folders) and everything in a
+    // smaller window scrolls, leaving a strip of the dimmed window to press.
+    readonly property int fullHeight: 9 * 65
     height: parent ? Math.min(fullHeight, parent.height - 48) : fullHeight
     padding: 0
     modal: true
