@@ -300,9 +300,12 @@ Rectangle {
         id: bottomBar
 
         // The batch controls sit beside the summary when they fit before the round buttons;
-        // in a language with longer words they take a line of their own under it.
+        // in a language with longer words they take a line of their own under it. Measured
+        // against the four round buttons alone (4 × 56 + 3 × 15): the watch button beside them
+        // shows only where there is room left, so it must not move the controls in turn.
+        readonly property real roundButtonsLeft: width - 15 - 269
         readonly property bool controlsBeside: summaryColumn.x + summaryColumn.width + 15 + batchControls.width
-                                               <= roundButtons.x - 15
+                                               <= roundButtonsLeft - 15
 
         anchors.left: parent.left
         anchors.right: parent.right
@@ -403,12 +406,12 @@ Rectangle {
             spacing: 15
 
             // Beside the add buttons: a folder whose new pictures keep coming. Shown while it
-            // has room beside the batch controls (the sheet offers it too); the four round
-            // buttons take 4 × 56 + 3 × 15.
+            // has room beside the summary and the batch controls (the sheet offers it too).
             Button {
                 objectName: "watchFolderButton"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: bottomBar.width - 15 - 269 - 15 - implicitWidth > batchControls.x + batchControls.width + 10
+                visible: bottomBar.roundButtonsLeft - 15 - implicitWidth
+                         > Math.max(summaryColumn.x + summaryColumn.width, batchControls.x + batchControls.width) + 10
                 flat: true
                 text: qsTr("Watch a folder…")
                 font.capitalization: Font.MixedCase

@@ -93,14 +93,23 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
     // 2. Decide: skip, copy an earlier output, or compress (after a twin in this batch).
     const OutputPlacement before = co_await placement(item);
     const OutputOptions beforeOptions = co_await options();
-    // Outputs of the engine this task will most likely go to count as made before.
-    const Compressor::Engine likely = co_await m_compressor.likelyEngine();
-    const bool likelyLocal = likely == Compressor::Engine::Local;
+    // Outputs of the engines the compressor counts are made already; the likeliest first.
+    const std::vector<Compressor::Engine> counted = co_await m_compressor.countedEngines();
+    const bool likelyLocal = counted.front() == Compressor::Engine::Local;
     const QString sharedKey = QString::fromLatin1(original->sha256.toHex()) + QLatin1Char(':')
         + QString::number(original->size) + QLatin1Char(':') + before.optionsKey(beforeOptions, likelyLocal);
     Decision decision;
+    // Which engine made the earlier output a skip or a copy stands on.
+    Compressor::Engine madeBy = counted.front();
     for (;;) {
         decision = co_await decide(item, *original, before, before.optionsKey(beforeOptions, likelyLocal), sharedKey);
+        madeBy = counted.front();
+        for (std::size_t i = 1; i < counted.size() && decision.kind == Decision::Kind::Compress; ++i) {
+            const bool otherLocal = counted[i] == Compressor::Engine::Local;
+            const Decision other = co_await decide(item, *original, before, before.optionsKey(beforeOptions, otherLocal), QString());
+            decision = other;
+            madeBy = counted[i];
+        }
         if (decision.kind != Decision::Kind::Wait)
             break;
         // A twin is being compressed: the rows after this one go on meanwhile.
@@ -174,7 +183,7 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
     Compressor::Result result;
     if (decision.kind == Decision::Kind::Copy) {
         result = co_await copyEarlier(item, decision.earlier, *original, beforeOptions, cancel, &target);
-        result.engine = likely;
+        result.engine = madeBy;
         if (result.outcome == Compressor::Result::Outcome::Compressed)
             item->copiedFrom = decision.earlier.path;
     } else {

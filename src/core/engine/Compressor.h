@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // What makes an output from an original: the service, or this computer. The pipeline hands
 // an engine the original and the options and gets back a checked output in a temporary file
@@ -89,7 +90,7 @@ public:
 
     virtual ~Compressor() = default;
     virtual QCoro::Task<Result> compress(Job job) = 0;
-    // Which engine a job given now would most likely be made by: the one whose earlier
-    // outputs count as already made.
-    virtual QCoro::Task<Engine> likelyEngine() = 0;
+    // The engines whose earlier outputs count as already made for a job given now, the one
+    // it would most likely be made by first.
+    virtual QCoro::Task<std::vector<Engine>> countedEngines() = 0;
 };

@@ -42,6 +42,16 @@ QCoro::Task<Compressor::Engine> EngineRouter::likelyEngine()
     co_return key ? Engine::Service : Engine::Local;
 }
 
+QCoro::Task<std::vector<Compressor::Engine>> EngineRouter::countedEngines()
+{
+    const EngineChoice::Choice chosen = co_await choice();
+    const Engine likely = co_await likelyEngine();
+    if (chosen != EngineChoice::Choice::Automatic)
+        co_return std::vector<Engine>{likely};
+    const Engine other = likely == Engine::Local ? Engine::Service : Engine::Local;
+    co_return std::vector<Engine>{likely, other};
+}
+
 QCoro::Task<Compressor::Result> EngineRouter::compress(Job job)
 {
     const Engine first = co_await likelyEngine();

@@ -28,8 +28,9 @@ public:
     void setSwitchListener(std::function<void(ServiceFailure::Kind)> listener) { m_switched = std::move(listener); }
 
     QCoro::Task<Result> compress(Job job) override;
-    // Which engine a job started now would go to first.
-    QCoro::Task<Engine> likelyEngine() override;
+    // Automatic counts the outputs of both engines, the one a job started now goes to first:
+    // an output made here when the month ran out is not made again once the service is back.
+    QCoro::Task<std::vector<Engine>> countedEngines() override;
 
     // The failures after which Automatic goes on with this computer.
     static bool fallsBackOn(ServiceFailure::Kind kind);
@@ -37,6 +38,7 @@ public:
 private:
     QCoro::Task<EngineChoice::Choice> choice();
     QCoro::Task<bool> haveKey();
+    QCoro::Task<Engine> likelyEngine();
 
     SettingStore &m_settings;
     Compressor &m_service;

@@ -257,7 +257,7 @@ QCoro::Task<Compressor::Result> LocalEngine::compress(Job job)
     co_return result;
 }
 
-QCoro::Task<Compressor::Engine> LocalEngine::likelyEngine()
+QCoro::Task<std::vector<Compressor::Engine>> LocalEngine::countedEngines()
 {
-    co_return Engine::Local;
+    co_return std::vector<Engine>{Engine::Local};
 }

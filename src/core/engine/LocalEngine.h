@@ -26,7 +26,7 @@ public:
     qint64 pixelLimit() const { return m_pixelLimit; }
 
     QCoro::Task<Result> compress(Job job) override;
-    QCoro::Task<Engine> likelyEngine() override;
+    QCoro::Task<std::vector<Engine>> countedEngines() override;
 
     // One thread per core, for codec work only.
     static QThreadPool &pool();

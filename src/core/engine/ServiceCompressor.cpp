@@ -97,7 +97,7 @@ QCoro::Task<Compressor::Result> ServiceCompressor::compress(Job job)
     co_return result;
 }
 
-QCoro::Task<Compressor::Engine> ServiceCompressor::likelyEngine()
+QCoro::Task<std::vector<Compressor::Engine>> ServiceCompressor::countedEngines()
 {
-    co_return Engine::Service;
+    co_return std::vector<Engine>{Engine::Service};
 }

@@ -11,7 +11,7 @@ class ServiceCompressor : public Compressor
 public:
     explicit ServiceCompressor(TinyServiceClient &client);
     QCoro::Task<Result> compress(Job job) override;
-    QCoro::Task<Engine> likelyEngine() override;
+    QCoro::Task<std::vector<Engine>> countedEngines() override;
 
 private:
     TinyServiceClient &m_client;
