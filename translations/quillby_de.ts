@@ -27,6 +27,14 @@
         <source>Opens the TinyPNG developer page in the web browser</source>
         <translation>Öffnet die Entwicklerseite von TinyPNG im Webbrowser</translation>
     </message>
+    <message>
+        <source>Compress on this computer</source>
+        <translation>Auf diesem Computer komprimieren</translation>
+    </message>
+    <message>
+        <source>Compresses the files without a key, on this computer, from now on</source>
+        <translation>Komprimiert die Dateien ab jetzt ohne Schlüssel auf diesem Computer</translation>
+    </message>
 </context>
 <context>
     <name>AppShortcuts</name>
@@ -144,6 +152,13 @@
             <numerusform>%1 abgebrochen</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n compressed on this computer</source>
+        <translation>
+            <numerusform>%n auf diesem Computer komprimiert</numerusform>
+            <numerusform>%n auf diesem Computer komprimiert</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>BottomSettingView</name>
@@ -237,6 +252,10 @@
     <message>
         <source>watching %1</source>
         <translation>%1 wird überwacht</translation>
+    </message>
+    <message>
+        <source>no API key: compressing on this computer (--engine tinypng to use the service)</source>
+        <translation>kein API-Schlüssel: es wird auf diesem Computer komprimiert (--engine tinypng, um den Dienst zu nutzen)</translation>
     </message>
 </context>
 <context>
@@ -372,6 +391,18 @@ gespeicherte Einstellung es vorgibt.</translation>
         <source>no PATH given</source>
         <translation>kein PFAD angegeben</translation>
     </message>
+    <message>
+        <source>Compress with: auto (TinyPNG when a key is stored, else this computer; this computer when the month is used up or the service is out of reach), tinypng or local (default: the stored setting, else auto).</source>
+        <translation>Komprimieren mit: auto (TinyPNG, wenn ein Schlüssel gespeichert ist, sonst dieser Computer; dieser Computer, wenn das monatliche Limit erreicht oder der Dienst nicht erreichbar ist), tinypng oder local (Standard: die gespeicherte Einstellung, sonst auto).</translation>
+    </message>
+    <message>
+        <source>On this computer, refuse pictures of more than N megapixels (default %1).</source>
+        <translation>Auf diesem Computer Bilder mit mehr als N Megapixeln ablehnen (Standard %1).</translation>
+    </message>
+    <message>
+        <source>--pixel-limit wants a whole number of megapixels from 1 to 10000</source>
+        <translation>--pixel-limit erwartet eine ganze Zahl von Megapixeln von 1 bis 10000</translation>
+    </message>
 </context>
 <context>
     <name>CliReporter</name>
@@ -482,6 +513,26 @@ gespeicherte Einstellung es vorgibt.</translation>
         <source> %1/%2 files  saved %3  %4  %5</source>
         <translation> %1/%2 Dateien  %3 gespart  %4  %5</translation>
     </message>
+    <message>
+        <source>%1: the rest is compressed on this computer</source>
+        <translation>%1: der Rest wird auf diesem Computer komprimiert</translation>
+    </message>
+    <message>
+        <source>; moved to this computer: %1</source>
+        <translation>; zu diesem Computer gewechselt: %1</translation>
+    </message>
+    <message>
+        <source> (this computer)</source>
+        <translation> (dieser Computer)</translation>
+    </message>
+    <message>
+        <source> (TinyPNG)</source>
+        <translation> (TinyPNG)</translation>
+    </message>
+    <message>
+        <source> (already as small as it gets)</source>
+        <translation> (bereits so klein wie möglich)</translation>
+    </message>
 </context>
 <context>
     <name>CompareHeader</name>
@@ -572,6 +623,47 @@ gespeicherte Einstellung es vorgibt.</translation>
     <message>
         <source>Background colour for JPEG</source>
         <translation>Hintergrundfarbe für JPEG</translation>
+    </message>
+</context>
+<context>
+    <name>EngineChoice</name>
+    <message>
+        <source>wants one of %1, not &quot;%2&quot;</source>
+        <translation>erwartet eines von %1, nicht „%2“</translation>
+    </message>
+</context>
+<context>
+    <name>EngineRow</name>
+    <message>
+        <source>Compress with:</source>
+        <translation>Komprimieren mit:</translation>
+    </message>
+    <message>
+        <source>Compress with</source>
+        <translation>Komprimieren mit</translation>
+    </message>
+    <message>
+        <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
+        <translation>Automatisch nutzt TinyPNG, wenn ein Schlüssel gespeichert ist, und diesen Computer, wenn keiner gespeichert ist, das monatliche Limit erreicht ist oder der Dienst nicht erreichbar ist</translation>
+    </message>
+</context>
+<context>
+    <name>FolderWatcher</name>
+    <message>
+        <source>no such folder</source>
+        <translation>Ordner nicht vorhanden</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>kein Ordner</translation>
+    </message>
+    <message>
+        <source>cannot watch folders: %1</source>
+        <translation>Ordner können nicht überwacht werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot watch it: %1</source>
+        <translation>kann nicht überwacht werden: %1</translation>
     </message>
 </context>
 <context>
@@ -764,6 +856,45 @@ gespeicherte Einstellung es vorgibt.</translation>
         <source>the WebP is damaged (libwebp status %1)</source>
         <translation>das WebP ist beschädigt (libwebp-Status %1)</translation>
     </message>
+    <message>
+        <source>not enough memory for the file</source>
+        <translation>nicht genug Speicher für die Datei</translation>
+    </message>
+    <message>
+        <source>the PNG ends inside its header</source>
+        <translation>das PNG endet innerhalb seines Headers</translation>
+    </message>
+    <message>
+        <source>the JPEG ends before its frame header</source>
+        <translation>das JPEG endet vor seinem Frame-Header</translation>
+    </message>
+    <message>
+        <source>the JPEG ends inside a segment</source>
+        <translation>das JPEG endet innerhalb eines Segments</translation>
+    </message>
+    <message>
+        <source>the JPEG ends inside its frame header</source>
+        <translation>das JPEG endet innerhalb seines Frame-Headers</translation>
+    </message>
+    <message>
+        <source>the WebP ends inside its header</source>
+        <translation>das WebP endet innerhalb seines Headers</translation>
+    </message>
+    <message>
+        <source>%1×%2 is more than %3 megapixels</source>
+        <translation>%1×%2 sind mehr als %3 Megapixel</translation>
+    </message>
+    <message>
+        <source>the JPEG&apos;s frame header disagrees with itself</source>
+        <translation>der Frame-Header des JPEG widerspricht sich selbst</translation>
+    </message>
+</context>
+<context>
+    <name>LocalEngine</name>
+    <message>
+        <source>Cannot write to %1: %2</source>
+        <translation>In %1 kann nicht geschrieben werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>MyHomePage</name>
@@ -872,6 +1003,26 @@ gespeicherte Einstellung es vorgibt.</translation>
     <message>
         <source>Folders are searched for PNG, JPEG and WebP images</source>
         <translation>Ordner werden nach PNG-, JPEG- und WebP-Bildern durchsucht</translation>
+    </message>
+    <message>
+        <source>Monthly limit reached: the rest is compressed on this computer</source>
+        <translation>Monatliches Limit erreicht: der Rest wird auf diesem Computer komprimiert</translation>
+    </message>
+    <message>
+        <source>TinyPNG cannot be reached: the rest is compressed on this computer</source>
+        <translation>TinyPNG ist nicht erreichbar: der Rest wird auf diesem Computer komprimiert</translation>
+    </message>
+    <message>
+        <source>Watch a folder</source>
+        <translation>Ordner überwachen</translation>
+    </message>
+    <message>
+        <source>Watch a folder…</source>
+        <translation>Ordner überwachen…</translation>
+    </message>
+    <message>
+        <source>New and changed pictures in the folder are compressed as they arrive</source>
+        <translation>Neue und geänderte Bilder im Ordner werden komprimiert, sobald sie ankommen</translation>
     </message>
 </context>
 <context>
@@ -1296,6 +1447,18 @@ oder behalten Sie den Standard</translation>
         <source>Dark</source>
         <translation>Dunkel</translation>
     </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>TinyPNG</source>
+        <translation>TinyPNG</translation>
+    </message>
+    <message>
+        <source>This computer</source>
+        <translation>Dieser Computer</translation>
+    </message>
 </context>
 <context>
     <name>SettingStore</name>
@@ -1474,6 +1637,18 @@ oder behalten Sie den Standard</translation>
         <source>stopped</source>
         <translation>gestoppt</translation>
     </message>
+    <message>
+        <source>This computer</source>
+        <translation>Dieser Computer</translation>
+    </message>
+    <message>
+        <source>TinyPNG</source>
+        <translation>TinyPNG</translation>
+    </message>
+    <message>
+        <source>already as small as it gets</source>
+        <translation>bereits so klein wie möglich</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>
@@ -1515,6 +1690,96 @@ oder behalten Sie den Standard</translation>
     <message>
         <source>Output on an unexpected host</source>
         <translation>Ausgabe auf einem unerwarteten Host</translation>
+    </message>
+</context>
+<context>
+    <name>WatchedFolderModel</name>
+    <message>
+        <source>Only local folders can be watched</source>
+        <translation>Nur lokale Ordner können überwacht werden</translation>
+    </message>
+    <message>
+        <source>Watching %1</source>
+        <translation>%1 wird überwacht</translation>
+    </message>
+    <message>
+        <source>%1 is watched already</source>
+        <translation>%1 wird bereits überwacht</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 ist kein Ordner</translation>
+    </message>
+    <message>
+        <source>Please choose your output path</source>
+        <translation>Bitte wählen Sie Ihren Ausgabeordner</translation>
+    </message>
+    <message>
+        <source>The settings cannot be read</source>
+        <translation>Die Einstellungen können nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>Outputs to %1</source>
+        <translation>Ausgaben nach %1</translation>
+    </message>
+    <message>
+        <source>Outputs to %1, keeping sub-folders</source>
+        <translation>Ausgaben nach %1, mit Unterordnern</translation>
+    </message>
+    <message>
+        <source>Outputs next to the originals, named with %1</source>
+        <translation>Ausgaben neben den Originalen, mit dem Namenszusatz %1</translation>
+    </message>
+    <message>
+        <source>Replaces the originals (they go to the Trash)</source>
+        <translation>Ersetzt die Originale (sie landen im Papierkorb)</translation>
+    </message>
+    <message>
+        <source>Looking through the folder…</source>
+        <translation>Ordner wird durchsucht…</translation>
+    </message>
+    <message>
+        <source>Watching</source>
+        <translation>Wird überwacht</translation>
+    </message>
+    <message>
+        <source>Folder missing: watching resumes when it is back</source>
+        <translation>Ordner fehlt: die Überwachung geht weiter, sobald er wieder da ist</translation>
+    </message>
+    <message>
+        <source>Cannot watch: %1</source>
+        <translation>Überwachung nicht möglich: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WatchedFoldersRow</name>
+    <message>
+        <source>Watched folders:</source>
+        <translation>Überwachte Ordner:</translation>
+    </message>
+    <message>
+        <source>Watch a folder…</source>
+        <translation>Ordner überwachen…</translation>
+    </message>
+    <message>
+        <source>Watch a folder</source>
+        <translation>Ordner überwachen</translation>
+    </message>
+    <message>
+        <source>New and changed pictures in the folder are compressed as they arrive</source>
+        <translation>Neue und geänderte Bilder im Ordner werden komprimiert, sobald sie ankommen</translation>
+    </message>
+    <message>
+        <source>None yet</source>
+        <translation>Noch keine</translation>
+    </message>
+    <message>
+        <source>Stop watching</source>
+        <translation>Nicht mehr überwachen</translation>
+    </message>
+    <message>
+        <source>Stop watching %1</source>
+        <translation>%1 nicht mehr überwachen</translation>
     </message>
 </context>
 <context>

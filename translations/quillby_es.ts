@@ -27,6 +27,14 @@
         <source>Opens the TinyPNG developer page in the web browser</source>
         <translation>Abre la página para desarrolladores de TinyPNG en el navegador</translation>
     </message>
+    <message>
+        <source>Compress on this computer</source>
+        <translation>Comprimir en este equipo</translation>
+    </message>
+    <message>
+        <source>Compresses the files without a key, on this computer, from now on</source>
+        <translation>Comprime los archivos sin clave, en este equipo, a partir de ahora</translation>
+    </message>
 </context>
 <context>
     <name>AppShortcuts</name>
@@ -144,6 +152,13 @@
             <numerusform>%1 detenidas</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n compressed on this computer</source>
+        <translation>
+            <numerusform>%n comprimida en este equipo</numerusform>
+            <numerusform>%n comprimidas en este equipo</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>BottomSettingView</name>
@@ -237,6 +252,10 @@
     <message>
         <source>watching %1</source>
         <translation>vigilando %1</translation>
+    </message>
+    <message>
+        <source>no API key: compressing on this computer (--engine tinypng to use the service)</source>
+        <translation>no hay clave de API: se comprime en este equipo (--engine tinypng para usar el servicio)</translation>
     </message>
 </context>
 <context>
@@ -372,6 +391,18 @@ diga el ajuste guardado.</translation>
         <source>no PATH given</source>
         <translation>no se indicó ninguna RUTA</translation>
     </message>
+    <message>
+        <source>Compress with: auto (TinyPNG when a key is stored, else this computer; this computer when the month is used up or the service is out of reach), tinypng or local (default: the stored setting, else auto).</source>
+        <translation>Comprimir con: auto (TinyPNG si hay una clave guardada, si no, este equipo; este equipo cuando se alcanza el límite mensual o no se puede acceder al servicio), tinypng o local (por defecto: el ajuste guardado, si no, auto).</translation>
+    </message>
+    <message>
+        <source>On this computer, refuse pictures of more than N megapixels (default %1).</source>
+        <translation>En este equipo, rechazar imágenes de más de N megapíxeles (por defecto %1).</translation>
+    </message>
+    <message>
+        <source>--pixel-limit wants a whole number of megapixels from 1 to 10000</source>
+        <translation>--pixel-limit necesita un número entero de megapíxeles de 1 a 10000</translation>
+    </message>
 </context>
 <context>
     <name>CliReporter</name>
@@ -482,6 +513,26 @@ diga el ajuste guardado.</translation>
         <source> %1/%2 files  saved %3  %4  %5</source>
         <translation> %1/%2 archivos  ahorrados %3  %4  %5</translation>
     </message>
+    <message>
+        <source>%1: the rest is compressed on this computer</source>
+        <translation>%1: el resto se comprime en este equipo</translation>
+    </message>
+    <message>
+        <source>; moved to this computer: %1</source>
+        <translation>; se pasó a este equipo: %1</translation>
+    </message>
+    <message>
+        <source> (this computer)</source>
+        <translation> (este equipo)</translation>
+    </message>
+    <message>
+        <source> (TinyPNG)</source>
+        <translation> (TinyPNG)</translation>
+    </message>
+    <message>
+        <source> (already as small as it gets)</source>
+        <translation> (ya es lo más pequeño posible)</translation>
+    </message>
 </context>
 <context>
     <name>CompareHeader</name>
@@ -572,6 +623,47 @@ diga el ajuste guardado.</translation>
     <message>
         <source>Background colour for JPEG</source>
         <translation>Color de fondo para JPEG</translation>
+    </message>
+</context>
+<context>
+    <name>EngineChoice</name>
+    <message>
+        <source>wants one of %1, not &quot;%2&quot;</source>
+        <translation>necesita uno de %1, no «%2»</translation>
+    </message>
+</context>
+<context>
+    <name>EngineRow</name>
+    <message>
+        <source>Compress with:</source>
+        <translation>Comprimir con:</translation>
+    </message>
+    <message>
+        <source>Compress with</source>
+        <translation>Comprimir con</translation>
+    </message>
+    <message>
+        <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
+        <translation>Automático usa TinyPNG si hay una clave guardada, y este equipo si no la hay, si se alcanza el límite mensual o si no se puede acceder al servicio</translation>
+    </message>
+</context>
+<context>
+    <name>FolderWatcher</name>
+    <message>
+        <source>no such folder</source>
+        <translation>no existe la carpeta</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>no es una carpeta</translation>
+    </message>
+    <message>
+        <source>cannot watch folders: %1</source>
+        <translation>no se pueden vigilar carpetas: %1</translation>
+    </message>
+    <message>
+        <source>cannot watch it: %1</source>
+        <translation>no se puede vigilar: %1</translation>
     </message>
 </context>
 <context>
@@ -764,6 +856,45 @@ diga el ajuste guardado.</translation>
         <source>the WebP is damaged (libwebp status %1)</source>
         <translation>el WebP está dañado (estado de libwebp %1)</translation>
     </message>
+    <message>
+        <source>not enough memory for the file</source>
+        <translation>no hay memoria suficiente para el archivo</translation>
+    </message>
+    <message>
+        <source>the PNG ends inside its header</source>
+        <translation>el PNG termina dentro de su cabecera</translation>
+    </message>
+    <message>
+        <source>the JPEG ends before its frame header</source>
+        <translation>el JPEG termina antes de su cabecera de trama</translation>
+    </message>
+    <message>
+        <source>the JPEG ends inside a segment</source>
+        <translation>el JPEG termina dentro de un segmento</translation>
+    </message>
+    <message>
+        <source>the JPEG ends inside its frame header</source>
+        <translation>el JPEG termina dentro de su cabecera de trama</translation>
+    </message>
+    <message>
+        <source>the WebP ends inside its header</source>
+        <translation>el WebP termina dentro de su cabecera</translation>
+    </message>
+    <message>
+        <source>%1×%2 is more than %3 megapixels</source>
+        <translation>%1×%2 supera los %3 megapíxeles</translation>
+    </message>
+    <message>
+        <source>the JPEG&apos;s frame header disagrees with itself</source>
+        <translation>la cabecera de trama del JPEG se contradice</translation>
+    </message>
+</context>
+<context>
+    <name>LocalEngine</name>
+    <message>
+        <source>Cannot write to %1: %2</source>
+        <translation>No se puede escribir en %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>MyHomePage</name>
@@ -872,6 +1003,26 @@ diga el ajuste guardado.</translation>
     <message>
         <source>Folders are searched for PNG, JPEG and WebP images</source>
         <translation>En las carpetas se buscan imágenes PNG, JPEG y WebP</translation>
+    </message>
+    <message>
+        <source>Monthly limit reached: the rest is compressed on this computer</source>
+        <translation>Se alcanzó el límite mensual: el resto se comprime en este equipo</translation>
+    </message>
+    <message>
+        <source>TinyPNG cannot be reached: the rest is compressed on this computer</source>
+        <translation>No se puede acceder a TinyPNG: el resto se comprime en este equipo</translation>
+    </message>
+    <message>
+        <source>Watch a folder</source>
+        <translation>Vigilar una carpeta</translation>
+    </message>
+    <message>
+        <source>Watch a folder…</source>
+        <translation>Vigilar una carpeta…</translation>
+    </message>
+    <message>
+        <source>New and changed pictures in the folder are compressed as they arrive</source>
+        <translation>Las imágenes nuevas o modificadas de la carpeta se comprimen en cuanto llegan</translation>
     </message>
 </context>
 <context>
@@ -1296,6 +1447,18 @@ o use la predeterminada</translation>
         <source>Dark</source>
         <translation>Oscuro</translation>
     </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>TinyPNG</source>
+        <translation>TinyPNG</translation>
+    </message>
+    <message>
+        <source>This computer</source>
+        <translation>Este equipo</translation>
+    </message>
 </context>
 <context>
     <name>SettingStore</name>
@@ -1474,6 +1637,18 @@ o use la predeterminada</translation>
         <source>stopped</source>
         <translation>detenido</translation>
     </message>
+    <message>
+        <source>This computer</source>
+        <translation>Este equipo</translation>
+    </message>
+    <message>
+        <source>TinyPNG</source>
+        <translation>TinyPNG</translation>
+    </message>
+    <message>
+        <source>already as small as it gets</source>
+        <translation>ya es lo más pequeño posible</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>
@@ -1515,6 +1690,96 @@ o use la predeterminada</translation>
     <message>
         <source>Output on an unexpected host</source>
         <translation>Resultado en un servidor inesperado</translation>
+    </message>
+</context>
+<context>
+    <name>WatchedFolderModel</name>
+    <message>
+        <source>Only local folders can be watched</source>
+        <translation>Solo se pueden vigilar carpetas locales</translation>
+    </message>
+    <message>
+        <source>Watching %1</source>
+        <translation>Vigilando %1</translation>
+    </message>
+    <message>
+        <source>%1 is watched already</source>
+        <translation>%1 ya se está vigilando</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 no es una carpeta</translation>
+    </message>
+    <message>
+        <source>Please choose your output path</source>
+        <translation>Elija su carpeta de salida</translation>
+    </message>
+    <message>
+        <source>The settings cannot be read</source>
+        <translation>No se pueden leer los ajustes</translation>
+    </message>
+    <message>
+        <source>Outputs to %1</source>
+        <translation>Resultados en %1</translation>
+    </message>
+    <message>
+        <source>Outputs to %1, keeping sub-folders</source>
+        <translation>Resultados en %1, con subcarpetas</translation>
+    </message>
+    <message>
+        <source>Outputs next to the originals, named with %1</source>
+        <translation>Resultados junto a los originales, con el sufijo %1</translation>
+    </message>
+    <message>
+        <source>Replaces the originals (they go to the Trash)</source>
+        <translation>Reemplaza los originales (van a la papelera)</translation>
+    </message>
+    <message>
+        <source>Looking through the folder…</source>
+        <translation>Revisando la carpeta…</translation>
+    </message>
+    <message>
+        <source>Watching</source>
+        <translation>Vigilando</translation>
+    </message>
+    <message>
+        <source>Folder missing: watching resumes when it is back</source>
+        <translation>Falta la carpeta: la vigilancia se reanuda cuando vuelva</translation>
+    </message>
+    <message>
+        <source>Cannot watch: %1</source>
+        <translation>No se puede vigilar: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WatchedFoldersRow</name>
+    <message>
+        <source>Watched folders:</source>
+        <translation>Carpetas vigiladas:</translation>
+    </message>
+    <message>
+        <source>Watch a folder…</source>
+        <translation>Vigilar una carpeta…</translation>
+    </message>
+    <message>
+        <source>Watch a folder</source>
+        <translation>Vigilar una carpeta</translation>
+    </message>
+    <message>
+        <source>New and changed pictures in the folder are compressed as they arrive</source>
+        <translation>Las imágenes nuevas o modificadas de la carpeta se comprimen en cuanto llegan</translation>
+    </message>
+    <message>
+        <source>None yet</source>
+        <translation>Ninguna todavía</translation>
+    </message>
+    <message>
+        <source>Stop watching</source>
+        <translation>Dejar de vigilar</translation>
+    </message>
+    <message>
+        <source>Stop watching %1</source>
+        <translation>Dejar de vigilar %1</translation>
     </message>
 </context>
 <context>

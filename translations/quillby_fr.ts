@@ -27,6 +27,14 @@
         <source>Opens the TinyPNG developer page in the web browser</source>
         <translation>Ouvre la page développeurs de TinyPNG dans le navigateur</translation>
     </message>
+    <message>
+        <source>Compress on this computer</source>
+        <translation>Compresser sur cet ordinateur</translation>
+    </message>
+    <message>
+        <source>Compresses the files without a key, on this computer, from now on</source>
+        <translation>Compresse désormais les fichiers sans clé, sur cet ordinateur</translation>
+    </message>
 </context>
 <context>
     <name>AppShortcuts</name>
@@ -144,6 +152,13 @@
             <numerusform>%1 arrêtées</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n compressed on this computer</source>
+        <translation>
+            <numerusform>%n compressée sur cet ordinateur</numerusform>
+            <numerusform>%n compressées sur cet ordinateur</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>BottomSettingView</name>
@@ -237,6 +252,10 @@
     <message>
         <source>watching %1</source>
         <translation>surveillance de %1</translation>
+    </message>
+    <message>
+        <source>no API key: compressing on this computer (--engine tinypng to use the service)</source>
+        <translation>aucune clé d’API : compression sur cet ordinateur (--engine tinypng pour utiliser le service)</translation>
     </message>
 </context>
 <context>
@@ -373,6 +392,18 @@ le paramètre enregistré l’indique.</translation>
         <source>no PATH given</source>
         <translation>aucun CHEMIN indiqué</translation>
     </message>
+    <message>
+        <source>Compress with: auto (TinyPNG when a key is stored, else this computer; this computer when the month is used up or the service is out of reach), tinypng or local (default: the stored setting, else auto).</source>
+        <translation>Compresser avec : auto (TinyPNG quand une clé est enregistrée, sinon cet ordinateur ; cet ordinateur quand la limite mensuelle est atteinte ou que le service est injoignable), tinypng ou local (par défaut : le réglage enregistré, sinon auto).</translation>
+    </message>
+    <message>
+        <source>On this computer, refuse pictures of more than N megapixels (default %1).</source>
+        <translation>Sur cet ordinateur, refuser les images de plus de N mégapixels (par défaut %1).</translation>
+    </message>
+    <message>
+        <source>--pixel-limit wants a whole number of megapixels from 1 to 10000</source>
+        <translation>--pixel-limit attend un nombre entier de mégapixels de 1 à 10000</translation>
+    </message>
 </context>
 <context>
     <name>CliReporter</name>
@@ -483,6 +514,26 @@ le paramètre enregistré l’indique.</translation>
         <source> %1/%2 files  saved %3  %4  %5</source>
         <translation> %1/%2 fichiers  %3 gagnés  %4  %5</translation>
     </message>
+    <message>
+        <source>%1: the rest is compressed on this computer</source>
+        <translation>%1 : la suite est compressée sur cet ordinateur</translation>
+    </message>
+    <message>
+        <source>; moved to this computer: %1</source>
+        <translation> ; passé sur cet ordinateur : %1</translation>
+    </message>
+    <message>
+        <source> (this computer)</source>
+        <translation> (cet ordinateur)</translation>
+    </message>
+    <message>
+        <source> (TinyPNG)</source>
+        <translation> (TinyPNG)</translation>
+    </message>
+    <message>
+        <source> (already as small as it gets)</source>
+        <translation> (déjà aussi petit que possible)</translation>
+    </message>
 </context>
 <context>
     <name>CompareHeader</name>
@@ -573,6 +624,47 @@ le paramètre enregistré l’indique.</translation>
     <message>
         <source>Background colour for JPEG</source>
         <translation>Couleur de fond pour le JPEG</translation>
+    </message>
+</context>
+<context>
+    <name>EngineChoice</name>
+    <message>
+        <source>wants one of %1, not &quot;%2&quot;</source>
+        <translation>attend l’une des valeurs %1, pas « %2 »</translation>
+    </message>
+</context>
+<context>
+    <name>EngineRow</name>
+    <message>
+        <source>Compress with:</source>
+        <translation>Compresser avec :</translation>
+    </message>
+    <message>
+        <source>Compress with</source>
+        <translation>Compresser avec</translation>
+    </message>
+    <message>
+        <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
+        <translation>Automatique utilise TinyPNG quand une clé est enregistrée, et cet ordinateur quand il n’y en a pas, quand la limite mensuelle est atteinte ou quand le service est injoignable</translation>
+    </message>
+</context>
+<context>
+    <name>FolderWatcher</name>
+    <message>
+        <source>no such folder</source>
+        <translation>dossier introuvable</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>n’est pas un dossier</translation>
+    </message>
+    <message>
+        <source>cannot watch folders: %1</source>
+        <translation>impossible de surveiller des dossiers : %1</translation>
+    </message>
+    <message>
+        <source>cannot watch it: %1</source>
+        <translation>impossible de le surveiller : %1</translation>
     </message>
 </context>
 <context>
@@ -765,6 +857,45 @@ le paramètre enregistré l’indique.</translation>
         <source>the WebP is damaged (libwebp status %1)</source>
         <translation>le WebP est endommagé (état libwebp %1)</translation>
     </message>
+    <message>
+        <source>not enough memory for the file</source>
+        <translation>mémoire insuffisante pour le fichier</translation>
+    </message>
+    <message>
+        <source>the PNG ends inside its header</source>
+        <translation>le PNG se termine dans son en-tête</translation>
+    </message>
+    <message>
+        <source>the JPEG ends before its frame header</source>
+        <translation>le JPEG se termine avant son en-tête de trame</translation>
+    </message>
+    <message>
+        <source>the JPEG ends inside a segment</source>
+        <translation>le JPEG se termine au milieu d’un segment</translation>
+    </message>
+    <message>
+        <source>the JPEG ends inside its frame header</source>
+        <translation>le JPEG se termine dans son en-tête de trame</translation>
+    </message>
+    <message>
+        <source>the WebP ends inside its header</source>
+        <translation>le WebP se termine dans son en-tête</translation>
+    </message>
+    <message>
+        <source>%1×%2 is more than %3 megapixels</source>
+        <translation>%1×%2 dépasse %3 mégapixels</translation>
+    </message>
+    <message>
+        <source>the JPEG&apos;s frame header disagrees with itself</source>
+        <translation>l’en-tête de trame du JPEG se contredit</translation>
+    </message>
+</context>
+<context>
+    <name>LocalEngine</name>
+    <message>
+        <source>Cannot write to %1: %2</source>
+        <translation>Impossible d’écrire dans %1 : %2</translation>
+    </message>
 </context>
 <context>
     <name>MyHomePage</name>
@@ -873,6 +1004,26 @@ le paramètre enregistré l’indique.</translation>
     <message>
         <source>Folders are searched for PNG, JPEG and WebP images</source>
         <translation>Les dossiers sont parcourus à la recherche d’images PNG, JPEG et WebP</translation>
+    </message>
+    <message>
+        <source>Monthly limit reached: the rest is compressed on this computer</source>
+        <translation>Limite mensuelle atteinte : la suite est compressée sur cet ordinateur</translation>
+    </message>
+    <message>
+        <source>TinyPNG cannot be reached: the rest is compressed on this computer</source>
+        <translation>TinyPNG est injoignable : la suite est compressée sur cet ordinateur</translation>
+    </message>
+    <message>
+        <source>Watch a folder</source>
+        <translation>Surveiller un dossier</translation>
+    </message>
+    <message>
+        <source>Watch a folder…</source>
+        <translation>Surveiller un dossier…</translation>
+    </message>
+    <message>
+        <source>New and changed pictures in the folder are compressed as they arrive</source>
+        <translation>Les images nouvelles ou modifiées du dossier sont compressées dès leur arrivée</translation>
     </message>
 </context>
 <context>
@@ -1297,6 +1448,18 @@ ou garder celui par défaut</translation>
         <source>Dark</source>
         <translation>Sombre</translation>
     </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatique</translation>
+    </message>
+    <message>
+        <source>TinyPNG</source>
+        <translation>TinyPNG</translation>
+    </message>
+    <message>
+        <source>This computer</source>
+        <translation>Cet ordinateur</translation>
+    </message>
 </context>
 <context>
     <name>SettingStore</name>
@@ -1475,6 +1638,18 @@ ou garder celui par défaut</translation>
         <source>stopped</source>
         <translation>arrêté</translation>
     </message>
+    <message>
+        <source>This computer</source>
+        <translation>Cet ordinateur</translation>
+    </message>
+    <message>
+        <source>TinyPNG</source>
+        <translation>TinyPNG</translation>
+    </message>
+    <message>
+        <source>already as small as it gets</source>
+        <translation>déjà aussi petit que possible</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>
@@ -1516,6 +1691,96 @@ ou garder celui par défaut</translation>
     <message>
         <source>Output on an unexpected host</source>
         <translation>Résultat sur un hôte inattendu</translation>
+    </message>
+</context>
+<context>
+    <name>WatchedFolderModel</name>
+    <message>
+        <source>Only local folders can be watched</source>
+        <translation>Seuls les dossiers locaux peuvent être surveillés</translation>
+    </message>
+    <message>
+        <source>Watching %1</source>
+        <translation>Surveillance de %1</translation>
+    </message>
+    <message>
+        <source>%1 is watched already</source>
+        <translation>%1 est déjà surveillé</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 n’est pas un dossier</translation>
+    </message>
+    <message>
+        <source>Please choose your output path</source>
+        <translation>Veuillez choisir votre dossier de sortie</translation>
+    </message>
+    <message>
+        <source>The settings cannot be read</source>
+        <translation>Impossible de lire les paramètres</translation>
+    </message>
+    <message>
+        <source>Outputs to %1</source>
+        <translation>Sortie dans %1</translation>
+    </message>
+    <message>
+        <source>Outputs to %1, keeping sub-folders</source>
+        <translation>Sortie dans %1, avec les sous-dossiers</translation>
+    </message>
+    <message>
+        <source>Outputs next to the originals, named with %1</source>
+        <translation>Sortie à côté des originaux, avec le suffixe %1</translation>
+    </message>
+    <message>
+        <source>Replaces the originals (they go to the Trash)</source>
+        <translation>Remplace les originaux (ils vont à la corbeille)</translation>
+    </message>
+    <message>
+        <source>Looking through the folder…</source>
+        <translation>Parcours du dossier…</translation>
+    </message>
+    <message>
+        <source>Watching</source>
+        <translation>Sous surveillance</translation>
+    </message>
+    <message>
+        <source>Folder missing: watching resumes when it is back</source>
+        <translation>Dossier absent : la surveillance reprendra à son retour</translation>
+    </message>
+    <message>
+        <source>Cannot watch: %1</source>
+        <translation>Surveillance impossible : %1</translation>
+    </message>
+</context>
+<context>
+    <name>WatchedFoldersRow</name>
+    <message>
+        <source>Watched folders:</source>
+        <translation>Dossiers surveillés :</translation>
+    </message>
+    <message>
+        <source>Watch a folder…</source>
+        <translation>Surveiller un dossier…</translation>
+    </message>
+    <message>
+        <source>Watch a folder</source>
+        <translation>Surveiller un dossier</translation>
+    </message>
+    <message>
+        <source>New and changed pictures in the folder are compressed as they arrive</source>
+        <translation>Les images nouvelles ou modifiées du dossier sont compressées dès leur arrivée</translation>
+    </message>
+    <message>
+        <source>None yet</source>
+        <translation>Aucun pour l’instant</translation>
+    </message>
+    <message>
+        <source>Stop watching</source>
+        <translation>Ne plus surveiller</translation>
+    </message>
+    <message>
+        <source>Stop watching %1</source>
+        <translation>Ne plus surveiller %1</translation>
     </message>
 </context>
 <context>

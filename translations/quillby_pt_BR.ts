@@ -27,6 +27,14 @@
         <source>Opens the TinyPNG developer page in the web browser</source>
         <translation>Abre a página para desenvolvedores do TinyPNG no navegador</translation>
     </message>
+    <message>
+        <source>Compress on this computer</source>
+        <translation>Comprimir neste computador</translation>
+    </message>
+    <message>
+        <source>Compresses the files without a key, on this computer, from now on</source>
+        <translation>Comprime os arquivos sem chave, neste computador, de agora em diante</translation>
+    </message>
 </context>
 <context>
     <name>AppShortcuts</name>
@@ -144,6 +152,13 @@
             <numerusform>%1 interrompidas</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n compressed on this computer</source>
+        <translation>
+            <numerusform>%n comprimida neste computador</numerusform>
+            <numerusform>%n comprimidas neste computador</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>BottomSettingView</name>
@@ -237,6 +252,10 @@
     <message>
         <source>watching %1</source>
         <translation>monitorando %1</translation>
+    </message>
+    <message>
+        <source>no API key: compressing on this computer (--engine tinypng to use the service)</source>
+        <translation>sem chave de API: comprimindo neste computador (--engine tinypng para usar o serviço)</translation>
     </message>
 </context>
 <context>
@@ -372,6 +391,18 @@ onde a configuração salva indicar.</translation>
         <source>no PATH given</source>
         <translation>nenhum CAMINHO informado</translation>
     </message>
+    <message>
+        <source>Compress with: auto (TinyPNG when a key is stored, else this computer; this computer when the month is used up or the service is out of reach), tinypng or local (default: the stored setting, else auto).</source>
+        <translation>Comprimir com: auto (TinyPNG quando há uma chave salva, senão este computador; este computador quando o limite mensal é atingido ou o serviço está inacessível), tinypng ou local (padrão: a configuração salva, senão auto).</translation>
+    </message>
+    <message>
+        <source>On this computer, refuse pictures of more than N megapixels (default %1).</source>
+        <translation>Neste computador, recusar imagens com mais de N megapixels (padrão %1).</translation>
+    </message>
+    <message>
+        <source>--pixel-limit wants a whole number of megapixels from 1 to 10000</source>
+        <translation>--pixel-limit precisa de um número inteiro de megapixels de 1 a 10000</translation>
+    </message>
 </context>
 <context>
     <name>CliReporter</name>
@@ -482,6 +513,26 @@ onde a configuração salva indicar.</translation>
         <source> %1/%2 files  saved %3  %4  %5</source>
         <translation> %1/%2 arquivos  economizados %3  %4  %5</translation>
     </message>
+    <message>
+        <source>%1: the rest is compressed on this computer</source>
+        <translation>%1: o restante é comprimido neste computador</translation>
+    </message>
+    <message>
+        <source>; moved to this computer: %1</source>
+        <translation>; passou para este computador: %1</translation>
+    </message>
+    <message>
+        <source> (this computer)</source>
+        <translation> (este computador)</translation>
+    </message>
+    <message>
+        <source> (TinyPNG)</source>
+        <translation> (TinyPNG)</translation>
+    </message>
+    <message>
+        <source> (already as small as it gets)</source>
+        <translation> (já está o menor possível)</translation>
+    </message>
 </context>
 <context>
     <name>CompareHeader</name>
@@ -572,6 +623,47 @@ onde a configuração salva indicar.</translation>
     <message>
         <source>Background colour for JPEG</source>
         <translation>Cor de fundo para JPEG</translation>
+    </message>
+</context>
+<context>
+    <name>EngineChoice</name>
+    <message>
+        <source>wants one of %1, not &quot;%2&quot;</source>
+        <translation>precisa de um entre %1, não &quot;%2&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>EngineRow</name>
+    <message>
+        <source>Compress with:</source>
+        <translation>Comprimir com:</translation>
+    </message>
+    <message>
+        <source>Compress with</source>
+        <translation>Comprimir com</translation>
+    </message>
+    <message>
+        <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
+        <translation>Automático usa o TinyPNG quando há uma chave salva, e este computador quando não há, quando o limite mensal é atingido ou quando o serviço está inacessível</translation>
+    </message>
+</context>
+<context>
+    <name>FolderWatcher</name>
+    <message>
+        <source>no such folder</source>
+        <translation>pasta inexistente</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>não é uma pasta</translation>
+    </message>
+    <message>
+        <source>cannot watch folders: %1</source>
+        <translation>não é possível monitorar pastas: %1</translation>
+    </message>
+    <message>
+        <source>cannot watch it: %1</source>
+        <translation>não é possível monitorá-la: %1</translation>
     </message>
 </context>
 <context>
@@ -764,6 +856,45 @@ onde a configuração salva indicar.</translation>
         <source>the WebP is damaged (libwebp status %1)</source>
         <translation>o WebP está danificado (status %1 da libwebp)</translation>
     </message>
+    <message>
+        <source>not enough memory for the file</source>
+        <translation>memória insuficiente para o arquivo</translation>
+    </message>
+    <message>
+        <source>the PNG ends inside its header</source>
+        <translation>o PNG termina dentro do cabeçalho</translation>
+    </message>
+    <message>
+        <source>the JPEG ends before its frame header</source>
+        <translation>o JPEG termina antes do cabeçalho de quadro</translation>
+    </message>
+    <message>
+        <source>the JPEG ends inside a segment</source>
+        <translation>o JPEG termina dentro de um segmento</translation>
+    </message>
+    <message>
+        <source>the JPEG ends inside its frame header</source>
+        <translation>o JPEG termina dentro do cabeçalho de quadro</translation>
+    </message>
+    <message>
+        <source>the WebP ends inside its header</source>
+        <translation>o WebP termina dentro do cabeçalho</translation>
+    </message>
+    <message>
+        <source>%1×%2 is more than %3 megapixels</source>
+        <translation>%1×%2 passa de %3 megapixels</translation>
+    </message>
+    <message>
+        <source>the JPEG&apos;s frame header disagrees with itself</source>
+        <translation>o cabeçalho de quadro do JPEG se contradiz</translation>
+    </message>
+</context>
+<context>
+    <name>LocalEngine</name>
+    <message>
+        <source>Cannot write to %1: %2</source>
+        <translation>Não é possível gravar em %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>MyHomePage</name>
@@ -872,6 +1003,26 @@ onde a configuração salva indicar.</translation>
     <message>
         <source>Folders are searched for PNG, JPEG and WebP images</source>
         <translation>As pastas são percorridas em busca de imagens PNG, JPEG e WebP</translation>
+    </message>
+    <message>
+        <source>Monthly limit reached: the rest is compressed on this computer</source>
+        <translation>Limite mensal atingido: o restante é comprimido neste computador</translation>
+    </message>
+    <message>
+        <source>TinyPNG cannot be reached: the rest is compressed on this computer</source>
+        <translation>O TinyPNG está inacessível: o restante é comprimido neste computador</translation>
+    </message>
+    <message>
+        <source>Watch a folder</source>
+        <translation>Monitorar uma pasta</translation>
+    </message>
+    <message>
+        <source>Watch a folder…</source>
+        <translation>Monitorar uma pasta…</translation>
+    </message>
+    <message>
+        <source>New and changed pictures in the folder are compressed as they arrive</source>
+        <translation>Imagens novas e alteradas na pasta são comprimidas assim que chegam</translation>
     </message>
 </context>
 <context>
@@ -1296,6 +1447,18 @@ ou use a padrão</translation>
         <source>Dark</source>
         <translation>Escuro</translation>
     </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automático</translation>
+    </message>
+    <message>
+        <source>TinyPNG</source>
+        <translation>TinyPNG</translation>
+    </message>
+    <message>
+        <source>This computer</source>
+        <translation>Este computador</translation>
+    </message>
 </context>
 <context>
     <name>SettingStore</name>
@@ -1474,6 +1637,18 @@ ou use a padrão</translation>
         <source>stopped</source>
         <translation>interrompido</translation>
     </message>
+    <message>
+        <source>This computer</source>
+        <translation>Este computador</translation>
+    </message>
+    <message>
+        <source>TinyPNG</source>
+        <translation>TinyPNG</translation>
+    </message>
+    <message>
+        <source>already as small as it gets</source>
+        <translation>já está o menor possível</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>
@@ -1515,6 +1690,96 @@ ou use a padrão</translation>
     <message>
         <source>Output on an unexpected host</source>
         <translation>Resultado em um servidor inesperado</translation>
+    </message>
+</context>
+<context>
+    <name>WatchedFolderModel</name>
+    <message>
+        <source>Only local folders can be watched</source>
+        <translation>Só é possível monitorar pastas locais</translation>
+    </message>
+    <message>
+        <source>Watching %1</source>
+        <translation>Monitorando %1</translation>
+    </message>
+    <message>
+        <source>%1 is watched already</source>
+        <translation>%1 já está sendo monitorada</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 não é uma pasta</translation>
+    </message>
+    <message>
+        <source>Please choose your output path</source>
+        <translation>Escolha sua pasta de saída</translation>
+    </message>
+    <message>
+        <source>The settings cannot be read</source>
+        <translation>Não é possível ler as configurações</translation>
+    </message>
+    <message>
+        <source>Outputs to %1</source>
+        <translation>Resultados em %1</translation>
+    </message>
+    <message>
+        <source>Outputs to %1, keeping sub-folders</source>
+        <translation>Resultados em %1, com subpastas</translation>
+    </message>
+    <message>
+        <source>Outputs next to the originals, named with %1</source>
+        <translation>Resultados ao lado dos originais, com o sufixo %1</translation>
+    </message>
+    <message>
+        <source>Replaces the originals (they go to the Trash)</source>
+        <translation>Substitui os originais (eles vão para a Lixeira)</translation>
+    </message>
+    <message>
+        <source>Looking through the folder…</source>
+        <translation>Examinando a pasta…</translation>
+    </message>
+    <message>
+        <source>Watching</source>
+        <translation>Monitorando</translation>
+    </message>
+    <message>
+        <source>Folder missing: watching resumes when it is back</source>
+        <translation>Pasta ausente: o monitoramento continua quando ela voltar</translation>
+    </message>
+    <message>
+        <source>Cannot watch: %1</source>
+        <translation>Não é possível monitorar: %1</translation>
+    </message>
+</context>
+<context>
+    <name>WatchedFoldersRow</name>
+    <message>
+        <source>Watched folders:</source>
+        <translation>Pastas monitoradas:</translation>
+    </message>
+    <message>
+        <source>Watch a folder…</source>
+        <translation>Monitorar uma pasta…</translation>
+    </message>
+    <message>
+        <source>Watch a folder</source>
+        <translation>Monitorar uma pasta</translation>
+    </message>
+    <message>
+        <source>New and changed pictures in the folder are compressed as they arrive</source>
+        <translation>Imagens novas e alteradas na pasta são comprimidas assim que chegam</translation>
+    </message>
+    <message>
+        <source>None yet</source>
+        <translation>Nenhuma ainda</translation>
+    </message>
+    <message>
+        <source>Stop watching</source>
+        <translation>Parar de monitorar</translation>
+    </message>
+    <message>
+        <source>Stop watching %1</source>
+        <translation>Parar de monitorar %1</translation>
     </message>
 </context>
 <context>

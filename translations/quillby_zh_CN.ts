@@ -27,6 +27,14 @@
         <source>Opens the TinyPNG developer page in the web browser</source>
         <translation>在浏览器中打开 TinyPNG 开发者页面</translation>
     </message>
+    <message>
+        <source>Compress on this computer</source>
+        <translation>在本机压缩</translation>
+    </message>
+    <message>
+        <source>Compresses the files without a key, on this computer, from now on</source>
+        <translation>从现在起在本机压缩文件，无需密钥</translation>
+    </message>
 </context>
 <context>
     <name>AppShortcuts</name>
@@ -131,6 +139,12 @@
             <numerusform>%1 张已停止</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n compressed on this computer</source>
+        <translation>
+            <numerusform>%n 张已在本机压缩</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>BottomSettingView</name>
@@ -224,6 +238,10 @@
     <message>
         <source>watching %1</source>
         <translation>正在监视 %1</translation>
+    </message>
+    <message>
+        <source>no API key: compressing on this computer (--engine tinypng to use the service)</source>
+        <translation>没有 API 密钥：在本机压缩（使用 --engine tinypng 可改用该服务）</translation>
     </message>
 </context>
 <context>
@@ -357,6 +375,18 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <source>no PATH given</source>
         <translation>未指定路径</translation>
     </message>
+    <message>
+        <source>Compress with: auto (TinyPNG when a key is stored, else this computer; this computer when the month is used up or the service is out of reach), tinypng or local (default: the stored setting, else auto).</source>
+        <translation>压缩方式：auto（已保存密钥时用 TinyPNG，否则用本机；本月额度用完或无法连接服务时用本机）、tinypng 或 local（默认：已保存的设置，否则为 auto）。</translation>
+    </message>
+    <message>
+        <source>On this computer, refuse pictures of more than N megapixels (default %1).</source>
+        <translation>在本机压缩时，拒绝超过 N 百万像素的图片（默认 %1）。</translation>
+    </message>
+    <message>
+        <source>--pixel-limit wants a whole number of megapixels from 1 to 10000</source>
+        <translation>--pixel-limit 需要 1 到 10000 之间的整数（单位：百万像素）</translation>
+    </message>
 </context>
 <context>
     <name>CliReporter</name>
@@ -461,6 +491,26 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <source> %1/%2 files  saved %3  %4  %5</source>
         <translation> %1/%2 个文件  节省 %3  %4  %5</translation>
     </message>
+    <message>
+        <source>%1: the rest is compressed on this computer</source>
+        <translation>%1：其余文件在本机压缩</translation>
+    </message>
+    <message>
+        <source>; moved to this computer: %1</source>
+        <translation>；已改用本机：%1</translation>
+    </message>
+    <message>
+        <source> (this computer)</source>
+        <translation>（本机）</translation>
+    </message>
+    <message>
+        <source> (TinyPNG)</source>
+        <translation>（TinyPNG）</translation>
+    </message>
+    <message>
+        <source> (already as small as it gets)</source>
+        <translation>（已无法更小）</translation>
+    </message>
 </context>
 <context>
     <name>CompareHeader</name>
@@ -551,6 +601,47 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
     <message>
         <source>Background colour for JPEG</source>
         <translation>JPEG 背景颜色</translation>
+    </message>
+</context>
+<context>
+    <name>EngineChoice</name>
+    <message>
+        <source>wants one of %1, not &quot;%2&quot;</source>
+        <translation>需要 %1 之一，而不是“%2”</translation>
+    </message>
+</context>
+<context>
+    <name>EngineRow</name>
+    <message>
+        <source>Compress with:</source>
+        <translation>压缩方式：</translation>
+    </message>
+    <message>
+        <source>Compress with</source>
+        <translation>压缩方式</translation>
+    </message>
+    <message>
+        <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
+        <translation>“自动”在已保存密钥时使用 TinyPNG；没有密钥、已达到每月限额或无法连接服务时使用本机</translation>
+    </message>
+</context>
+<context>
+    <name>FolderWatcher</name>
+    <message>
+        <source>no such folder</source>
+        <translation>文件夹不存在</translation>
+    </message>
+    <message>
+        <source>not a folder</source>
+        <translation>不是文件夹</translation>
+    </message>
+    <message>
+        <source>cannot watch folders: %1</source>
+        <translation>无法监视文件夹：%1</translation>
+    </message>
+    <message>
+        <source>cannot watch it: %1</source>
+        <translation>无法监视该文件夹：%1</translation>
     </message>
 </context>
 <context>
@@ -739,6 +830,45 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <source>the WebP is damaged (libwebp status %1)</source>
         <translation>WebP 已损坏（libwebp 状态 %1）</translation>
     </message>
+    <message>
+        <source>not enough memory for the file</source>
+        <translation>内存不足，无法处理该文件</translation>
+    </message>
+    <message>
+        <source>the PNG ends inside its header</source>
+        <translation>PNG 在文件头内截止</translation>
+    </message>
+    <message>
+        <source>the JPEG ends before its frame header</source>
+        <translation>JPEG 在帧头之前截止</translation>
+    </message>
+    <message>
+        <source>the JPEG ends inside a segment</source>
+        <translation>JPEG 在某个段内截止</translation>
+    </message>
+    <message>
+        <source>the JPEG ends inside its frame header</source>
+        <translation>JPEG 在帧头内截止</translation>
+    </message>
+    <message>
+        <source>the WebP ends inside its header</source>
+        <translation>WebP 在文件头内截止</translation>
+    </message>
+    <message>
+        <source>%1×%2 is more than %3 megapixels</source>
+        <translation>%1×%2 超过了 %3 百万像素</translation>
+    </message>
+    <message>
+        <source>the JPEG&apos;s frame header disagrees with itself</source>
+        <translation>JPEG 的帧头自相矛盾</translation>
+    </message>
+</context>
+<context>
+    <name>LocalEngine</name>
+    <message>
+        <source>Cannot write to %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
 </context>
 <context>
     <name>MyHomePage</name>
@@ -845,6 +975,26 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
     <message>
         <source>Folders are searched for PNG, JPEG and WebP images</source>
         <translation>会在文件夹中查找 PNG、JPEG 和 WebP 图片</translation>
+    </message>
+    <message>
+        <source>Monthly limit reached: the rest is compressed on this computer</source>
+        <translation>已达到每月限额：其余文件在本机压缩</translation>
+    </message>
+    <message>
+        <source>TinyPNG cannot be reached: the rest is compressed on this computer</source>
+        <translation>无法连接 TinyPNG：其余文件在本机压缩</translation>
+    </message>
+    <message>
+        <source>Watch a folder</source>
+        <translation>监视文件夹</translation>
+    </message>
+    <message>
+        <source>Watch a folder…</source>
+        <translation>监视文件夹…</translation>
+    </message>
+    <message>
+        <source>New and changed pictures in the folder are compressed as they arrive</source>
+        <translation>文件夹中新增和更改的图片一到达就会被压缩</translation>
     </message>
 </context>
 <context>
@@ -1264,6 +1414,18 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <source>Dark</source>
         <translation>深色</translation>
     </message>
+    <message>
+        <source>Automatic</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>TinyPNG</source>
+        <translation>TinyPNG</translation>
+    </message>
+    <message>
+        <source>This computer</source>
+        <translation>本机</translation>
+    </message>
 </context>
 <context>
     <name>SettingStore</name>
@@ -1441,6 +1603,18 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <source>stopped</source>
         <translation>已停止</translation>
     </message>
+    <message>
+        <source>This computer</source>
+        <translation>本机</translation>
+    </message>
+    <message>
+        <source>TinyPNG</source>
+        <translation>TinyPNG</translation>
+    </message>
+    <message>
+        <source>already as small as it gets</source>
+        <translation>已无法更小</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>
@@ -1482,6 +1656,96 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
     <message>
         <source>Output on an unexpected host</source>
         <translation>输出位于意外的主机上</translation>
+    </message>
+</context>
+<context>
+    <name>WatchedFolderModel</name>
+    <message>
+        <source>Only local folders can be watched</source>
+        <translation>只能监视本地文件夹</translation>
+    </message>
+    <message>
+        <source>Watching %1</source>
+        <translation>正在监视 %1</translation>
+    </message>
+    <message>
+        <source>%1 is watched already</source>
+        <translation>%1 已在监视中</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 不是文件夹</translation>
+    </message>
+    <message>
+        <source>Please choose your output path</source>
+        <translation>请选择输出文件夹</translation>
+    </message>
+    <message>
+        <source>The settings cannot be read</source>
+        <translation>无法读取设置</translation>
+    </message>
+    <message>
+        <source>Outputs to %1</source>
+        <translation>输出到 %1</translation>
+    </message>
+    <message>
+        <source>Outputs to %1, keeping sub-folders</source>
+        <translation>输出到 %1，保留子文件夹</translation>
+    </message>
+    <message>
+        <source>Outputs next to the originals, named with %1</source>
+        <translation>输出到原文件旁边，文件名加上 %1</translation>
+    </message>
+    <message>
+        <source>Replaces the originals (they go to the Trash)</source>
+        <translation>替换原文件（原文件移入回收站）</translation>
+    </message>
+    <message>
+        <source>Looking through the folder…</source>
+        <translation>正在浏览文件夹…</translation>
+    </message>
+    <message>
+        <source>Watching</source>
+        <translation>正在监视</translation>
+    </message>
+    <message>
+        <source>Folder missing: watching resumes when it is back</source>
+        <translation>文件夹不存在：恢复后将继续监视</translation>
+    </message>
+    <message>
+        <source>Cannot watch: %1</source>
+        <translation>无法监视：%1</translation>
+    </message>
+</context>
+<context>
+    <name>WatchedFoldersRow</name>
+    <message>
+        <source>Watched folders:</source>
+        <translation>监视的文件夹：</translation>
+    </message>
+    <message>
+        <source>Watch a folder…</source>
+        <translation>监视文件夹…</translation>
+    </message>
+    <message>
+        <source>Watch a folder</source>
+        <translation>监视文件夹</translation>
+    </message>
+    <message>
+        <source>New and changed pictures in the folder are compressed as they arrive</source>
+        <translation>文件夹中新增和更改的图片一到达就会被压缩</translation>
+    </message>
+    <message>
+        <source>None yet</source>
+        <translation>暂无</translation>
+    </message>
+    <message>
+        <source>Stop watching</source>
+        <translation>停止监视</translation>
+    </message>
+    <message>
+        <source>Stop watching %1</source>
+        <translation>停止监视 %1</translation>
     </message>
 </context>
 <context>

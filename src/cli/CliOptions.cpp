@@ -50,13 +50,13 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
                                       QStringLiteral("LIST"));
     const QCommandLineOption engine(
         QStringLiteral("engine"),
-        QStringLiteral("Compress with: auto (TinyPNG when a key is stored, else this computer; this computer "
-                       "when the month is used up or the service is out of reach), tinypng or local "
-                       "(default: the stored setting, else auto)."),
+        tr("Compress with: auto (TinyPNG when a key is stored, else this computer; this computer "
+           "when the month is used up or the service is out of reach), tinypng or local "
+           "(default: the stored setting, else auto)."),
         QStringLiteral("ENGINE"));
     const QCommandLineOption pixelLimit(
         QStringLiteral("pixel-limit"),
-        QStringLiteral("On this computer, refuse pictures of more than N megapixels (default %1).")
+        tr("On this computer, refuse pictures of more than N megapixels (default %1).")
             .arg(LocalEngine::DefaultPixelLimit / 1'000'000),
         QStringLiteral("N"));
     const QCommandLineOption watch(QStringLiteral("watch"),
@@ -169,7 +169,7 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
         const qint64 megapixels = parser.value(pixelLimit).toLongLong(&ok);
         // Past 10 000 megapixels the pixels alone would not fit in any machine's memory.
         if (!ok || megapixels < 1 || megapixels > 10'000)
-            return usageError(QStringLiteral("--pixel-limit wants a whole number of megapixels from 1 to 10000"));
+            return usageError(tr("--pixel-limit wants a whole number of megapixels from 1 to 10000"));
         options.pixelLimit = megapixels * 1'000'000;
     }
     options.json = parser.isSet(json);

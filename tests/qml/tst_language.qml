@@ -41,7 +41,7 @@ Item {
         }
 
         function openSheet() {
-            const sheet = child("settingSheet")
+            const sheet = page.settingSheet()
             sheet.open()
             tryVerify(() => sheet.opened, 5000)
             tryVerify(() => sheet.view && sheet.view.filled, 5000, "the sheet was not filled from the store")
@@ -56,9 +56,12 @@ Item {
 
         function cleanup() {
             testLanguage.reset()
-            const sheet = child("settingSheet")
-            sheet.close()
-            tryVerify(() => !sheet.visible, 5000)
+            // The sheet is made only when first asked for.
+            const sheet = child("settingSheetLoader").item
+            if (sheet) {
+                sheet.close()
+                tryVerify(() => !sheet.visible, 5000)
+            }
             page.destroy()
             wait(0)
         }

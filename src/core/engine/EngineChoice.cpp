@@ -3,6 +3,7 @@
 
 #include "SettingStore.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 QString EngineChoice::name(Choice choice)
@@ -27,7 +28,7 @@ std::optional<EngineChoice::Choice> EngineChoice::parse(const QString &text, QSt
         names << name(choice);
     }
     if (error)
-        *error = QStringLiteral("wants one of %1, not \"%2\"").arg(names.join(QStringLiteral(", ")), text);
+        *error = QCoreApplication::translate("EngineChoice", "wants one of %1, not \"%2\"").arg(names.join(QStringLiteral(", ")), text);
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include "InputFile.h"
 #include "LocalCompressor.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QThreadPool>
 #include <QtConcurrent>
@@ -77,7 +78,7 @@ Compressed compressFile(const QString &path, const OutputOptions &options, qint6
         bytes.resize(qsizetype(opened.st_size));
     } catch (const std::bad_alloc &) {
         ::close(fd);
-        out.result = failed(LocalFailure::TooLarge, QStringLiteral("not enough memory for the file"));
+        out.result = failed(LocalFailure::TooLarge, QCoreApplication::translate("LocalCompressor", "not enough memory for the file"));
         return out;
     }
     qsizetype got = 0;
@@ -242,7 +243,7 @@ QCoro::Task<Compressor::Result> LocalEngine::compress(Job job)
     if (!written.error.isEmpty()) {
         temporary->discard();
         result.localFailure = TaskOutcome::LocalFailure::Write;
-        result.localReason = QStringLiteral("Cannot write to %1: %2").arg(temporary->folder(), written.error);
+        result.localReason = QCoreApplication::translate("LocalEngine", "Cannot write to %1: %2").arg(temporary->folder(), written.error);
         co_return result;
     }
     if (listener.progress)

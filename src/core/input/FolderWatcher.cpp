@@ -75,17 +75,17 @@ bool FolderWatcher::addFolder(const QString &folder, QString *error, bool waitIf
     const QString root = clean(folder);
     const QFileInfo info(root);
     if (!info.exists() && !waitIfMissing) {
-        *error = QStringLiteral("no such folder");
+        *error = tr("no such folder");
         return false;
     }
     if (info.exists() && !info.isDir()) {
-        *error = QStringLiteral("not a folder");
+        *error = tr("not a folder");
         return false;
     }
     if (m_fd < 0) {
         m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (m_fd < 0) {
-            *error = QStringLiteral("cannot watch folders: ") + QString::fromLocal8Bit(std::strerror(errno));
+            *error = tr("cannot watch folders: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
             return false;
         }
         m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
@@ -103,7 +103,7 @@ bool FolderWatcher::addFolder(const QString &folder, QString *error, bool waitIf
     }
     const int wd = addWatch(root);
     if (wd < 0) {
-        *error = QStringLiteral("cannot watch it: ") + QString::fromLocal8Bit(std::strerror(errno));
+        *error = tr("cannot watch it: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
     m_roots << root;

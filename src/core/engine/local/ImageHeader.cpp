@@ -18,7 +18,7 @@ uint32_t be32(const uchar *p)
 
 [[noreturn]] void truncated(const char *what)
 {
-    throw LocalError(LocalFailure::Truncated, QString::fromLatin1(what));
+    throw LocalError(LocalFailure::Truncated, QCoreApplication::translate("LocalCompressor", what));
 }
 
 ImageHeader readPng(const QByteArray &bytes)
@@ -26,7 +26,7 @@ ImageHeader readPng(const QByteArray &bytes)
     const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
     const qsizetype size = bytes.size();
     if (size < 33)
-        truncated("the PNG ends inside its header");
+        truncated(QT_TRANSLATE_NOOP("LocalCompressor", "the PNG ends inside its header"));
     if (std::memcmp(data + 12, "IHDR", 4) != 0 || be32(data + 8) != 13)
         throw LocalError(LocalFailure::Corrupt,
                          QCoreApplication::translate("LocalCompressor", "the PNG does not start with its header chunk"));
@@ -66,7 +66,7 @@ ImageHeader readJpeg(const QByteArray &bytes)
         while (at < size && data[at] == 0xff)
             ++at;
         if (at >= size)
-            truncated("the JPEG ends before its frame header");
+            truncated(QT_TRANSLATE_NOOP("LocalCompressor", "the JPEG ends before its frame header"));
         const uchar marker = data[at++];
         if (marker == 0xd8 || (marker >= 0xd0 && marker <= 0xd7) || marker == 0x01)
             continue;
@@ -74,14 +74,14 @@ ImageHeader readJpeg(const QByteArray &bytes)
             throw LocalError(LocalFailure::Corrupt,
                              QCoreApplication::translate("LocalCompressor", "the JPEG has no frame header"));
         if (at + 2 > size)
-            truncated("the JPEG ends inside a segment");
+            truncated(QT_TRANSLATE_NOOP("LocalCompressor", "the JPEG ends inside a segment"));
         const int length = data[at] << 8 | data[at + 1];
         if (length < 2)
             throw LocalError(LocalFailure::Corrupt, QCoreApplication::translate("LocalCompressor", "the JPEG has a segment of length %1").arg(length));
         const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
         if (frame) {
             if (at + 7 > size)
-                truncated("the JPEG ends inside its frame header");
+                truncated(QT_TRANSLATE_NOOP("LocalCompressor", "the JPEG ends inside its frame header"));
             ImageHeader header;
             header.format = ImageHeader::Format::Jpeg;
             header.height = data[at + 3] << 8 | data[at + 4];
@@ -100,7 +100,7 @@ ImageHeader readWebp(const QByteArray &bytes)
     const VP8StatusCode status =
         WebPGetFeatures(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()), &features);
     if (status == VP8_STATUS_NOT_ENOUGH_DATA)
-        truncated("the WebP ends inside its header");
+        truncated(QT_TRANSLATE_NOOP("LocalCompressor", "the WebP ends inside its header"));
     if (status != VP8_STATUS_OK)
         throw LocalError(LocalFailure::Corrupt,
                          QCoreApplication::translate("LocalCompressor", "the WebP header is not valid"));
@@ -129,7 +129,7 @@ ImageHeader ImageHeader::read(const QByteArray &bytes, qint64 pixelLimit)
                          QCoreApplication::translate("LocalCompressor", "not a PNG, JPEG or WebP picture"));
     if (qint64(header.width) * header.height > pixelLimit)
         throw LocalError(LocalFailure::TooLarge,
-                         QStringLiteral("%1×%2 is more than %3 megapixels")
+                         QCoreApplication::translate("LocalCompressor", "%1×%2 is more than %3 megapixels")
                              .arg(header.width)
                              .arg(header.height)
                              .arg(double(pixelLimit) / 1e6));

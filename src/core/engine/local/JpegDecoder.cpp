@@ -5,6 +5,8 @@
 #include "JpegErrorManager.h"
 #include "LocalFailure.h"
 
+#include <QCoreApplication>
+
 #include <cstring>
 
 namespace {
@@ -55,7 +57,7 @@ Decoded JpegDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
     Decompress d;
     Decoded decoded;
     if (setjmp(errors.jump))
-        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the JPEG is damaged: %1").arg(QString::fromLatin1(errors.message)));
+        throw LocalError(LocalFailure::Corrupt, QCoreApplication::translate("LocalCompressor", "the JPEG is damaged: %1").arg(QString::fromLatin1(errors.message)));
     d.info.err = errors.install();
     jpeg_create_decompress(&d.info);
     d.created = true;
@@ -70,7 +72,7 @@ Decoded JpegDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
         free(icc);
     }
     if (int(d.info.image_width) != header.width || int(d.info.image_height) != header.height)
-        throw LocalError(LocalFailure::Corrupt, QStringLiteral("the JPEG's frame header disagrees with itself"));
+        throw LocalError(LocalFailure::Corrupt, QCoreApplication::translate("LocalCompressor", "the JPEG's frame header disagrees with itself"));
 
     const bool cmyk = d.info.jpeg_color_space == JCS_CMYK || d.info.jpeg_color_space == JCS_YCCK;
     decoded.grey = d.info.jpeg_color_space == JCS_GRAYSCALE;
@@ -101,10 +103,10 @@ Decoded JpegDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
             break;
     }
     if (errors.ranOut)
-        throw LocalError(LocalFailure::Truncated, QStringLiteral("the JPEG ends before the picture does"));
+        throw LocalError(LocalFailure::Truncated, QCoreApplication::translate("LocalCompressor", "the JPEG ends before the picture does"));
     jpeg_finish_decompress(&d.info);
     if (errors.ranOut)
-        throw LocalError(LocalFailure::Truncated, QStringLiteral("the JPEG ends before the picture does"));
+        throw LocalError(LocalFailure::Truncated, QCoreApplication::translate("LocalCompressor", "the JPEG ends before the picture does"));
 
     decoded.exif = exifOf(bytes);
     decoded.orientation = ExifSubset::orientation(decoded.exif);
