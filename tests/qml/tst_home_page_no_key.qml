@@ -59,7 +59,7 @@ Item {
         // sheet opened from its button offers nothing of the kind.
         function test_compressOnThisComputer() {
             const page = Qt.createComponent("qrc:/Quillby/MyHomePage.qml").createObject(root, { width: 900, height: 600 })
-            const sheet = findChild(page, "settingSheet")
+            const sheet = page.settingSheet()
             sheet.open()
             tryVerify(() => sheet.opened && sheet.view !== null, 5000)
             verify(!findChild(sheet.view, "compressHereButton").visible)

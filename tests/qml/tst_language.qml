@@ -109,7 +109,8 @@ Item {
             for (const name of ["stopButton", "retryFailedButton", "clearFinishedButton"])
                 child(name).visible = true
             child("costLine").text = "1,234 images × 2 compressions = 2,468; 480 used this month"
-            wait(0)
+            // The buttons' row sizes itself when it is polished, not when a button shows.
+            waitForItemPolished(child("stopButton").parent)
             const rect = item => item.mapToItem(page, 0, 0, item.width, item.height)
             const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height
             const controls = ["stopButton", "retryFailedButton", "clearFinishedButton"].map(name => rect(child(name)))

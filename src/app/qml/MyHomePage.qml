@@ -310,7 +310,8 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: controlsBeside ? 80 : 80 + batchControls.height
+        // Follows where the batch controls are, not the choice alone, so the two never disagree.
+        height: Math.max(80, batchControls.y + batchControls.height + 12)
 
         Column {
             id: summaryColumn
