@@ -81,14 +81,8 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
     std::optional<Original> original = co_await readOriginal(item, cancel);
     if (!original)
         co_return;
-    if (cancel->isCancelled()) {
-        cancelTask(item);
+    if (endedBeforeWork(item, *cancel))
         co_return;
-    }
-    if (const std::optional<ServiceFailure> stopped = m_host.stoppedBy()) {
-        fail(item, TinyImageInfoStatus::uploadFail, *stopped);
-        co_return;
-    }
 
     // 2. Decide: skip, copy an earlier output, or compress (after a twin in this batch).
     const OutputPlacement before = co_await placement(item);
@@ -156,14 +150,8 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
     // 3. A turn: at most so many tasks are in their costly stages at once, granted in list
     // order. The request is queued before the next row may make its own.
     co_await ticket.turn();
-    if (cancel->isCancelled()) {
-        cancelTask(item);
+    if (endedBeforeWork(item, *cancel))
         co_return;
-    }
-    if (const std::optional<ServiceFailure> stopped = m_host.stoppedBy()) {
-        fail(item, TinyImageInfoStatus::uploadFail, *stopped);
-        co_return;
-    }
     const QCoro::Task<bool> asking = m_scheduler.acquire();
     ticket.pass();
     const bool granted = co_await asking;
@@ -659,6 +647,19 @@ void TaskPipeline::failHere(const TaskListModel::Item &item, TinyImageInfoStatus
     item->fail(status, ServiceFailure::Kind::None, kind, reason);
     m_host.taskChanged(item);
     m_host.taskFailed(item);
+}
+
+bool TaskPipeline::endedBeforeWork(const TaskListModel::Item &item, const TransferCancel &cancel)
+{
+    if (cancel.isCancelled()) {
+        cancelTask(item);
+        return true;
+    }
+    if (const std::optional<ServiceFailure> stopped = m_host.stoppedBy()) {
+        fail(item, TinyImageInfoStatus::uploadFail, *stopped);
+        return true;
+    }
+    return false;
 }
 
 void TaskPipeline::cancelTask(const TaskListModel::Item &item)

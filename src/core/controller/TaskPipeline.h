@@ -113,6 +113,8 @@ private:
     void failHere(const TaskListModel::Item &item, TinyImageInfoStatus status, TaskOutcome::LocalFailure kind,
                   const QString &reason);
     void cancelTask(const TaskListModel::Item &item);
+    // Ends the task here when the user stopped it or an account error stopped the batch.
+    bool endedBeforeWork(const TaskListModel::Item &item, const TransferCancel &cancel);
     void skip(const TaskListModel::Item &item, const QString &existingOutput);
     OutputIndex &outputIndex() { return m_host.outputIndex(); }
 
