@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -65,7 +66,8 @@ private slots:
         TurnOrder::Ticket fourth = line.take();
         QList<int> seen;
         QList<int> passing{3};
-        QCoro::Task<> waitingThird = waitTurn(std::move(third), 2, &seen, &passing);
+        std::optional<QCoro::Task<>> waitingThird;
+        waitingThird.emplace(waitTurn(std::move(third), 2, &seen, &passing));
         QCoro::Task<> waitingFourth = waitTurn(std::move(fourth), 3, &seen, &passing);
         second.pass();
         QTest::qWait(20);
@@ -76,6 +78,9 @@ private slots:
         QTRY_COMPARE(seen, QList<int>{2});
         QTest::qWait(20);
         QCOMPARE(seen, QList<int>{2}); // the third holds its ticket
+        // The third's task goes, and its ticket with it: the fourth's turn comes.
+        waitingThird.reset();
+        QTRY_COMPARE(seen, (QList<int>{2, 3}));
     }
 };
 
