@@ -257,22 +257,19 @@ QCoro::Task<> CliBatch::begin()
 QCoro::Task<std::optional<OutputPlacement>> CliBatch::watchedPlacement(OutputPlacement stored)
 {
     const QList<WatchedFolder> saved = co_await m_settings.getWatchedFolders();
+    const std::optional<QString> savePath = co_await m_settings.getSavePath();
     std::optional<OutputPlacement> chosen;
     QString chosenFor;
     for (const QString &path : std::as_const(m_options.paths)) {
         const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-        OutputPlacement placement = stored;
-        for (const WatchedFolder &entry : saved) {
-            if (QDir::cleanPath(entry.folder) != folder)
-                continue;
-            if (const std::optional<OutputPlacement::Mode> mode = OutputPlacement::modeFromName(entry.outputMode))
-                placement.mode = *mode;
-            if (!entry.outputSuffix.isEmpty())
-                placement.suffix = entry.outputSuffix;
-            if (!entry.outputFolder.isEmpty())
-                placement.folder = entry.outputFolder;
-            break;
+        WatchedFolder entry; // a folder not saved goes where the stored placement says
+        for (const WatchedFolder &savedEntry : saved) {
+            if (QDir::cleanPath(savedEntry.folder) == folder) {
+                entry = savedEntry;
+                break;
+            }
         }
+        const OutputPlacement placement = entry.placement(stored, savePath);
         if (chosen && (chosen->mode != placement.mode || chosen->suffix != placement.suffix
                        || chosen->folder != placement.folder)) {
             m_reporter.error(tr("%1 and %2 are saved with different output places: watch them in "

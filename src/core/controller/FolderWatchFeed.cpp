@@ -77,20 +77,10 @@ QCoro::Task<FolderWatchFeed::Entry> FolderWatchFeed::resolve(WatchedFolder saved
     Entry entry;
     entry.saved = saved;
     entry.saved.folder = WatchThread::folderKey(saved.folder);
-    entry.placement = co_await OutputPlacement::stored(m_controller.settings());
-    if (const std::optional<OutputPlacement::Mode> mode = OutputPlacement::modeFromName(saved.outputMode))
-        entry.placement.mode = *mode;
-    if (!saved.outputSuffix.isEmpty())
-        entry.placement.suffix = saved.outputSuffix;
-    if (!entry.placement.besideOriginal()) {
-        QString output = saved.outputFolder;
-        if (output.isEmpty())
-            output = (co_await m_controller.settings().getSavePath()).value_or(QString());
-        if (!output.isEmpty()) {
-            entry.outputFolder = WatchThread::folderKey(output);
-            entry.placement.folder = entry.outputFolder;
-        }
-    }
+    const OutputPlacement stored = co_await OutputPlacement::stored(m_controller.settings());
+    const std::optional<QString> savePath = co_await m_controller.settings().getSavePath();
+    entry.placement = saved.placement(stored, savePath);
+    entry.outputFolder = entry.placement.folder.value_or(QString());
     co_return entry;
 }
 

@@ -3,6 +3,9 @@
 
 #include "BoundedJson.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -53,4 +56,20 @@ QString WatchedFolder::listToText(const QList<WatchedFolder> &folders)
                         {"output", folder.outputFolder.toStdString()}});
     }
     return QString::fromStdString(list.dump());
+}
+
+OutputPlacement WatchedFolder::placement(const OutputPlacement &stored, const std::optional<QString> &storedOutputFolder) const
+{
+    OutputPlacement placement = stored;
+    if (const std::optional<OutputPlacement::Mode> mode = OutputPlacement::modeFromName(outputMode))
+        placement.mode = *mode;
+    if (!outputSuffix.isEmpty())
+        placement.suffix = outputSuffix;
+    placement.folder.reset();
+    if (placement.besideOriginal())
+        return placement;
+    const QString output = outputFolder.isEmpty() ? storedOutputFolder.value_or(QString()) : outputFolder;
+    if (!output.isEmpty())
+        placement.folder = QDir::cleanPath(QFileInfo(output).absoluteFilePath());
+    return placement;
 }
