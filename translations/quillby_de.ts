@@ -533,6 +533,10 @@ gespeicherte Einstellung es vorgibt.</translation>
         <source> (already as small as it gets)</source>
         <translation> (bereits so klein wie möglich)</translation>
     </message>
+    <message>
+        <source>failed on this computer</source>
+        <translation>auf diesem Computer fehlgeschlagen</translation>
+    </message>
 </context>
 <context>
     <name>CompareHeader</name>
@@ -1648,6 +1652,18 @@ oder behalten Sie den Standard</translation>
     <message>
         <source>already as small as it gets</source>
         <translation>bereits so klein wie möglich</translation>
+    </message>
+    <message>
+        <source>Compressing on this computer</source>
+        <translation>Wird auf diesem Computer komprimiert</translation>
+    </message>
+    <message>
+        <source>compressing on this computer</source>
+        <translation>wird auf diesem Computer komprimiert</translation>
+    </message>
+    <message>
+        <source>failed on this computer</source>
+        <translation>auf diesem Computer fehlgeschlagen</translation>
     </message>
 </context>
 <context>

@@ -533,6 +533,10 @@ diga el ajuste guardado.</translation>
         <source> (already as small as it gets)</source>
         <translation> (ya es lo más pequeño posible)</translation>
     </message>
+    <message>
+        <source>failed on this computer</source>
+        <translation>error en este equipo</translation>
+    </message>
 </context>
 <context>
     <name>CompareHeader</name>
@@ -1648,6 +1652,18 @@ o use la predeterminada</translation>
     <message>
         <source>already as small as it gets</source>
         <translation>ya es lo más pequeño posible</translation>
+    </message>
+    <message>
+        <source>Compressing on this computer</source>
+        <translation>Comprimiendo en este equipo</translation>
+    </message>
+    <message>
+        <source>compressing on this computer</source>
+        <translation>comprimiendo en este equipo</translation>
+    </message>
+    <message>
+        <source>failed on this computer</source>
+        <translation>error en este equipo</translation>
     </message>
 </context>
 <context>

@@ -534,6 +534,10 @@ le paramètre enregistré l’indique.</translation>
         <source> (already as small as it gets)</source>
         <translation> (déjà aussi petit que possible)</translation>
     </message>
+    <message>
+        <source>failed on this computer</source>
+        <translation>échec sur cet ordinateur</translation>
+    </message>
 </context>
 <context>
     <name>CompareHeader</name>
@@ -1649,6 +1653,18 @@ ou garder celui par défaut</translation>
     <message>
         <source>already as small as it gets</source>
         <translation>déjà aussi petit que possible</translation>
+    </message>
+    <message>
+        <source>Compressing on this computer</source>
+        <translation>Compression en cours sur cet ordinateur</translation>
+    </message>
+    <message>
+        <source>compressing on this computer</source>
+        <translation>compression en cours sur cet ordinateur</translation>
+    </message>
+    <message>
+        <source>failed on this computer</source>
+        <translation>échec sur cet ordinateur</translation>
     </message>
 </context>
 <context>

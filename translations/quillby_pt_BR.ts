@@ -533,6 +533,10 @@ onde a configuração salva indicar.</translation>
         <source> (already as small as it gets)</source>
         <translation> (já está o menor possível)</translation>
     </message>
+    <message>
+        <source>failed on this computer</source>
+        <translation>falha neste computador</translation>
+    </message>
 </context>
 <context>
     <name>CompareHeader</name>
@@ -1648,6 +1652,18 @@ ou use a padrão</translation>
     <message>
         <source>already as small as it gets</source>
         <translation>já está o menor possível</translation>
+    </message>
+    <message>
+        <source>Compressing on this computer</source>
+        <translation>Comprimindo neste computador</translation>
+    </message>
+    <message>
+        <source>compressing on this computer</source>
+        <translation>comprimindo neste computador</translation>
+    </message>
+    <message>
+        <source>failed on this computer</source>
+        <translation>falha neste computador</translation>
     </message>
 </context>
 <context>

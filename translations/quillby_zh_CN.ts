@@ -511,6 +511,10 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <source> (already as small as it gets)</source>
         <translation>（已无法更小）</translation>
     </message>
+    <message>
+        <source>failed on this computer</source>
+        <translation>在本机压缩失败</translation>
+    </message>
 </context>
 <context>
     <name>CompareHeader</name>
@@ -1614,6 +1618,18 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
     <message>
         <source>already as small as it gets</source>
         <translation>已无法更小</translation>
+    </message>
+    <message>
+        <source>Compressing on this computer</source>
+        <translation>正在本机压缩</translation>
+    </message>
+    <message>
+        <source>compressing on this computer</source>
+        <translation>正在本机压缩</translation>
+    </message>
+    <message>
+        <source>failed on this computer</source>
+        <translation>在本机压缩失败</translation>
     </message>
 </context>
 <context>

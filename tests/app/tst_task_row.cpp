@@ -63,6 +63,7 @@ private slots:
         row("uploadFail", TinyImageInfoStatus::uploadFail, std::nullopt, "uploadFail", red);
         row("downloading", TinyImageInfoStatus::downloading, std::nullopt, "downloading", grey);
         row("downloadFail", TinyImageInfoStatus::downloadFail, std::nullopt, "downloadFail", red);
+        row("compressing", TinyImageInfoStatus::compressing, std::nullopt, "Compressing on this computer", grey);
         row("cancelled", TinyImageInfoStatus::cancelled, std::nullopt, "cancelled", grey);
         row("skipped", TinyImageInfoStatus::skipped, std::nullopt, "Already compressed", green);
         row("success saved", TinyImageInfoStatus::success, record(200000, 50000, 0.25), "-146.48K(75.0%)", green);
@@ -159,6 +160,9 @@ private slots:
             item.updateStatus(TinyImageInfoStatus::uploading);
             item.noteRetry(2, 3);
         }) << "photo.png, uploading, retry 2 of 3";
+        QTest::newRow("compressing here") << std::function<void(Item &)>([](Item &item) {
+            item.updateStatus(TinyImageInfoStatus::compressing);
+        }) << "photo.png, compressing on this computer";
         QTest::newRow("downloading, share known") << std::function<void(Item &)>(download(512, 2048))
                                                  << "photo.png, downloading, 25 percent";
         QTest::newRow("downloading, length unknown") << std::function<void(Item &)>(download(12288, -1))
@@ -178,6 +182,10 @@ private slots:
         QTest::newRow("upload failed") << std::function<void(Item &)>(failWith(TinyImageInfoStatus::uploadFail,
                                                                               "API key refused"))
                                        << "photo.png, upload failed: API key refused";
+        QTest::newRow("failed here") << std::function<void(Item &)>([](Item &item) {
+            item.fail(TinyImageInfoStatus::uploadFail, ServiceFailure::Kind::None, TaskOutcome::LocalFailure::Damaged,
+                      QStringLiteral("the file is truncated"));
+        }) << "photo.png, failed on this computer: the file is truncated";
         QTest::newRow("download failed, no reason")
             << std::function<void(Item &)>(failWith(TinyImageInfoStatus::downloadFail, ""))
             << "photo.png, download failed";

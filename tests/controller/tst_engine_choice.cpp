@@ -291,6 +291,49 @@ private slots:
         QCOMPARE(QDir(outDir()).entryList(QDir::Files).size(), 3);
     }
 
+    // Work on this computer is bounded by its own threads, not by the turns on the network:
+    // with one transfer at a time, pictures are still compressed side by side, and each row
+    // says where the work happens while it runs.
+    void localWorkTakesNoNetworkTurn()
+    {
+        if (QThread::idealThreadCount() < 2)
+            QSKIP("one core: nothing can run side by side");
+        m_store->setPreference(QString::fromLatin1(EngineChoice::Key), QStringLiteral("local"));
+        makeController(m_service->hostPort());
+        m_controller->setParallelTransfers(1);
+        // Different pictures (twins would wait for each other), large enough to take a while.
+        QStringList files;
+        for (const QString &name : {QStringLiteral("astronaut.png"), QStringLiteral("coffee.png"),
+                                    QStringLiteral("motorcycle_left.png"), QStringLiteral("chelsea.png")}) {
+            files << inDir() + QLatin1Char('/') + name;
+            QVERIFY(QFile::copy(pictures() + QStringLiteral("/skimage/") + name, files.last()));
+        }
+        // Rows being compressed whose output is not known yet: the codecs work on them now.
+        TaskListModel *tasks = m_controller->taskList();
+        int peak = 0;
+        QStringList seen;
+        const QMetaObject::Connection watching = connect(tasks, &QAbstractItemModel::dataChanged, this, [tasks, &peak, &seen] {
+            int working = 0;
+            for (int row = 0; row < tasks->size(); ++row) {
+                const auto item = tasks->at(row);
+                working += item->status == TinyImageInfoStatus::compressing && !item->imageInfo;
+                if (item->status != TinyImageInfoStatus::compressing && !hasEnded(item->status) && item->started)
+                    seen << statusName(item->status);
+            }
+            peak = std::max(peak, working);
+        });
+
+        runBatch(files);
+        disconnect(watching);
+
+        for (int row = 0; row < files.size(); ++row)
+            QCOMPARE(tasks->at(row)->status, TinyImageInfoStatus::success);
+        QVERIFY2(peak >= 2, qPrintable(QStringLiteral("at most %1 compressed at once").arg(peak)));
+        // Nothing went to or came from the service, and no row said so.
+        QCOMPARE(uploads(), 0);
+        QCOMPARE(seen, QStringList());
+    }
+
     // Stop while this computer works on a large photo: every task ends stopped, nothing
     // appears in the output folder, no temporary file stays.
     void stopDuringALocalCompression()

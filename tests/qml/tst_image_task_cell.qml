@@ -49,6 +49,7 @@ TestCase {
         return [
             { tag: "uploading", status: "uploading", icon: "runningIcon" },
             { tag: "downloading", status: "downloading", icon: "runningIcon" },
+            { tag: "compressing here", status: "compressing", icon: "runningIcon" },
             { tag: "uploadFail", status: "uploadFail", icon: "errorIcon", source: "qrc:/images/error.png" },
             { tag: "downloadFail", status: "downloadFail", icon: "errorIcon", source: "qrc:/images/error.png" },
             { tag: "success", status: "success", icon: "successIcon", source: "qrc:/images/success.png" },
@@ -91,6 +92,7 @@ TestCase {
             { tag: "cancelled", status: "cancelled", reason: "Stopped", retry: true },
             { tag: "success", status: "success", reason: "", retry: false },
             { tag: "running", status: "uploading", reason: "", retry: false },
+            { tag: "compressing here", status: "compressing", reason: "", retry: false },
         ]
     }
 

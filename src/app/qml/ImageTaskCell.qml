@@ -82,8 +82,8 @@ Item {
         border.width: 2
     }
 
-    // The status icon for viewModel.status. Uploading and downloading share one component,
-    // so the Loader keeps the same running animation across that change.
+    // The status icon for viewModel.status. The running stages share one component, so the
+    // Loader keeps the same running animation from one to the next.
     function _getStatusWidget() {
         switch (cell.viewModel?.status) {
         case "uploadFail":
@@ -91,6 +91,7 @@ Item {
             return errorIcon
         case "uploading":
         case "downloading":
+        case "compressing":
             return runningIcon
         case "success":
         case "skipped":

@@ -25,6 +25,8 @@ QString statusWords(TinyImageInfoStatus status)
         return QCoreApplication::translate("TaskRowModel", "skipped");
     case TinyImageInfoStatus::cancelled:
         return QCoreApplication::translate("TaskRowModel", "cancelled");
+    case TinyImageInfoStatus::compressing:
+        return QCoreApplication::translate("TaskRowModel", "Compressing on this computer");
     }
     return statusName(status);
 }
@@ -94,6 +96,7 @@ QString TaskRowModel::statusText(const TinyImageInfoItemViewModel &item)
     case TinyImageInfoStatus::uploadFail:
     case TinyImageInfoStatus::downloadFail:
     case TinyImageInfoStatus::cancelled:
+    case TinyImageInfoStatus::compressing:
         break;
     }
     return statusWords(item.status);
@@ -110,6 +113,7 @@ QColor TaskRowModel::statusColor(const TinyImageInfoItemViewModel &item)
         return QColor::fromRgba(greenAccent);
     case TinyImageInfoStatus::uploading:
     case TinyImageInfoStatus::downloading:
+    case TinyImageInfoStatus::compressing:
     case TinyImageInfoStatus::cancelled:
         break;
     }
@@ -163,6 +167,8 @@ QString TaskRowModel::accessibleText(const TinyImageInfoItemViewModel &item)
     switch (item.status) {
     case TinyImageInfoStatus::uploading:
         return text + tr("uploading") + spokenRetry(item);
+    case TinyImageInfoStatus::compressing:
+        return text + tr("compressing on this computer");
     case TinyImageInfoStatus::downloading:
         text += tr("downloading") + spokenRetry(item);
         if (item.retry > 0 || !item.progressKnown)
@@ -182,6 +188,8 @@ QString TaskRowModel::accessibleText(const TinyImageInfoItemViewModel &item)
     case TinyImageInfoStatus::skipped:
         return text + tr("already compressed");
     case TinyImageInfoStatus::uploadFail:
+        if (TaskOutcome::whileCompressingHere(item.localFailure))
+            return text + tr("failed on this computer") + spokenReason(item);
         return text + tr("upload failed") + spokenReason(item);
     case TinyImageInfoStatus::downloadFail:
         return text + tr("download failed") + spokenReason(item);

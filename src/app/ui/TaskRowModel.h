@@ -30,7 +30,8 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // "Processing", "uploading, retry 1 of 3", "downloading 25.00%", "-146.48K(75.0%)", ...
+    // "Processing", "uploading, retry 1 of 3", "downloading 25.00%", "Compressing on this
+    // computer", "-146.48K(75.0%)", ...
     static QString statusText(const TinyImageInfoItemViewModel &item);
     static QColor statusColor(const TinyImageInfoItemViewModel &item);
     // What shaped the output and what came out: "WebP · fit 800×600 → 800 × 533"; empty for a

@@ -51,6 +51,13 @@ struct TaskOutcome
     bool keptOriginal = false;
     QString note; // why it was left as it is (an animation); empty otherwise
 
+    // Whether a failure of this kind comes from compressing on this computer.
+    static bool whileCompressingHere(LocalFailure kind)
+    {
+        return kind == LocalFailure::Unsupported || kind == LocalFailure::TooLarge || kind == LocalFailure::Damaged
+            || kind == LocalFailure::Encode;
+    }
+
     bool succeeded() const { return status == TinyImageInfoStatus::success; }
     bool skipped() const { return status == TinyImageInfoStatus::skipped; }
     bool cancelled() const { return status == TinyImageInfoStatus::cancelled; }

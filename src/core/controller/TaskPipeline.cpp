@@ -45,6 +45,20 @@ QString mediaTypeByName(const QString &path)
     return {};
 }
 
+// The row's status for an engine's stage.
+TinyImageInfoStatus statusOf(Compressor::Stage stage)
+{
+    switch (stage) {
+    case Compressor::Stage::Uploading:
+        break;
+    case Compressor::Stage::Downloading:
+        return TinyImageInfoStatus::downloading;
+    case Compressor::Stage::CompressingHere:
+        return TinyImageInfoStatus::compressing;
+    }
+    return TinyImageInfoStatus::uploading;
+}
+
 // The file a replaced original really is: a link's target is replaced, the link stays.
 QString realOriginal(const QString &file)
 {
@@ -87,8 +101,13 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
     // 2. Decide: skip, copy an earlier output, or compress (after a twin in this batch).
     const OutputPlacement before = co_await placement(item);
     const OutputOptions beforeOptions = co_await options();
-    // Outputs of the engines the compressor counts are made already; the likeliest first.
-    const std::vector<Compressor::Engine> counted = co_await m_compressor.countedEngines();
+    // Which engine, decided once for the task: outputs of the engines it counts are made
+    // already, its own engine's first.
+    const Compressor::Route route = co_await m_compressor.route();
+    // A task that will not ask for a turn on the network holds no place in their line.
+    if (!route.needsTransferTurn)
+        ticket.pass();
+    const std::vector<Compressor::Engine> &counted = route.counted;
     const bool likelyLocal = counted.front() == Compressor::Engine::Local;
     const QString sharedKey = QString::fromLatin1(original->sha256.toHex()) + QLatin1Char(':')
         + QString::number(original->size) + QLatin1Char(':') + before.optionsKey(beforeOptions, likelyLocal);
@@ -147,22 +166,26 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
     if (before.mode == OutputPlacement::Mode::ReplaceOriginals && !co_await trashUsable(item))
         co_return;
 
-    // 3. A turn: at most so many tasks are in their costly stages at once, granted in list
-    // order. The request is queued before the next row may make its own.
-    co_await ticket.turn();
-    if (endedBeforeWork(item, *cancel))
-        co_return;
-    const QCoro::Task<bool> asking = m_scheduler.acquire();
-    ticket.pass();
-    const bool granted = co_await asking;
+    // 3. A turn on the network, when the route needs one: at most so many tasks transfer at
+    // once, granted in list order. The request is queued before the next row may make its own.
     std::optional<TransferScheduler::Slot> slot;
-    slot.emplace(m_scheduler, granted);
-    if (cancel->isCancelled()) {
-        cancelTask(item);
-        co_return;
-    }
-    if (!granted || m_host.stoppedBy()) {
-        fail(item, TinyImageInfoStatus::uploadFail, m_host.stoppedBy().value_or(ServiceFailure()));
+    if (route.needsTransferTurn) {
+        co_await ticket.turn();
+        if (endedBeforeWork(item, *cancel))
+            co_return;
+        const QCoro::Task<bool> asking = m_scheduler.acquire();
+        ticket.pass();
+        const bool granted = co_await asking;
+        slot.emplace(m_scheduler, granted);
+        if (cancel->isCancelled()) {
+            cancelTask(item);
+            co_return;
+        }
+        if (!granted || m_host.stoppedBy()) {
+            fail(item, TinyImageInfoStatus::uploadFail, m_host.stoppedBy().value_or(ServiceFailure()));
+            co_return;
+        }
+    } else if (endedBeforeWork(item, *cancel)) {
         co_return;
     }
 
@@ -180,14 +203,15 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
         Compressor::Job job;
         job.original = item->file;
         job.options = beforeOptions;
+        job.route = route;
         job.cancel = cancel;
-        job.listener.started = [listed, host] {
-            listed->updateStatus(TinyImageInfoStatus::uploading);
+        job.endTurn = [held = &slot] { held->reset(); };
+        job.listener.stage = [listed, host](Compressor::Stage stage) {
+            listed->updateStatus(statusOf(stage));
             host->taskChanged(listed);
         };
         job.listener.compressed = [listed, host](const TinyImageInfo &record) {
             listed->imageInfo = record;
-            listed->updateStatus(TinyImageInfoStatus::downloading);
             host->taskChanged(listed);
         };
         job.listener.progress = [listed, host](qint64 received, qint64 total) {

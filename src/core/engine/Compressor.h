@@ -32,10 +32,17 @@ public:
         return engine == Engine::Local ? QStringLiteral("local") : QStringLiteral("tinypng");
     }
 
+    // How far a job has got, for the task's row.
+    enum class Stage {
+        Uploading,       // the original goes to the service
+        Downloading,     // the service's output comes back
+        CompressingHere, // this computer works on the original
+    };
+
     // What the engine tells while it works, for the task's row.
     struct Listener
     {
-        std::function<void()> started;                                // the original is being worked on
+        std::function<void(Stage stage)> stage;
         std::function<void(const TinyImageInfo &record)> compressed;  // the output's sizes are known
         TransferEngine::ProgressCallback progress;                   // output bytes so far, of total
         std::function<void(int retry, int retries)> retrying;
@@ -46,11 +53,27 @@ public:
     // for only once there is an output to write. None: the pipeline has failed the task.
     using OutputOpener = std::function<QCoro::Task<std::shared_ptr<OutputFile::Temporary>>()>;
 
+    // One task's way through the engines, decided once before the task waits for anything:
+    // the engine it goes to, whose earlier outputs count as made already (that engine's
+    // first), and whether it needs a turn among the tasks on the network. Work on this
+    // computer needs none: the engine's own pool and memory budget bound it.
+    struct Route
+    {
+        Engine engine = Engine::Service;
+        std::vector<Engine> counted{Engine::Service};
+        bool needsTransferTurn = true;
+        // Automatic: the service first, this computer when the service cannot serve.
+        bool mayMoveToLocal = false;
+    };
+
     struct Job
     {
         QString original;
         OutputOptions options;
+        Route route; // as route() gave it for this task
         OutputOpener openOutput;
+        // Gives the task's turn on the network back early: the job goes on without the network.
+        std::function<void()> endTurn;
         std::shared_ptr<TransferCancel> cancel;
         Listener listener;
     };
@@ -89,8 +112,8 @@ public:
     };
 
     virtual ~Compressor() = default;
+    // The route of a task asked for now.
+    virtual QCoro::Task<Route> route() = 0;
+    // Runs a job along job.route.
     virtual QCoro::Task<Result> compress(Job job) = 0;
-    // The engines whose earlier outputs count as already made for a job given now, the one
-    // it would most likely be made by first.
-    virtual QCoro::Task<std::vector<Engine>> countedEngines() = 0;
 };

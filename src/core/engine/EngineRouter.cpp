@@ -31,46 +31,58 @@ QCoro::Task<bool> EngineRouter::haveKey()
     co_return key && !key->isEmpty();
 }
 
-QCoro::Task<Compressor::Engine> EngineRouter::likelyEngine()
+QCoro::Task<Compressor::Route> EngineRouter::route()
 {
     const EngineChoice::Choice chosen = co_await choice();
     if (chosen == EngineChoice::Choice::Service)
-        co_return Engine::Service;
-    if (chosen == EngineChoice::Choice::Local || m_switchedBy)
-        co_return Engine::Local;
-    const bool key = co_await haveKey();
-    co_return key ? Engine::Service : Engine::Local;
-}
-
-QCoro::Task<std::vector<Compressor::Engine>> EngineRouter::countedEngines()
-{
-    const EngineChoice::Choice chosen = co_await choice();
-    const Engine likely = co_await likelyEngine();
-    if (chosen != EngineChoice::Choice::Automatic)
-        co_return std::vector<Engine>{likely};
-    const Engine other = likely == Engine::Local ? Engine::Service : Engine::Local;
-    co_return std::vector<Engine>{likely, other};
+        co_return co_await m_service.route();
+    if (chosen == EngineChoice::Choice::Local)
+        co_return co_await m_local.route();
+    bool toService = !m_switchedBy;
+    if (toService)
+        toService = co_await haveKey();
+    Route route;
+    if (toService) {
+        route = co_await m_service.route();
+        route.mayMoveToLocal = true;
+        route.counted.push_back(Engine::Local);
+    } else {
+        route = co_await m_local.route();
+        route.counted.push_back(Engine::Service);
+    }
+    co_return route;
 }
 
 QCoro::Task<Compressor::Result> EngineRouter::compress(Job job)
 {
-    const Engine first = co_await likelyEngine();
-    if (first == Engine::Local)
+    if (job.route.engine == Engine::Local)
         co_return co_await m_local.compress(std::move(job));
-    const EngineChoice::Choice chosen = co_await choice();
-    const bool automatic = chosen == EngineChoice::Choice::Automatic;
+    if (!job.route.mayMoveToLocal)
+        co_return co_await m_service.compress(std::move(job));
+    // The batch moved to this computer while this task waited for its turn.
+    if (m_switchedBy)
+        co_return co_await compressHere(std::move(job), 0);
     Result result = co_await m_service.compress(job);
-    if (!automatic || result.outcome != Result::Outcome::Failed || !fallsBackOn(result.failure.kind))
+    if (result.outcome != Result::Outcome::Failed || !fallsBackOn(result.failure.kind))
         co_return result;
-    const ServiceFailure::Kind why = result.failure.kind;
     if (!m_switchedBy) {
-        m_switchedBy = why;
+        m_switchedBy = result.failure.kind;
         Console::line(QStringLiteral("compressing on this computer from now on: ") + result.failure.reason());
         if (m_switched)
-            m_switched(why);
+            m_switched(result.failure.kind);
     }
-    const int attempts = result.attempts;
+    co_return co_await compressHere(std::move(job), result.attempts);
+}
+
+QCoro::Task<Compressor::Result> EngineRouter::compressHere(Job job, int serviceAttempts)
+{
+    // Work here needs no turn on the network: the next task may have it now.
+    if (job.endTurn)
+        job.endTurn();
+    Route here = co_await m_local.route();
+    here.counted = job.route.counted;
+    job.route = here;
     Result local = co_await m_local.compress(std::move(job));
-    local.attempts += attempts;
+    local.attempts += serviceAttempts;
     co_return local;
 }

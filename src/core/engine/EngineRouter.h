@@ -27,10 +27,13 @@ public:
     // Told once per batch, when Automatic moves to this computer: the failure that made it.
     void setSwitchListener(std::function<void(ServiceFailure::Kind)> listener) { m_switched = std::move(listener); }
 
+    // Reads the choice and whether a key is stored, once for the task. Automatic counts the
+    // outputs of both engines, the one the task goes to first: an output made here when the
+    // month ran out is not made again once the service is back.
+    QCoro::Task<Route> route() override;
+    // Along the route; a task routed to the service under Automatic goes to this computer
+    // instead once the batch has moved there, giving its turn on the network back.
     QCoro::Task<Result> compress(Job job) override;
-    // Automatic counts the outputs of both engines, the one a job started now goes to first:
-    // an output made here when the month ran out is not made again once the service is back.
-    QCoro::Task<std::vector<Engine>> countedEngines() override;
 
     // The failures after which Automatic goes on with this computer.
     static bool fallsBackOn(ServiceFailure::Kind kind);
@@ -38,7 +41,8 @@ public:
 private:
     QCoro::Task<EngineChoice::Choice> choice();
     QCoro::Task<bool> haveKey();
-    QCoro::Task<Engine> likelyEngine();
+    // On this computer, after the service (its attempts are counted in).
+    QCoro::Task<Result> compressHere(Job job, int serviceAttempts);
 
     SettingStore &m_settings;
     Compressor &m_service;

@@ -62,8 +62,9 @@ LocalResult failed(LocalFailure kind, const QString &detail)
 }
 
 // Reads the original with a picked file's guards, then compresses it once the budget has room
-// for what its header announces. Blocking: runs on the engine's pool.
-Compressed compressFile(const QString &path, const OutputOptions &options, qint64 pixelLimit, MemoryBudget &budget, const std::atomic_bool &cancelled)
+// for what its header announces; began is told then. Blocking: runs on the engine's pool.
+Compressed compressFile(const QString &path, const OutputOptions &options, qint64 pixelLimit, MemoryBudget &budget,
+                        const std::atomic_bool &cancelled, const std::function<void()> &began)
 {
     Compressed out;
     int fd = -1;
@@ -112,6 +113,7 @@ Compressed compressFile(const QString &path, const OutputOptions &options, qint6
         out.result = failed(LocalFailure::Cancelled, QString());
         return out;
     }
+    began();
     LocalRequest request;
     request.inputPath = path;
     request.options = options;
@@ -183,18 +185,32 @@ QCoro::Task<Compressor::Result> LocalEngine::compress(Job job)
         result.outcome = Result::Outcome::Cancelled;
         co_return result;
     }
-    if (listener.started)
-        listener.started();
 
+    // The row says it is being compressed once a thread and the memory for it are there, not
+    // while it waits for them. Told from the pool, so through this thread's event loop, and
+    // never after the job has ended.
+    const auto running = std::make_shared<bool>(true);
+    QObject *home = QCoreApplication::instance();
+    const std::function<void(Stage)> tell = listener.stage;
+    const auto began = [home, running, tell] {
+        if (!home || !tell)
+            return;
+        QMetaObject::invokeMethod(home, [running, tell] {
+            if (*running)
+                tell(Stage::CompressingHere);
+        }, Qt::QueuedConnection);
+    };
     const std::shared_ptr<MemoryBudget> budget = m_budget;
     const QString path = job.original;
     const qint64 pixelLimit = m_pixelLimit;
     const OutputOptions options = job.options;
-    const auto work = [path, options, pixelLimit, budget, flag] {
-        return compressFile(path, options, pixelLimit, *budget, flag->flag);
+    const auto work = [path, options, pixelLimit, budget, flag, began] {
+        return compressFile(path, options, pixelLimit, *budget, flag->flag, began);
     };
-    QFuture<Compressed> running = QtConcurrent::run(&pool(), work);
-    Compressed compressed = co_await running;
+    QFuture<Compressed> working = QtConcurrent::run(&pool(), work);
+    Compressed compressed = co_await working;
+    // Whatever comes next, the job's own stages follow; a late word from the pool is dropped.
+    *running = false;
     const LocalResult &local = compressed.result;
     if (flag->flag || local.failure == LocalFailure::Cancelled) {
         result.outcome = Result::Outcome::Cancelled;
@@ -258,7 +274,7 @@ QCoro::Task<Compressor::Result> LocalEngine::compress(Job job)
     co_return result;
 }
 
-QCoro::Task<std::vector<Compressor::Engine>> LocalEngine::countedEngines()
+QCoro::Task<Compressor::Route> LocalEngine::route()
 {
-    co_return std::vector<Engine>{Engine::Local};
+    co_return Route{Engine::Local, {Engine::Local}, false, false};
 }

@@ -25,8 +25,9 @@ public:
     void setPixelLimit(qint64 pixels) { m_pixelLimit = pixels; }
     qint64 pixelLimit() const { return m_pixelLimit; }
 
+    // Needs no turn on the network: the pool and the memory budget bound the work.
+    QCoro::Task<Route> route() override;
     QCoro::Task<Result> compress(Job job) override;
-    QCoro::Task<std::vector<Engine>> countedEngines() override;
 
     // One thread per core, for codec work only.
     static QThreadPool &pool();

@@ -22,8 +22,8 @@ QCoro::Task<Compressor::Result> ServiceCompressor::compress(Job job)
         if (listener.retrying)
             listener.retrying(retry, retries);
     };
-    if (listener.started)
-        listener.started();
+    if (listener.stage)
+        listener.stage(Stage::Uploading);
 
     const TinyServiceClient::UploadSource source{job.original};
     TinyServiceClient::UploadResult uploaded = co_await m_client.upload(source, onRetry, job.cancel);
@@ -50,6 +50,8 @@ QCoro::Task<Compressor::Result> ServiceCompressor::compress(Job job)
     result.compressions = job.options.compressionsPerImage();
     if (listener.compressed)
         listener.compressed(result.record);
+    if (listener.stage)
+        listener.stage(Stage::Downloading);
 
     std::shared_ptr<OutputFile::Temporary> temporary = co_await job.openOutput();
     if (!temporary) {
@@ -97,7 +99,8 @@ QCoro::Task<Compressor::Result> ServiceCompressor::compress(Job job)
     co_return result;
 }
 
-QCoro::Task<std::vector<Compressor::Engine>> ServiceCompressor::countedEngines()
+QCoro::Task<Compressor::Route> ServiceCompressor::route()
 {
-    co_return std::vector<Engine>{Engine::Service};
+    // Every request of the job is a transfer: it waits for its turn on the network.
+    co_return Route{Engine::Service, {Engine::Service}, true, false};
 }

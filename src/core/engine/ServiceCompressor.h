@@ -10,8 +10,8 @@ class ServiceCompressor : public Compressor
 {
 public:
     explicit ServiceCompressor(TinyServiceClient &client);
+    QCoro::Task<Route> route() override;
     QCoro::Task<Result> compress(Job job) override;
-    QCoro::Task<std::vector<Engine>> countedEngines() override;
 
 private:
     TinyServiceClient &m_client;

@@ -18,6 +18,8 @@ QString statusName(TinyImageInfoStatus status)
         return QStringLiteral("skipped");
     case TinyImageInfoStatus::cancelled:
         return QStringLiteral("cancelled");
+    case TinyImageInfoStatus::compressing:
+        return QStringLiteral("compressing");
     }
     return {};
 }
@@ -27,7 +29,7 @@ std::optional<TinyImageInfoStatus> statusFromName(const QString &name)
     for (const TinyImageInfoStatus status :
          {TinyImageInfoStatus::uploading, TinyImageInfoStatus::uploadFail, TinyImageInfoStatus::downloading,
           TinyImageInfoStatus::downloadFail, TinyImageInfoStatus::success, TinyImageInfoStatus::skipped,
-          TinyImageInfoStatus::cancelled}) {
+          TinyImageInfoStatus::cancelled, TinyImageInfoStatus::compressing}) {
         if (statusName(status) == name)
             return status;
     }
@@ -36,7 +38,8 @@ std::optional<TinyImageInfoStatus> statusFromName(const QString &name)
 
 bool hasEnded(TinyImageInfoStatus status)
 {
-    return status != TinyImageInfoStatus::uploading && status != TinyImageInfoStatus::downloading;
+    return status != TinyImageInfoStatus::uploading && status != TinyImageInfoStatus::downloading
+        && status != TinyImageInfoStatus::compressing;
 }
 
 bool hasFailed(TinyImageInfoStatus status)

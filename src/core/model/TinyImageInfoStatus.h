@@ -14,6 +14,7 @@ enum class TinyImageInfoStatus {
     success,
     skipped,   // nothing to do: the file is already one of our outputs
     cancelled, // stopped by the user before it ended
+    compressing, // being compressed on this computer
 };
 
 // The value's own name ("uploading", "uploadFail", ...), as views and console lines use it.
