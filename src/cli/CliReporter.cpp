@@ -214,7 +214,9 @@ QString CliReporter::describe(const TaskOutcome &outcome)
     case Kind::Failed:
         break;
     }
-    const QString stage = outcome.status == TinyImageInfoStatus::downloadFail ? tr("download failed") : tr("upload failed");
+    QString stage = outcome.status == TinyImageInfoStatus::downloadFail ? tr("download failed") : tr("upload failed");
+    if (TaskOutcome::whileCompressingHere(outcome.localFailure))
+        stage = tr("failed on this computer");
     return outcome.input + QStringLiteral(": ") + stage
         + (outcome.reason.isEmpty() ? QString() : QStringLiteral(": ") + outcome.reason);
 }

@@ -609,6 +609,11 @@ private slots:
             QVERIFY2(run.err.count(note) == 1, qPrintable(run.summary()));
         if (serviceStatus != 0)
             QVERIFY2(run.err.contains("moved to this computer: Monthly limit reached"), qPrintable(run.summary()));
+        // A picture this computer refused says where it failed, not that an upload did.
+        if (largeRefused) {
+            QVERIFY2(run.err.contains(large.toUtf8() + ": failed on this computer: "), qPrintable(run.summary()));
+            QVERIFY2(!run.err.contains("upload failed"), qPrintable(run.summary()));
+        }
     }
 
     // A transient answer is tried again by the pipeline, as in the app.
