@@ -603,8 +603,10 @@ private slots:
                 QCOMPARE(QString::fromStdString(line.at("engine").get<std::string>()), engine);
         }
         QCOMPARE(this->uploads(), uploads);
+        // A picture refused here says so on its own line; that is not a word about the engine.
+        const qsizetype told = run.err.count("on this computer") - run.err.count(": failed on this computer");
         if (note.isEmpty())
-            QVERIFY2(!run.err.contains("on this computer"), qPrintable(run.summary()));
+            QVERIFY2(told == 0, qPrintable(run.summary()));
         else
             QVERIFY2(run.err.count(note) == 1, qPrintable(run.summary()));
         if (serviceStatus != 0)

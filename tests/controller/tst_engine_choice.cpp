@@ -350,7 +350,16 @@ private slots:
             QVERIFY(QFile::copy(large, files.last()));
         }
         m_controller->refreshWithFileList(files);
-        QTRY_VERIFY_WITH_TIMEOUT(m_controller->taskList()->at(0)->started, 20000);
+        // The same bytes thrice: one of them is compressed, whichever was read first, and the
+        // others wait for it. A row starts once the codecs have it.
+        const auto compressing = [this] {
+            for (int row = 0; row < m_controller->taskList()->size(); ++row) {
+                if (m_controller->taskList()->at(row)->status == TinyImageInfoStatus::compressing)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(compressing(), 20000);
         QTest::qWait(500); // into the codecs, well before the first picture is done
 
         QElapsedTimer clock;
