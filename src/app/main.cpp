@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QTimer>
 #include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -142,8 +143,24 @@ QCoro::Task<> start(Startup &s)
         co_return;
     }
     s.window = qobject_cast<QWindow *>(s.engine->rootObjects().first());
-    if (s.window)
-        new WindowGeometry(s.window, SettingStore::instance(), s.window);
+    if (!s.window)
+        co_return;
+    new WindowGeometry(s.window, SettingStore::instance(), s.window);
+    // Building the icon reads every image plugin Qt has (QIcon asks which formats exist), which
+    // the first frame does not need: the window takes its icon once it is on screen.
+    if (auto *quickWindow = qobject_cast<QQuickWindow *>(s.window)) {
+        // Swapped on the render thread: more than one frame may be queued before the first runs.
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(quickWindow, &QQuickWindow::frameSwapped, qApp, [connection] {
+            if (!*connection)
+                return;
+            QObject::disconnect(*connection);
+            *connection = QMetaObject::Connection();
+            QGuiApplication::setWindowIcon(applicationIcon());
+        }, Qt::QueuedConnection);
+    } else {
+        QGuiApplication::setWindowIcon(applicationIcon());
+    }
 }
 
 } // namespace
@@ -158,7 +175,6 @@ int main(int argc, char *argv[])
     // Ties the window to packaging/io.github.quillby.Quillby.desktop (its icon and name in docks
     // and task lists).
     QGuiApplication::setDesktopFileName(applicationId);
-    QGuiApplication::setWindowIcon(applicationIcon());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Translations::install();
     QQuickStyle::setStyle(QStringLiteral("Material"));

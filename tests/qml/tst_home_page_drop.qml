@@ -212,6 +212,40 @@ Item {
             compare(page.controller.taskCount, 2)
         }
 
+        // Both folder flows, through their buttons: the page makes the chooser only when the flow
+        // asks for it, with the flow's own title, takes what was chosen, and lets the chooser go.
+        // (The file chooser's list cannot be set from here; its cancel is in tst_home_page.)
+        function test_chooserFlows_data() {
+            return [
+                { tag: "folder", button: "addFolderButton", dialog: "folderDialog", title: "",
+                  choose: (d, tree) => { d.selectedFolder = "file://" + tree + "/pics" },
+                  rows: ["pics/a.png", "pics/b.webp"], watched: 0 },
+                { tag: "watched folder", button: "watchFolderButton", dialog: "watchFolderDialog",
+                  title: "Watch a folder", choose: (d, tree) => { d.selectedFolder = "file://" + tree + "/pics" },
+                  rows: [], watched: 1 },
+            ]
+        }
+
+        function test_chooserFlows(data) {
+            const tree = testDesktop.makeTree(["pics/b.webp", "pics/a.png"])
+            compare(findChild(page, data.dialog), null)
+            mouseClick(findChild(page, data.button))
+            tryVerify(() => findChild(page, data.dialog) !== null, 5000)
+            const dialog = findChild(page, data.dialog)
+            if (data.title !== "")
+                compare(dialog.title, data.title)
+            data.choose(dialog, tree)
+            dialog.accept()
+            tryVerify(() => findChild(page, data.dialog) === null, 5000, "the chooser stays after use")
+            const watched = page.controller.watchedFolders
+            tryCompare(watched, "count", data.watched, 5000)
+            tryCompare(page.controller, "taskCount", data.rows.length, 5000)
+            compare(rowPaths(), inTree(tree, data.rows))
+            // Saved with the settings: later tests start with none.
+            while (watched.count > 0)
+                watched.stopWatching(0)
+        }
+
         // Files and folders handed over after start (another start of the program) take the
         // same way as a drop.
         function test_addPaths() {

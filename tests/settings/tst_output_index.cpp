@@ -96,6 +96,20 @@ void wait(QCoro::Task<> &&task)
     QCoro::waitFor(std::move(task));
 }
 
+// The two halves of a lookUp, asked on their own: whether the bytes are one of our outputs
+// (no options: an output is one whatever shaped it), and what originals with these bytes and
+// options became (read only for bytes that are not an output).
+bool isOutput(OutputIndex &index, const QByteArray &sha256, qint64 size)
+{
+    return wait(index.lookUp(sha256, size, QString())).isOutput;
+}
+
+std::vector<OutputIndex::Original> originalsOf(OutputIndex &index, const QByteArray &sha256, qint64 size,
+                                               const QString &options)
+{
+    return wait(index.lookUp(sha256, size, options)).originals;
+}
+
 OutputIndex::Trouble::Kind kindOf(const QSignalSpy &spy)
 {
     return spy.first().first().value<OutputIndex::Trouble>().kind;
@@ -204,8 +218,8 @@ class TestOutputIndex : public QObject
     void verifyRowsKept()
     {
         OutputIndex index(path());
-        QVERIFY(wait(index.contains(HashA, 10)));
-        const std::vector<OutputIndex::Original> found = wait(index.findOriginals(HashB, 20, Flat));
+        QVERIFY(isOutput(index, HashA, 10));
+        const std::vector<OutputIndex::Original> found = originalsOf(index, HashB, 20, Flat);
         QCOMPARE(found.size(), size_t(1));
         QCOMPARE(found.front().output.path, QStringLiteral("/out/b.png"));
     }
@@ -235,10 +249,10 @@ private slots:
         ConsoleCapture console;
         OutputIndex index(path());
         QSignalSpy off(&index, &OutputIndex::recordingOff);
-        QVERIFY(!wait(index.contains(HashA, 1234))); // a missing index starts empty
+        QVERIFY(!isOutput(index, HashA, 1234)); // a missing index starts empty
         wait(index.add(HashA, 1234));
         wait(index.add(HashA, 1234)); // twice is harmless
-        QCOMPARE(wait(index.contains(hash, size)), found);
+        QCOMPARE(isOutput(index, hash, size), found);
         QCOMPARE(console.lines(), QStringList());
         QCOMPARE(off.size(), 0);
     }
@@ -263,8 +277,8 @@ private slots:
                 QFAIL(qPrintable(off->first().first().value<OutputIndex::Trouble>().detail));
         }
         for (int i = 0; i < 50; ++i) {
-            QVERIFY(wait(first.contains(HashB, i)));
-            QVERIFY(wait(second.contains(HashA, i)));
+            QVERIFY(isOutput(first, HashB, i));
+            QVERIFY(isOutput(second, HashA, i));
         }
         QCOMPARE(sqlOn(path(), {QStringLiteral("PRAGMA journal_mode")}), QStringLiteral("wal"));
     }
@@ -280,7 +294,7 @@ private slots:
         }
         qputenv("XDG_DATA_HOME", saved);
         OutputIndex again(m_dir.filePath(QStringLiteral("data/quillby/outputs.sqlite")));
-        QVERIFY(wait(again.contains(HashA, 1)));
+        QVERIFY(isOutput(again, HashA, 1));
     }
 
     // Calls left running when the index goes away are finished, then the file is closed.
@@ -305,7 +319,7 @@ private slots:
         };
         {
             OutputIndex index(path());
-            QVERIFY(wait(index.findOriginals(HashA, 100, Flat)).empty());
+            QVERIFY(originalsOf(index, HashA, 100, Flat).empty());
             wait(index.recordOriginal(HashA, 100, Flat, original("/in/a.png", "/out", "/out/a.png")));
             wait(index.recordOriginal(HashA, 100, Flat, original("/in/twin.png", "/out", "/out/twin.png")));
             wait(index.recordOriginal(HashA, 100, Flat, original("/in/a.png", "/other", "/other/a.png")));
@@ -313,7 +327,7 @@ private slots:
             wait(index.recordOriginal(HashA, 100, Flat, original("/in/a.png", "/out", "/out/a_1.png")));
         }
         OutputIndex index(path());
-        const std::vector<OutputIndex::Original> found = wait(index.findOriginals(HashA, 100, Flat));
+        const std::vector<OutputIndex::Original> found = originalsOf(index, HashA, 100, Flat);
         QStringList outputs;
         for (const OutputIndex::Original &one : found) {
             outputs << one.output.path;
@@ -323,11 +337,11 @@ private slots:
         QCOMPARE(outputs, (QStringList{"/out/a_1.png", "/other/a.png", "/out/twin.png"}));
         QCOMPARE(found.front().originalPath, QStringLiteral("/in/a.png"));
         QCOMPARE(found.front().targetFolder, QStringLiteral("/out"));
-        QVERIFY(wait(index.findOriginals(HashA, 100, QStringLiteral(R"({"mode":"nextToOriginal"})"))).empty());
-        QVERIFY(wait(index.findOriginals(HashA, 101, Flat)).empty());
-        QVERIFY(wait(index.findOriginals(HashB, 100, Flat)).empty());
+        QVERIFY(originalsOf(index, HashA, 100, QStringLiteral(R"({"mode":"nextToOriginal"})")).empty());
+        QVERIFY(originalsOf(index, HashA, 101, Flat).empty());
+        QVERIFY(originalsOf(index, HashB, 100, Flat).empty());
         // An original is not an output.
-        QVERIFY(!wait(index.contains(HashA, 100)));
+        QVERIFY(!isOutput(index, HashA, 100));
     }
 
     // What the pipeline asks per file: one look-up answers both questions, and one record
@@ -418,7 +432,7 @@ private slots:
         OutputIndex index(path(), limits);
         QSignalSpy off(&index, &OutputIndex::recordingOff);
         if (!layout2)
-            QVERIFY(wait(index.contains(HashA, known)));
+            QVERIFY(isOutput(index, HashA, known));
 
         SideConnection other(path());
         QCOMPARE(other.exec({QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("INSERT INTO outputs VALUES (X'00', 1)")}),
@@ -433,12 +447,12 @@ private slots:
         });
         release.start(5 * limits.busyWaitMs);
         QCoro::Task<> adding = index.add(HashB, 30);
-        QCoro::Task<bool> reading = index.contains(HashA, known);
+        QCoro::Task<OutputIndex::Known> reading = index.lookUp(HashA, known, QString());
         wait(std::move(adding));
         QVERIFY(released);
-        QVERIFY(wait(std::move(reading)));
-        QVERIFY(wait(index.contains(HashB, 30)));
-        QVERIFY(wait(index.contains(QByteArray(1, '\0'), 1)));
+        QVERIFY(wait(std::move(reading)).isOutput);
+        QVERIFY(isOutput(index, HashB, 30));
+        QVERIFY(isOutput(index, QByteArray(1, '\0'), 1));
         QCOMPARE(off.size(), 0);
         QCOMPARE(asideFiles(), QStringList());
         QVERIFY(console.lines().filter(QStringLiteral("damaged")).isEmpty());
@@ -450,20 +464,20 @@ private slots:
         makeIndexWithRows();
         OutputIndex index(path(), OutputIndex::Limits{100, 500});
         QSignalSpy off(&index, &OutputIndex::recordingOff);
-        QVERIFY(wait(index.contains(HashA, 10)));
+        QVERIFY(isOutput(index, HashA, 10));
         {
             SideConnection other(path());
             QCOMPARE(other.exec({QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("DELETE FROM outputs")}),
                      QString());
             wait(index.add(HashB, 30));
             wait(index.add(HashB, 31));
-            QVERIFY(wait(index.contains(HashA, 10))); // readers are not held up in WAL
+            QVERIFY(isOutput(index, HashA, 10)); // readers are not held up in WAL
             QCOMPARE(other.exec({QStringLiteral("ROLLBACK")}), QString());
         }
         QCOMPARE(off.size(), 1);
         QCOMPARE(kindOf(off), OutputIndex::Trouble::Kind::Busy);
         wait(index.add(HashB, 32)); // off for the rest of the run, even when free again
-        QVERIFY(!wait(index.contains(HashB, 32)));
+        QVERIFY(!isOutput(index, HashB, 32));
         QCOMPARE(off.size(), 1);
         QCOMPARE(asideFiles(), QStringList());
         verifyRowsKept();
@@ -484,7 +498,7 @@ private slots:
             wait(index.add(HashB, 30));
             wait(index.recordOriginal(HashA, 40, Flat, {QStringLiteral("/in/c.png"), QStringLiteral("/out"),
                                                         {QStringLiteral("/out/c.png"), HashB, 30}}));
-            wait(index.contains(HashA, 10));
+            isOutput(index, HashA, 10);
             QCOMPARE(off.size(), 1);
             QCOMPARE(kindOf(off), OutputIndex::Trouble::Kind::ReadOnly);
         }
@@ -494,7 +508,7 @@ private slots:
         QVERIFY(console.lines().filter(QStringLiteral("damaged")).isEmpty());
         verifyRowsKept();
         OutputIndex index(path());
-        QVERIFY(!wait(index.contains(HashB, 30)));
+        QVERIFY(!isOutput(index, HashB, 30));
     }
 
     void a_full_disk_turns_recording_off()
@@ -504,13 +518,13 @@ private slots:
         {
             OutputIndex index(path());
             QSignalSpy off(&index, &OutputIndex::recordingOff);
-            QVERIFY(wait(index.contains(HashA, 10)));
+            QVERIFY(isOutput(index, HashA, 10));
             wait(index.add(HashA, 11)); // the log file now exists, with room for nothing more
             FileSizeLimit full(rlim_t(QFileInfo(path() + QStringLiteral("-wal")).size()));
             wait(index.recordOriginal(HashA, 40, Flat, {QStringLiteral("/in/c.png"), QStringLiteral("/out"),
                                                         {QStringLiteral("/out/c.png"), HashB, 30}}));
             wait(index.add(HashB, 30));
-            const bool stillReads = wait(index.contains(HashA, 10));
+            const bool stillReads = isOutput(index, HashA, 10);
             full.lift();
             QVERIFY(stillReads);
             QCOMPARE(off.size(), 1);
@@ -523,8 +537,8 @@ private slots:
         QVERIFY(console.lines().filter(QStringLiteral("damaged")).isEmpty());
         verifyRowsKept();
         OutputIndex index(path());
-        QVERIFY(wait(index.contains(HashA, 11)));
-        QVERIFY(!wait(index.contains(HashB, 30)));
+        QVERIFY(isOutput(index, HashA, 11));
+        QVERIFY(!isOutput(index, HashB, 30));
     }
 
     void unwritable_location()
@@ -535,7 +549,7 @@ private slots:
         OutputIndex index(blocker + QStringLiteral("/quillby/outputs.sqlite"));
         QSignalSpy off(&index, &OutputIndex::recordingOff);
         wait(index.add(HashA, 5));
-        QVERIFY(!wait(index.contains(HashA, 5)));
+        QVERIFY(!isOutput(index, HashA, 5));
         QCOMPARE(off.size(), 1);
         QCOMPARE(readFile(blocker), QByteArray("x"));
     }
@@ -572,9 +586,9 @@ private slots:
         {
             OutputIndex index(path());
             QSignalSpy off(&index, &OutputIndex::recordingOff);
-            QVERIFY(!wait(index.contains(HashA, 10))); // its rows went with it
+            QVERIFY(!isOutput(index, HashA, 10)); // its rows went with it
             wait(index.add(HashA, 5));
-            QVERIFY(wait(index.contains(HashA, 5)));
+            QVERIFY(isOutput(index, HashA, 5));
             QCOMPARE(off.size(), 0);
         }
         QCOMPARE(console.lines().size(), 1);
@@ -589,7 +603,7 @@ private slots:
         {
             OutputIndex index(path());
             wait(index.add(HashB, 6));
-            QVERIFY(wait(index.contains(HashB, 6)));
+            QVERIFY(isOutput(index, HashB, 6));
         }
         QCOMPARE(asideFiles(),
                  (QStringList{QStringLiteral("outputs.sqlite.damaged"), QStringLiteral("outputs.sqlite.damaged.1")}));
@@ -627,7 +641,7 @@ private slots:
             OutputIndex index(path());
             QSignalSpy off(&index, &OutputIndex::recordingOff);
             wait(index.add(HashA, 5));
-            QVERIFY(!wait(index.contains(HashA, 5)));
+            QVERIFY(!isOutput(index, HashA, 5));
             QCOMPARE(off.size(), 1);
             QCOMPARE(kindOf(off), kind);
         }
@@ -656,8 +670,8 @@ private slots:
         {
             OutputIndex index(path());
             QSignalSpy off(&index, &OutputIndex::recordingOff);
-            QVERIFY(wait(index.contains(HashA, 77)));
-            const std::vector<OutputIndex::Original> old = wait(index.findOriginals(HashB, 9, QStringLiteral("{}")));
+            QVERIFY(isOutput(index, HashA, 77));
+            const std::vector<OutputIndex::Original> old = originalsOf(index, HashB, 9, QStringLiteral("{}"));
             QCOMPARE(old.size(), size_t(hadOriginals ? 1 : 0));
             if (hadOriginals) {
                 // Where it came from was never recorded; where its output went was.
@@ -665,11 +679,11 @@ private slots:
                 QCOMPARE(old.front().targetFolder, QStringLiteral("/o"));
                 QCOMPARE(old.front().output.path, QStringLiteral("/o/b.png"));
                 QCOMPARE(old.front().output.sha256, HashA);
-                QCOMPARE(wait(index.findOriginals(HashB, 9, QStringLiteral(R"({"x":1})"))).size(), size_t(1));
+                QCOMPARE(originalsOf(index, HashB, 9, QStringLiteral(R"({"x":1})")).size(), size_t(1));
             }
             wait(index.recordOriginal(HashB, 9, QStringLiteral("{}"), {QStringLiteral("/in/b.png"), QStringLiteral("/o"),
                                                                        {QStringLiteral("/o/b_1.png"), HashA, 77}}));
-            QCOMPARE(wait(index.findOriginals(HashB, 9, QStringLiteral("{}"))).size(), size_t(hadOriginals ? 2 : 1));
+            QCOMPARE(originalsOf(index, HashB, 9, QStringLiteral("{}")).size(), size_t(hadOriginals ? 2 : 1));
             QCOMPARE(off.size(), 0);
         }
         QCOMPARE(console.lines(), QStringList{QStringLiteral("output index brought up to layout 3")});
@@ -677,7 +691,7 @@ private slots:
         QCOMPARE(sqlOn(path(), {QStringLiteral("PRAGMA user_version")}), QStringLiteral("3"));
         // Once only.
         OutputIndex again(path());
-        QVERIFY(wait(again.contains(HashA, 77)));
+        QVERIFY(isOutput(again, HashA, 77));
         QCOMPARE(console.lines().size(), 1);
     }
 };

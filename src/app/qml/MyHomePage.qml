@@ -2,7 +2,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import Quillby
 
 // The home screen: the task list (or the empty state), the summary line, the four buttons and
@@ -37,17 +36,32 @@ Rectangle {
 
     // The add-files flow: both checks, then the dialog, then the ending filter.
     function _pickFiles() {
-        _whenReady(function () { _openDialog(fileDialogComponent) })
+        _whenReady(function () {
+            _openDialog("FilesDialog.qml", {}, function (dialog) { controller.addPickedFiles(dialog.selectedFiles) },
+                        function () { Toaster.toastMessage(qsTr("Cancel Pick files")) })
+        })
     }
 
     // The same checks, then a folder chooser; the folder is searched for images.
     function _pickFolder() {
-        _whenReady(function () { _openDialog(folderDialogComponent) })
+        _whenReady(function () {
+            _openDialog("FolderChooser.qml", {objectName: "folderDialog"},
+                        function (dialog) { controller.addInputs([dialog.selectedFolder]) },
+                        function () { Toaster.toastMessage(qsTr("Cancel Pick folder")) })
+        })
     }
 
     // The same checks, then a folder chooser; the folder is watched from now on.
     function _pickWatchedFolder() {
-        _whenReady(function () { _openDialog(watchDialogComponent) })
+        _whenReady(function () {
+            _openDialog("FolderChooser.qml", {objectName: "watchFolderDialog", title: qsTr("Watch a folder")},
+                        function (dialog) {
+                            controller.watchedFolders.watchFolder(dialog.selectedFolder).then(function (words) {
+                                if (words)
+                                    Toaster.toastMessage(words)
+                            })
+                        }, null)
+        })
     }
 
     // Files and folders from elsewhere (dropped, the command line, another start): the same
@@ -84,9 +98,25 @@ Rectangle {
         })
     }
 
-    // One dialog per flow, so overlapping flows never share one.
-    function _openDialog(component) {
-        component.createObject(page).open()
+    // One dialog per flow, so overlapping flows never share one. The dialogs' files are
+    // compiled the first time one is asked for: the first frame needs no QtQuick.Dialogs.
+    function _openDialog(file, properties, onAccepted, onRejected) {
+        const component = Qt.createComponent(file)
+        if (component.status !== Component.Ready) {
+            console.warn(component.errorString())
+            return
+        }
+        const dialog = component.createObject(page, properties)
+        dialog.accepted.connect(function () {
+            onAccepted(dialog)
+            dialog.destroy()
+        })
+        dialog.rejected.connect(function () {
+            if (onRejected)
+                onRejected()
+            dialog.destroy()
+        })
+        dialog.open()
     }
 
     // What was asked for when the sheet opened for a missing key.
@@ -180,56 +210,6 @@ Rectangle {
         sequence: AppShortcuts.clearFinished
         enabled: clearFinishedButton.visible
         onActivated: controller.clearFinished()
-    }
-
-    Component {
-        id: fileDialogComponent
-
-        FileDialog {
-            objectName: "fileDialog"
-            fileMode: FileDialog.OpenFiles
-            onAccepted: {
-                controller.addPickedFiles(selectedFiles)
-                destroy()
-            }
-            onRejected: {
-                Toaster.toastMessage(qsTr("Cancel Pick files"))
-                destroy()
-            }
-        }
-    }
-
-    Component {
-        id: folderDialogComponent
-
-        FolderDialog {
-            objectName: "folderDialog"
-            onAccepted: {
-                controller.addInputs([selectedFolder])
-                destroy()
-            }
-            onRejected: {
-                Toaster.toastMessage(qsTr("Cancel Pick folder"))
-                destroy()
-            }
-        }
-    }
-
-    Component {
-        id: watchDialogComponent
-
-        FolderDialog {
-            objectName: "watchFolderDialog"
-            title: qsTr("Watch a folder")
-            onAccepted: {
-                controller.watchedFolders.watchFolder(selectedFolder).then(function (words) {
-                    if (words)
-                        Toaster.toastMessage(words)
-                })
-                destroy()
-            }
-            onRejected: destroy()
-        }
     }
 
     Item {
@@ -512,32 +492,27 @@ Rectangle {
     }
 
     // The sheet and the compare view are made the first time they are asked for, and kept:
-    // the first frame shows neither.
+    // the first frame shows neither. By file name, so their files (and the modules they
+    // import) are compiled only then too.
     function settingSheet() {
-        settingSheetLoader.active = true
+        if (settingSheetLoader.status === Loader.Null)
+            settingSheetLoader.setSource("SettingSheet.qml",
+                                         {objectName: "settingSheet", watchedFolders: controller.watchedFolders})
         return settingSheetLoader.item
     }
     function compareView() {
-        compareViewLoader.active = true
+        if (compareViewLoader.status === Loader.Null)
+            compareViewLoader.setSource("CompareView.qml", {objectName: "compareView"})
         return compareViewLoader.item
     }
 
     Loader {
         id: settingSheetLoader
         objectName: "settingSheetLoader"
-        active: false
-        sourceComponent: SettingSheet {
-            objectName: "settingSheet"
-            watchedFolders: controller.watchedFolders
-        }
     }
 
     Loader {
         id: compareViewLoader
         objectName: "compareViewLoader"
-        active: false
-        sourceComponent: CompareView {
-            objectName: "compareView"
-        }
     }
 }

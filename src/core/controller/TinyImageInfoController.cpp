@@ -43,7 +43,7 @@ TinyImageInfoController::TinyImageInfoController(SettingStore &settings, const A
     , m_taskList(new TaskListModel(this))
 {
     // Connections follow the number of tasks allowed on the network, automatic or not.
-    m_scheduler.setLimitListener([](int limit) { TransferEngine::instance().setConnectionLimit(limit); });
+    m_scheduler.setLimitListener([](int limit) { TransferEngine::setProcessConnectionLimit(limit); });
     setServiceLimits(m_client.limits());
     m_router.setSwitchListener([this](ServiceFailure::Kind kind) {
         m_batch.switchedToLocal = kind;
@@ -192,7 +192,7 @@ void TinyImageInfoController::setRunning(int running)
 void TinyImageInfoController::setParallelTransfers(int count)
 {
     m_scheduler.setLimit(ParallelTransfers::clamp(count));
-    TransferEngine::instance().setConnectionLimit(m_scheduler.limit());
+    TransferEngine::setProcessConnectionLimit(m_scheduler.limit());
 }
 
 void TinyImageInfoController::setServiceLimits(const TinyServiceClient::Limits &limits)

@@ -111,10 +111,16 @@ std::optional<qint64> compressionCount(const TransferResult &result)
 
 } // namespace
 
+TinyServiceClient::TinyServiceClient(SettingStore &settings, AppEnvironment environment)
+    : m_settings(settings)
+    , m_environment(std::move(environment))
+{
+}
+
 TinyServiceClient::TinyServiceClient(SettingStore &settings, AppEnvironment environment, TransferEngine &engine)
     : m_settings(settings)
     , m_environment(std::move(environment))
-    , m_engine(engine)
+    , m_engine(&engine)
 {
 }
 
@@ -128,7 +134,7 @@ QCoro::Task<TransferResult> TinyServiceClient::runWithRetries(TransferRequest re
     request.caBundle = TlsTrust::caBundle(m_environment.extraCaCertsPath());
     const int retries = int(m_limits.retryDelaysMs.size());
     for (int attempt = 0;; ++attempt) {
-        TransferResult result = co_await m_engine.run(request, onProgress);
+        TransferResult result = co_await engine().run(request, onProgress);
         attempts = attempt + 1;
         if (fileTouched && result.fileOpened)
             *fileTouched = true;
@@ -202,7 +208,7 @@ QCoro::Task<TinyServiceClient::KeyCheck> TinyServiceClient::checkKey(QString key
     request.connectTimeoutMs = m_limits.connectTimeoutMs;
     request.idleTimeoutS = m_limits.idleTimeoutS;
     request.caBundle = TlsTrust::caBundle(m_environment.extraCaCertsPath());
-    const TransferResult result = co_await m_engine.run(request);
+    const TransferResult result = co_await engine().run(request);
     check.compressionCount = compressionCount(result);
     if (!result.completed()) {
         check.detail = result.error;

@@ -89,8 +89,9 @@ public:
         QString detail; // why it could not be checked
     };
 
-    TinyServiceClient(SettingStore &settings, AppEnvironment environment,
-                      TransferEngine &engine = TransferEngine::instance());
+    // Through the process-wide engine, started at the first request.
+    TinyServiceClient(SettingStore &settings, AppEnvironment environment);
+    TinyServiceClient(SettingStore &settings, AppEnvironment environment, TransferEngine &engine);
 
     void setLimits(const Limits &limits) { m_limits = limits; }
     const Limits &limits() const { return m_limits; }
@@ -128,8 +129,10 @@ private:
                                                const DownloadCheck *check = nullptr,
                                                ServiceFailure *refused = nullptr, bool *fileTouched = nullptr) const;
 
+    TransferEngine &engine() const { return m_engine ? *m_engine : TransferEngine::instance(); }
+
     SettingStore &m_settings;
     AppEnvironment m_environment;
-    TransferEngine &m_engine;
+    TransferEngine *m_engine = nullptr; // none: the process-wide one
     Limits m_limits;
 };

@@ -21,6 +21,8 @@
 namespace {
 
 std::atomic<TransferEngine *> s_instance{nullptr};
+// The process engine's connection limit, kept until the engine is started; -1 when none was set.
+std::atomic<int> s_processConnectionLimit{-1};
 
 // Curl's own timers shorten the wait; everything else that needs the thread wakes it.
 constexpr int PollTimeoutMs = 30000;
@@ -246,9 +248,18 @@ TransferEngine &TransferEngine::instance()
             delete s_instance.exchange(nullptr);
         });
         s_instance.store(created);
+        if (const int limit = s_processConnectionLimit.load(); limit >= 0)
+            created->setConnectionLimit(limit);
         return created;
     }();
     return *engine;
+}
+
+void TransferEngine::setProcessConnectionLimit(int limit)
+{
+    s_processConnectionLimit.store(qMax(0, limit));
+    if (TransferEngine *engine = s_instance.load())
+        engine->setConnectionLimit(limit);
 }
 
 TransferEngine::TransferEngine()

@@ -129,6 +129,9 @@ public:
 
     // The most connections open at once (all hosts together).
     void setConnectionLimit(int limit);
+    // The same for the process-wide engine, without starting it (libcurl and TLS set-up and
+    // the network thread wait for the first request); kept for when it starts.
+    static void setProcessConnectionLimit(int limit);
     // Wakes the network thread, so a cancelled transfer ends at once.
     void wake();
 

@@ -100,26 +100,11 @@ QCoro::Task<Result> OutputIndex::onWorker(Work work)
 }
 
 // Each piece of work is named before the co_await: g++ 12 destroys a lambda temporary there twice.
-QCoro::Task<bool> OutputIndex::contains(QByteArray sha256, qint64 size)
-{
-    const auto work = [sha256, size](OutputIndexFile &file) { return file.contains(sha256, size); };
-    co_return co_await onWorker<bool>(work);
-}
-
 QCoro::Task<> OutputIndex::add(QByteArray sha256, qint64 size)
 {
     Write change;
     change.output = std::make_pair(sha256, size);
     co_await write(std::move(change));
-}
-
-QCoro::Task<std::vector<OutputIndex::Original>> OutputIndex::findOriginals(QByteArray sha256, qint64 size,
-                                                                           QString options)
-{
-    const auto work = [sha256, size, options](OutputIndexFile &file) {
-        return file.findOriginals(sha256, size, options);
-    };
-    co_return co_await onWorker<std::vector<Original>>(work);
 }
 
 QCoro::Task<> OutputIndex::recordOriginal(QByteArray sha256, qint64 size, QString options, Original original)

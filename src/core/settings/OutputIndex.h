@@ -91,21 +91,19 @@ public:
     struct Known
     {
         bool isOutput = false; // the bytes are one of our outputs
-        std::vector<Original> originals; // as findOriginals gives them; not read for an output
+        // Every recorded output of originals with these bytes and options (a canonical text of
+        // whatever shaped the output), newest first; not read for an output.
+        std::vector<Original> originals;
     };
 
-    // Whether these bytes are one of our outputs.
-    QCoro::Task<bool> contains(QByteArray sha256, qint64 size);
+    // Records these bytes as one of our outputs.
     QCoro::Task<> add(QByteArray sha256, qint64 size);
-
-    // Every recorded output of originals with these bytes and options (a canonical text of
-    // whatever shaped the output), newest first.
-    QCoro::Task<std::vector<Original>> findOriginals(QByteArray sha256, qint64 size, QString options);
     // Records what an original with these options became; the same original path, options
     // and target folder again replaces that record.
     QCoro::Task<> recordOriginal(QByteArray sha256, qint64 size, QString options, Original original);
 
-    // contains() and findOriginals() in one visit to the file.
+    // What the index knows of these bytes (and, for an original, these options), in one visit
+    // to the file.
     QCoro::Task<Known> lookUp(QByteArray sha256, qint64 size, QString options);
     // recordOriginal() and add() of its output, in one transaction.
     QCoro::Task<> recordOutput(QByteArray sha256, qint64 size, QString options, Original original);

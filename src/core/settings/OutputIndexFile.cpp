@@ -495,21 +495,6 @@ int OutputIndexFile::inTransaction(const char *begin, const Step &step)
     return code;
 }
 
-bool OutputIndexFile::contains(const QByteArray &sha256, qint64 size)
-{
-    bool found = false;
-    perform(Use::Read, [&] { return selectOutput(m_db, sha256, size, &found); });
-    return found;
-}
-
-std::vector<OutputIndex::Original> OutputIndexFile::findOriginals(const QByteArray &sha256, qint64 size,
-                                                                  const QString &options)
-{
-    std::vector<OutputIndex::Original> found;
-    perform(Use::Read, [&] { return selectOriginals(m_db, sha256, size, options, &found); });
-    return found;
-}
-
 OutputIndex::Known OutputIndexFile::lookUp(const QByteArray &sha256, qint64 size, const QString &options)
 {
     OutputIndex::Known known;

@@ -33,9 +33,8 @@ public:
         std::optional<std::pair<QByteArray, qint64>> output;
     };
 
-    bool contains(const QByteArray &sha256, qint64 size);
-    std::vector<OutputIndex::Original> findOriginals(const QByteArray &sha256, qint64 size, const QString &options);
-    // Both in one read transaction.
+    // Whether the bytes are one of our outputs, and if not, their originals' records, in one
+    // read transaction.
     OutputIndex::Known lookUp(const QByteArray &sha256, qint64 size, const QString &options);
     // Every change in one transaction: all or none.
     void write(const std::vector<Write> &writes);
