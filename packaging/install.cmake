@@ -28,6 +28,10 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/filemanager/${QUILLBY_APP_ID}.servicemen
         DESTINATION ${CMAKE_INSTALL_DATADIR}/kio/servicemenus)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/filemanager/quillby-compress.nemo_action
         DESTINATION ${CMAKE_INSTALL_DATADIR}/nemo/actions)
+# GNOME Files has no menu files of its own: nautilus-python (python3-nautilus, suggested) loads
+# this extension from its system-wide folder; it starts quillby with the selected paths.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/filemanager/quillby_compress.py
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/nautilus-python/extensions)
 if(TARGET quillby-cli)
   # systemd looks for user units under /usr/lib, not the multiarch library folder.
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/systemd/quillby-watch@.service DESTINATION lib/systemd/user)
@@ -87,8 +91,9 @@ own API key and downloads the smaller result into a new file in your output\n\
 folder, while a list shows each task's stage, progress and saving. The API\n\
 key is kept in the system's credential store (Secret Service).\n\
 quillby-cli does the same in a terminal, without a display, and can watch\n\
-folders, also as a systemd user service. Dolphin and Nemo get an entry in\n\
-their menus that compresses the selected images and folders.")
+folders, also as a systemd user service. Dolphin, Nemo and GNOME Files (with\n\
+python3-nautilus) get an entry in their menus that compresses the selected\n\
+images and folders.")
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
@@ -107,6 +112,8 @@ set(quillby_runtime_packages
 list(JOIN quillby_runtime_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # The Secret Service that keeps the API key; another provider (KWallet) also works.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager")
+# The loader of the GNOME Files menu entry; only suggested, so that Nautilus is never pulled in.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-nautilus")
 
 # quillby_<version>_<arch>.deb, the Debian naming.
 find_program(QUILLBY_DPKG dpkg)

@@ -191,34 +191,68 @@ private slots:
         QCOMPARE(uploads().size(), 2);
     }
 
-    // The list is kept in the preference file: a new window on it watches the folder again,
-    // skips what was compressed before and takes up what came meanwhile, once.
+    // The list is kept in the preference file: a new window on it watches the folder again and
+    // takes up what came or changed meanwhile, once. What it compressed before to where the
+    // folder puts it, and our own outputs, make no row; added by hand, they show as skipped.
+    void watchSurvivesARestart_data()
+    {
+        QTest::addColumn<bool>("outputsInWatched");
+        QTest::addColumn<QString>("meanwhile"); // what else happened while no window was open
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QStringList>("uploaded");
+        QTest::newRow("three done, one new") << false << QString() << QStringList{"new.png"} << QStringList{"new"};
+        QTest::newRow("our outputs among the originals")
+            << true << QString() << QStringList{"new.png"} << QStringList{"new"};
+        QTest::newRow("one done picture changed")
+            << false << "changed" << QStringList{"b.png", "new.png"} << QStringList{"b changed", "new"};
+        QTest::newRow("one output deleted")
+            << false << "outputDeleted" << QStringList{"c.png", "new.png"} << QStringList{"c", "new"};
+    }
     void watchSurvivesARestart()
     {
+        QFETCH(bool, outputsInWatched);
+        QFETCH(QString, meanwhile);
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, uploaded);
+        const QString outputs = outputsInWatched ? watched() : outDir();
         std::unique_ptr<Window> window = openWindow();
         window->store->setApiKey(apiKey);
         window->store->setOutputMode(QStringLiteral("outputFolder"));
-        window->store->setSavePath(outDir());
+        window->store->setSavePath(outputs);
         watchFromTheModel(*window, watched());
-        QVERIFY(writeFile(inWatched("before.png"), picture("before")));
-        QTRY_COMPARE_WITH_TIMEOUT(window->tasks(TinyImageInfoStatus::success), QStringList{"before.png"}, 20000);
+        const QStringList done{"a.png", "b.png", "c.png"};
+        for (const QString &name : done)
+            QVERIFY(writeFile(inWatched(name), picture(name.chopped(4))));
+        QTRY_COMPARE_WITH_TIMEOUT(window->tasks(TinyImageInfoStatus::success), done, 20000);
         // The output folder is changed afterwards: the watched folder keeps the one it was saved with.
         window->store->setSavePath(m_dir->filePath(QStringLiteral("elsewhere")));
         window.reset();
 
-        QVERIFY(writeFile(inWatched("meanwhile.png"), picture("meanwhile")));
+        QVERIFY(writeFile(inWatched("new.png"), picture("new")));
+        if (meanwhile == QLatin1String("changed"))
+            QVERIFY(writeFile(inWatched("b.png"), picture("b changed")));
+        else if (meanwhile == QLatin1String("outputDeleted"))
+            QVERIFY(QFile::remove(outDir() + QStringLiteral("/c.png")));
         m_service->clearRequests();
         window = openWindow();
         window->feed->start();
         QTRY_COMPARE(window->model->rowCount(), 1);
         QCOMPARE(window->model->data(window->model->index(0), WatchedFolderModel::FolderRole).toString(), watched());
-        QTRY_COMPARE_WITH_TIMEOUT(window->tasks(TinyImageInfoStatus::success), QStringList{"meanwhile.png"}, 20000);
-        QTRY_COMPARE(window->tasks(TinyImageInfoStatus::skipped), QStringList{"before.png"});
-        QCOMPARE(uploads(), QStringList{"meanwhile"});
-        QVERIFY(QFile::exists(outDir() + QStringLiteral("/meanwhile.png")));
+        QTRY_COMPARE_WITH_TIMEOUT(window->tasks(TinyImageInfoStatus::success), listed, 20000);
+        QCOMPARE(uploads(), uploaded);
+        QVERIFY(QFile::exists(outputs + QStringLiteral("/new.png")) || outputsInWatched);
+        // Past the time the rest of the folder would have been told: still only those rows.
         QTest::qWait(2500);
-        QCOMPARE(window->controller->taskCount(), 2);
-        QCOMPARE(uploads(), QStringList{"meanwhile"});
+        QCOMPARE(window->controller->taskCount(), listed.size());
+        QCOMPARE(window->tasks(TinyImageInfoStatus::skipped), QStringList());
+        QCOMPARE(uploads(), uploaded);
+
+        // Picked by hand, a picture compressed before is listed, as skipped.
+        window->store->setSavePath(outputs);
+        window->controller->refreshWithFileList({inWatched("a.png")});
+        QTRY_COMPARE(window->tasks(TinyImageInfoStatus::skipped), QStringList{"a.png"});
+        QCOMPARE(window->controller->taskCount(), listed.size() + 1);
+        QCOMPARE(uploads(), uploaded);
     }
 
     // A watched folder that goes away shows so, and is watched again once it is made again.

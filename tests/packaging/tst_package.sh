@@ -31,7 +31,8 @@ id=io.github.quillby.Quillby
 expected=(usr/bin/quillby usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml
           usr/share/icons/hicolor/scalable/apps/$id.svg usr/share/man/man1/quillby.1.gz
           usr/share/doc/quillby/copyright usr/share/doc/quillby/changelog.gz
-          usr/share/kio/servicemenus/$id.servicemenu.desktop usr/share/nemo/actions/quillby-compress.nemo_action)
+          usr/share/kio/servicemenus/$id.servicemenu.desktop usr/share/nemo/actions/quillby-compress.nemo_action
+          usr/share/nautilus-python/extensions/quillby_compress.py)
 sizes=(16 32 48 64 128 256)
 for n in "${sizes[@]}"; do expected+=("usr/share/icons/hicolor/${n}x${n}/apps/$id.png"); done
 pages=(quillby)
@@ -63,6 +64,7 @@ fi
 # The installed menu entries and unit are the checked ones (tst_service_files checks those).
 for file in filemanager/$id.servicemenu.desktop:usr/share/kio/servicemenus/$id.servicemenu.desktop \
             filemanager/quillby-compress.nemo_action:usr/share/nemo/actions/quillby-compress.nemo_action \
+            filemanager/quillby_compress.py:usr/share/nautilus-python/extensions/quillby_compress.py \
             $([ "$with_cli" = 1 ] && echo systemd/quillby-watch@.service:usr/lib/systemd/user/quillby-watch@.service); do
   cmp -s "$src/packaging/${file%%:*}" "$root/${file#*:}" && pass "${file#*:} installed" || fail "${file#*:} missing or differs"
 done
@@ -148,6 +150,9 @@ for pkg in libqt6core6 libqt6gui6 libqt6network6 libqt6qml6 libqt6quick6 libqt6k
   [[ ", $depends," =~ ,\ $pkg[\ ,] ]] || fail "Depends lacks $pkg"
 done
 [[ "$(field Recommends)" == *gnome-keyring* ]] || fail "Recommends lacks gnome-keyring"
+# The GNOME Files entry's loader is offered, never required: nothing pulls Nautilus in.
+[[ ", $(field Suggests)," =~ ,\ python3-nautilus[\ ,] ]] || fail "Suggests lacks python3-nautilus"
+if [[ "$depends, $(field Recommends)" == *nautilus* ]]; then fail "Depends or Recommends names nautilus"; fi
 pass "control fields checked"
 
 # lintian: any error fails; warnings are printed (README's Install section says why each stays).

@@ -180,10 +180,44 @@ void FolderWatchFeed::filesReady(const QString &folder, const QStringList &files
     const int row = rowOf(folder);
     if (row < 0 || files.isEmpty())
         return;
-    const Entry &entry = m_entries.at(row);
-    QStringList roots;
-    roots.reserve(files.size());
-    for (qsizetype i = 0; i < files.size(); ++i)
-        roots << folder;
-    m_controller.refreshWithInputs(files, roots, entry.placement);
+    auto told = std::make_shared<Told>();
+    told->folder = folder;
+    told->files = files;
+    m_told.push_back(told);
+    check(told, m_entries.at(row).placement);
+}
+
+QCoro::Task<> FolderWatchFeed::check(std::shared_ptr<Told> told, OutputPlacement placement)
+{
+    QPointer<FolderWatchFeed> self(this);
+    // All started at once: the reads share the file pool, the look-ups the index's worker.
+    std::vector<QCoro::Task<bool>> checks;
+    checks.reserve(size_t(told->files.size()));
+    for (const QString &file : std::as_const(told->files))
+        checks.push_back(m_controller.alreadyDone(file, told->folder, placement));
+    for (qsizetype i = 0; i < told->files.size(); ++i) {
+        const bool done = co_await checks[size_t(i)];
+        if (!done)
+            told->notDone << told->files.at(i);
+    }
+    if (!self)
+        co_return;
+    told->checked = true;
+    listChecked();
+}
+
+void FolderWatchFeed::listChecked()
+{
+    while (!m_told.empty() && m_told.front()->checked) {
+        const std::shared_ptr<Told> told = m_told.front();
+        m_told.pop_front();
+        const int row = rowOf(told->folder);
+        if (row < 0 || told->notDone.isEmpty())
+            continue;
+        QStringList roots;
+        roots.reserve(told->notDone.size());
+        for (qsizetype i = 0; i < told->notDone.size(); ++i)
+            roots << told->folder;
+        m_controller.refreshWithInputs(told->notDone, roots, m_entries.at(row).placement);
+    }
 }

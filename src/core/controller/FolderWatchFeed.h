@@ -11,13 +11,18 @@
 
 #include <QCoro/QCoroTask>
 
+#include <deque>
+#include <memory>
+
 class TinyImageInfoController;
 
 // The window's watched folders: the only writer of their list in the preference file; each
 // folder watched (off this thread, by a WatchThread) from start() or from when it is added,
 // and its new and changed pictures given to the controller as tasks placed as the folder
-// says. Our own outputs are noted as written, so they are not told back; whether a told file
-// was compressed before is the index's to decide, as for any task.
+// says. Our own outputs are noted as written, so they are not told back. A told file that
+// would only end skipped (compressed before to where its folder puts it, or one of our
+// outputs: the index decides, as for any task) makes no row: after a restart the first scan
+// tells every file in the folder again.
 class FolderWatchFeed : public QObject
 {
     Q_OBJECT
@@ -67,10 +72,22 @@ private:
     int rowOf(const QString &folder) const;
     void setState(const QString &folder, State state, const QString &problem = {});
     void filesReady(const QString &folder, const QStringList &files);
+    // One piece of a folder's news, its files checked against the index before they are listed.
+    struct Told
+    {
+        QString folder;
+        QStringList files;
+        QStringList notDone; // in the order told
+        bool checked = false;
+    };
+    QCoro::Task<> check(std::shared_ptr<Told> told, OutputPlacement placement);
+    // Lists the news checked so far, in the order it came.
+    void listChecked();
 
     TinyImageInfoController &m_controller;
     WatchThread m_thread;
     QList<Entry> m_entries;
+    std::deque<std::shared_ptr<Told>> m_told;
     bool m_loaded = false;
     bool m_loading = false;
 };

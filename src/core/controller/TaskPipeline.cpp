@@ -280,6 +280,29 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
     Console::line(QStringLiteral("true save File: '") + item->outputPath + QLatin1Char('\''));
 }
 
+QCoro::Task<bool> TaskPipeline::alreadyDone(TaskListModel::Item item)
+{
+    if (m_alwaysCompress || item->force)
+        co_return false;
+    const auto digestOf = [path = item->file] { return InputFile::digest(path); };
+    QFuture<InputFile::Digest> digesting = inFilePool(digestOf);
+    const InputFile::Digest read = co_await digesting;
+    if (!read.error.isNull())
+        co_return false;
+    const Original original{read.sha256, read.size};
+    const OutputPlacement where = co_await placement(item);
+    const OutputOptions chosen = co_await options();
+    // The same engines, in the same order, as run() asks about.
+    const std::vector<Compressor::Engine> counted = co_await m_compressor.countedEngines();
+    for (const Compressor::Engine engine : counted) {
+        const QString key = where.optionsKey(chosen, engine == Compressor::Engine::Local);
+        const Decision decision = co_await decide(item, original, where, key, QString());
+        if (decision.kind != Decision::Kind::Compress)
+            co_return decision.kind == Decision::Kind::Skip;
+    }
+    co_return false;
+}
+
 QCoro::Task<std::optional<TaskPipeline::Original>> TaskPipeline::readOriginal(TaskListModel::Item item,
                                                                             std::shared_ptr<TransferCancel> cancel)
 {

@@ -49,6 +49,9 @@ public:
 
     // Runs one task to its end; the cancel token is Stop's.
     QCoro::Task<> run(TaskListModel::Item item, std::shared_ptr<TransferCancel> cancel);
+    // Whether run() would end the task skipped as things stand: its original read and decided
+    // on, nothing told. An unreadable file is not done.
+    QCoro::Task<bool> alreadyDone(TaskListModel::Item item);
 
     void setAlwaysCompress(bool always) { m_alwaysCompress = always; }
     void setPlacementOverride(std::optional<OutputPlacement> placement) { m_placementOverride = std::move(placement); }

@@ -58,14 +58,14 @@ TinyImageInfoController::TinyImageInfoController(SettingStore &settings, const A
 
 TinyImageInfoController::~TinyImageInfoController()
 {
-    if (m_running == 0)
+    if (m_running == 0 && m_checking == 0)
         return;
     m_destroying = true;
     stop();
     // The pipelines resume from posted events when their file work ends; let every one of
     // them reach its end here, however long a hash or a sync takes, rather than later on
     // freed memory. Nothing waits on a network: every transfer was just aborted.
-    while (m_running > 0)
+    while (m_running > 0 || m_checking > 0)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
 }
 
@@ -101,6 +101,24 @@ void TinyImageInfoController::refreshWithInputs(const QStringList &files, const 
     // the failed count it told did not hold it yet.
     emit failedTasksChanged();
     setRunning(m_running - 1);
+}
+
+QCoro::Task<bool> TinyImageInfoController::alreadyDone(QString file, QString sourceRoot,
+                                                      std::optional<OutputPlacement> placement)
+{
+    auto item = std::make_shared<TinyImageInfoItemViewModel>(file);
+    item->sourceRoot = sourceRoot;
+    item->placement = placement;
+    ++m_checking;
+    bool done = false;
+    try {
+        done = co_await m_pipeline.alreadyDone(item);
+    } catch (const std::exception &e) {
+        // Settings that cannot be read: the task says so in its row.
+        Console::line(QStringLiteral("cannot tell whether done ") + file + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+    }
+    --m_checking;
+    co_return done;
 }
 
 QCoro::Task<> TinyImageInfoController::beginCompressTask(TaskListModel::Item item)

@@ -72,6 +72,9 @@ public:
     void refreshWithInputs(const QStringList &files, const QStringList &sourceRoots,
                            const std::optional<OutputPlacement> &placement);
 
+    // Whether a task for this file would end skipped now (compressed before to where the
+    // placement puts it, or one of our own outputs): read and decided without a row.
+    QCoro::Task<bool> alreadyDone(QString file, QString sourceRoot, std::optional<OutputPlacement> placement);
     // Ends the running batch: waiting tasks become cancelled, running transfers are aborted
     // and their partial outputs removed. Finished outputs are never touched.
     void stop();
@@ -164,6 +167,7 @@ private:
     double m_savedSize = 0.0;
     QTimer m_summaryFrame; // one savedSizeChanged a frame at most
     int m_running = 0;
+    int m_checking = 0; // alreadyDone() calls not yet answered
     BatchSummary m_batch;
     QElapsedTimer m_batchClock;
 };
