@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JpegTranscoder.h"
 
+#include "CancelScope.h"
 #include "JpegErrorManager.h"
 #include "LocalFailure.h"
 
@@ -28,22 +29,38 @@ struct Transcode
     }
 };
 
+// Reading a 50-megapixel photo's coefficients and writing its progressive scans take seconds:
+// libjpeg reports progress along the way, and Stop jumps out there.
+void stopOnCancel(j_common_ptr info)
+{
+    if (CancelScope::cancelled())
+        std::longjmp(reinterpret_cast<JpegErrorManager *>(info->err)->jump, 1);
+}
+
 } // namespace
 
 QByteArray JpegTranscoder::transcode(const QByteArray &jpeg, const QByteArray &exif, const QByteArray &icc)
 {
     JpegErrorManager inErrors, outErrors;
     Transcode t;
-    if (setjmp(inErrors.jump))
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = stopOnCancel;
+    if (setjmp(inErrors.jump)) {
+        CancelScope::check();
         throw LocalError(LocalFailure::Corrupt, QCoreApplication::translate("LocalCompressor", "the JPEG is damaged: %1").arg(QString::fromLatin1(inErrors.message)));
-    if (setjmp(outErrors.jump))
+    }
+    if (setjmp(outErrors.jump)) {
+        CancelScope::check();
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libjpeg: %1").arg(QString::fromLatin1(outErrors.message)));
+    }
     t.in.err = inErrors.install();
     jpeg_create_decompress(&t.in);
     t.inCreated = true;
+    t.in.progress = &progress;
     t.out.err = outErrors.install();
     jpeg_create_compress(&t.out);
     t.outCreated = true;
+    t.out.progress = &progress;
 
     jpeg_mem_src(&t.in, reinterpret_cast<const unsigned char *>(jpeg.constData()), (unsigned long)jpeg.size());
     jpeg_read_header(&t.in, TRUE);
