@@ -29,8 +29,11 @@ constexpr double JpegTarget = 0.9705;
 constexpr double WebpTarget = 0.982;
 constexpr QualitySearch::Range JpegRange{50, 85};
 constexpr QualitySearch::Range WebpRange{50, 90};
-// The search's WebP trials at a quick effort; the output at libwebp's default.
+// The search's WebP trials at a quick effort; the output at 2, half the time of libwebp's
+// default 4 (no rate-distortion passes) for a few percent more bytes, which the search's
+// target leaves room for (bench/local: 0.79 of cwebp -q 80's bytes in 0.49 of its time).
 constexpr int WebpTrialEffort = 0;
+constexpr int WebpEffort = 2;
 
 const QString Png = QStringLiteral("image/png");
 const QString Jpeg = QStringLiteral("image/jpeg");
@@ -140,7 +143,7 @@ public:
                 sample, [&](int q) { return roundTrip(WebpEncoder::encodeLossy(sample, q, {}, WebpTrialEffort)); }, WebpRange, WebpTarget,
                 m_cancelled);
             checkCancelled(m_cancelled);
-            return WebpEncoder::encodeLossy(raster, quality, metadata.exif, 4, metadata.icc);
+            return WebpEncoder::encodeLossy(raster, quality, metadata.exif, WebpEffort, metadata.icc);
         }
         if (type == Avif)
             return AvifEncoder::encode(raster, metadata.exif, metadata.icc);
