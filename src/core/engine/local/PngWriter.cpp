@@ -2,6 +2,7 @@
 #include "PngWriter.h"
 
 #include "LocalFailure.h"
+#include "PieceDeflater.h"
 
 #include <libdeflate.h>
 
@@ -172,7 +173,8 @@ QByteArray PngWriter::write(const Image &image, const OutputMetadata &metadata)
         }
     }
     CancelScope::check();
-    const QByteArray idat = zlibCompress(filtered(image, best), 12);
+    const std::vector<uint8_t> rows = filtered(image, best);
+    const QByteArray idat = PieceDeflater::compress(rows.data(), rows.size(), 12);
     CancelScope::check();
 
     QByteArray out("\x89PNG\r\n\x1a\n", 8);
