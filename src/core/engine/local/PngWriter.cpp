@@ -76,6 +76,8 @@ std::vector<uint8_t> filtered(const PngWriter::Image &image, int strategy)
     std::vector<uint8_t> out((length + 1) * std::size_t(image.height));
     std::vector<uint8_t> trial(length);
     for (int y = 0; y < image.height; ++y) {
+        // Five trial filters a row take a 4K picture seconds: Stop is seen between rows.
+        CancelScope::check();
         const uint8_t *row = image.rows.data() + std::size_t(y) * length;
         const uint8_t *prev = y > 0 ? row - length : nullptr;
         uint8_t *dest = out.data() + std::size_t(y) * (length + 1);
