@@ -2,6 +2,7 @@
 #include "JpegTranscoder.h"
 
 #include "CancelScope.h"
+#include "JpegDestination.h"
 #include "JpegErrorManager.h"
 #include "LocalFailure.h"
 
@@ -17,15 +18,12 @@ struct Transcode
     jpeg_compress_struct out {};
     bool inCreated = false;
     bool outCreated = false;
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
     ~Transcode()
     {
         if (outCreated)
             jpeg_destroy_compress(&out);
         if (inCreated)
             jpeg_destroy_decompress(&in);
-        std::free(buffer);
     }
 };
 
@@ -42,6 +40,7 @@ void stopOnCancel(j_common_ptr info)
 QByteArray JpegTranscoder::transcode(const QByteArray &jpeg, const QByteArray &exif, const QByteArray &icc)
 {
     JpegErrorManager inErrors, outErrors;
+    JpegDestination destination;
     Transcode t;
     jpeg_progress_mgr progress{};
     progress.progress_monitor = stopOnCancel;
@@ -71,7 +70,7 @@ QByteArray JpegTranscoder::transcode(const QByteArray &jpeg, const QByteArray &e
     jpeg_copy_critical_parameters(&t.in, &t.out);
     t.out.optimize_coding = TRUE;
     jpeg_simple_progression(&t.out);
-    jpeg_mem_dest(&t.out, &t.buffer, &t.size);
+    destination.install(&t.out);
     jpeg_write_coefficients(&t.out, coefficients);
     if (!exif.isEmpty() && exif.size() <= 65533 - 6) {
         const QByteArray app1 = QByteArray("Exif\0\0", 6) + exif;
@@ -82,5 +81,5 @@ QByteArray JpegTranscoder::transcode(const QByteArray &jpeg, const QByteArray &e
         jpeg_write_icc_profile(&t.out, reinterpret_cast<const JOCTET *>(icc.constData()), unsigned(icc.size()));
     jpeg_finish_compress(&t.out);
     jpeg_finish_decompress(&t.in);
-    return QByteArray(reinterpret_cast<const char *>(t.buffer), qsizetype(t.size));
+    return destination.take();
 }
