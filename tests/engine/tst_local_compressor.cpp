@@ -1,9 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CancelScope.h"
+#include "ImageHeader.h"
+#include "JpegDecoder.h"
+#include "JpegEncoder.h"
+#include "JpegTranscoder.h"
 #include "LocalCompressor.h"
+#include "PieceDeflater.h"
+#include "PngDecoder.h"
 #include "Raster.h"
 #include "Ssim.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QColorSpace>
 #include <QImage>
@@ -275,6 +283,11 @@ private slots:
     void cancelled();
     void colourProfileKept_data();
     void colourProfileKept();
+    void stopsInside_data();
+    void stopsInside();
+    void stopLatency();
+    void pieceDeflate_data();
+    void pieceDeflate();
 };
 
 void TestLocalCompressor::colourProfileKept_data()
@@ -597,6 +610,123 @@ void TestLocalCompressor::cancelled()
     worker.join();
     QCOMPARE(stopped.outcome, LocalResult::Outcome::Failed);
     QCOMPARE(stopped.failure, LocalFailure::Cancelled);
+}
+
+// The long steps that see Stop from inside: with the flag already up, each gives up at its
+// first check instead of running to the end.
+enum class Step { PngDecode, JpegDecode, JpegRewrite, Deflate };
+
+void TestLocalCompressor::stopsInside_data()
+{
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<QByteArray>("input");
+    const QByteArray astronaut = picture(QStringLiteral("skimage/astronaut.png"));
+    const QByteArray hubble = picture(QStringLiteral("skimage/hubble_deep_field.jpg"));
+    QTest::newRow("PNG decoder") << Step::PngDecode << astronaut;
+    QTest::newRow("PNG decoder, interlaced") << Step::PngDecode << interlacedPng(decodedWithQt(astronaut));
+    QTest::newRow("JPEG decoder, baseline") << Step::JpegDecode << hubble;
+    QTest::newRow("JPEG decoder, progressive")
+        << Step::JpegDecode << (astronaut.isEmpty() ? QByteArray() : JpegEncoder::encode(rasterOf(decodedWithQt(astronaut)), 90, false));
+    QTest::newRow("JPEG lossless rewrite") << Step::JpegRewrite << hubble;
+    QTest::newRow("deflate of more than one piece") << Step::Deflate << astronaut;
+}
+
+void TestLocalCompressor::stopsInside()
+{
+    QFETCH(Step, step);
+    QFETCH(QByteArray, input);
+    if (input.isEmpty())
+        QSKIP("the real pictures are missing: run scripts/pictures");
+    const ImageHeader header = ImageHeader::read(input, 100'000'000);
+    const std::atomic_bool stopped{true};
+    const CancelScope scope(stopped);
+    try {
+        switch (step) {
+        case Step::PngDecode:
+            PngDecoder::decode(input, header);
+            break;
+        case Step::JpegDecode:
+            JpegDecoder::decode(input, header);
+            break;
+        case Step::JpegRewrite:
+            JpegTranscoder::transcode(input, {}, {});
+            break;
+        case Step::Deflate:
+            PieceDeflater::compress(reinterpret_cast<const uint8_t *>(input.constData()), std::size_t(input.size()), 12,
+                                    std::size_t(input.size() / 4));
+            break;
+        }
+    } catch (const LocalError &error) {
+        QCOMPARE(error.kind(), LocalFailure::Cancelled);
+        return;
+    }
+    QFAIL("ran to the end although stopped");
+}
+
+void TestLocalCompressor::stopLatency()
+{
+    // A 4K wallpaper as a PNG and as a JPEG, stopped at moments that fall in its decoding,
+    // its search and its encoding: how long Stop takes is printed, not asserted (it depends
+    // on the machine); that it stops, with nothing written, is.
+    const QImage wallpaper = decodedWithQt(picture(QStringLiteral("backgrounds/truchet-d.webp")));
+    if (wallpaper.isNull())
+        QSKIP("the real pictures are missing: run scripts/pictures");
+    const std::pair<const char *, QByteArray> inputs[] = {{"PNG", encoded(wallpaper, "PNG", 90)},
+                                                          {"JPEG", encoded(wallpaper, "JPEG", 95)}};
+    for (const auto &[name, input] : inputs) {
+        for (int after : {100, 700, 2000}) {
+            std::atomic_bool stop{false};
+            LocalResult result;
+            std::thread worker([&] {
+                LocalRequest request;
+                result = LocalCompressor::compressBytes(input, request, stop);
+            });
+            QThread::msleep(after);
+            QElapsedTimer timer;
+            timer.start();
+            stop = true;
+            worker.join();
+            qInfo("%s %d×%d, stopped after %d ms: returned in %lld ms", name, wallpaper.width(), wallpaper.height(),
+                  after, timer.elapsed());
+            if (result.outcome != LocalResult::Outcome::Failed) // finished before the stop came
+                continue;
+            QCOMPARE(result.failure, LocalFailure::Cancelled);
+            QVERIFY(result.bytes.isEmpty());
+        }
+    }
+}
+
+void TestLocalCompressor::pieceDeflate_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("piece");
+    const QImage astronaut = decodedWithQt(picture(QStringLiteral("skimage/astronaut.png"))).convertToFormat(QImage::Format_RGB888);
+    const QByteArray pixels = astronaut.isNull() ? QByteArray()
+                                                 : QByteArray(reinterpret_cast<const char *>(astronaut.constBits()),
+                                                              qsizetype(astronaut.sizeInBytes()));
+    QTest::newRow("a photo's pixels, one piece") << pixels << int(pixels.size());
+    QTest::newRow("a photo's pixels, many pieces") << pixels << 48 * 1024;
+    QTest::newRow("a photo's pixels, pieces of odd length") << pixels << 10007;
+    // A JPEG's bytes barely compress: libdeflate stores them, in blocks that must fall on
+    // byte boundaries wherever a piece begins.
+    QTest::newRow("stored blocks") << picture(QStringLiteral("skimage/retina.jpg")) << 40000;
+}
+
+void TestLocalCompressor::pieceDeflate()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, piece);
+    if (data.isEmpty())
+        QSKIP("the real pictures are missing: run scripts/pictures");
+    const QByteArray stream =
+        PieceDeflater::compress(reinterpret_cast<const uint8_t *>(data.constData()), std::size_t(data.size()), 12, std::size_t(piece));
+    QByteArray back(data.size() + 1, '\0');
+    uLongf length = uLongf(back.size());
+    QCOMPARE(uncompress(reinterpret_cast<Bytef *>(back.data()), &length, reinterpret_cast<const Bytef *>(stream.constData()),
+                        uLong(stream.size())),
+             Z_OK);
+    back.truncate(qsizetype(length));
+    QVERIFY(back == data);
 }
 
 QTEST_GUILESS_MAIN(TestLocalCompressor)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AvifEncoder.h"
 
+#include "CancelScope.h"
 #include "OutputMetadata.h"
 
 #include "LocalFailure.h"
@@ -50,6 +51,9 @@ QByteArray AvifEncoder::encode(const Raster &raster, const QByteArray &exif, con
     encoder->speed = Speed;
     encoder->minQuantizer = encoder->maxQuantizer = ColourQuantizer;
     encoder->minQuantizerAlpha = encoder->maxQuantizerAlpha = AlphaQuantizer;
+    // libavif's encoder has no progress report and no way to stop: one call for the whole
+    // picture (a 16-megapixel one: five to six seconds here). Stop is seen just before it.
+    CancelScope::check();
     avifRWData output = AVIF_DATA_EMPTY;
     const avifResult result = avifEncoderWrite(encoder.get(), image.get(), &output);
     if (result != AVIF_RESULT_OK) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JpegDecoder.h"
 
+#include "CancelScope.h"
 #include "ExifSubset.h"
 #include "JpegErrorManager.h"
 #include "LocalFailure.h"
@@ -25,6 +26,15 @@ struct Decompress
 // libjpeg's own limit on what it may allocate besides the picture (Huffman tables, a
 // progressive file's coefficients are counted separately by the pixel limit).
 constexpr long MaxJpegMemory = 1024L * 1024 * 1024;
+
+// A 50-megapixel photo takes a second or more to decode, a progressive one most of it inside
+// jpeg_start_decompress: libjpeg reports progress every row of blocks, and Stop jumps out there.
+void stopOnCancel(j_common_ptr info)
+{
+    if (CancelScope::cancelled())
+        std::longjmp(reinterpret_cast<JpegErrorManager *>(info->err)->jump, 1);
+}
+
 
 } // namespace
 
@@ -56,11 +66,16 @@ Decoded JpegDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
     JpegErrorManager errors;
     Decompress d;
     Decoded decoded;
-    if (setjmp(errors.jump))
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = stopOnCancel;
+    if (setjmp(errors.jump)) {
+        CancelScope::check();
         throw LocalError(LocalFailure::Corrupt, QCoreApplication::translate("LocalCompressor", "the JPEG is damaged: %1").arg(QString::fromLatin1(errors.message)));
+    }
     d.info.err = errors.install();
     jpeg_create_decompress(&d.info);
     d.created = true;
+    d.info.progress = &progress;
     d.info.mem->max_memory_to_use = MaxJpegMemory;
     jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char *>(bytes.constData()), (unsigned long)bytes.size());
     jpeg_save_markers(&d.info, JPEG_APP0 + 2, 0xFFFF); // the colour profile, in pieces
@@ -111,4 +126,33 @@ Decoded JpegDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
     decoded.exif = exifOf(bytes);
     decoded.orientation = ExifSubset::orientation(decoded.exif);
     return decoded;
+}
+
+Raster JpegDecoder::decodeLuma(const QByteArray &bytes)
+{
+    JpegErrorManager errors;
+    Decompress d;
+    if (setjmp(errors.jump))
+        throw LocalError(LocalFailure::Corrupt, QCoreApplication::translate("LocalCompressor", "the JPEG is damaged: %1").arg(QString::fromLatin1(errors.message)));
+    d.info.err = errors.install();
+    jpeg_create_decompress(&d.info);
+    d.created = true;
+    d.info.mem->max_memory_to_use = MaxJpegMemory;
+    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char *>(bytes.constData()), (unsigned long)bytes.size());
+    jpeg_read_header(&d.info, TRUE);
+    if (d.info.jpeg_color_space != JCS_GRAYSCALE && d.info.jpeg_color_space != JCS_YCbCr)
+        throw LocalError(LocalFailure::Unsupported, QStringLiteral("no luma in a JPEG of colour space %1").arg(int(d.info.jpeg_color_space)));
+    // Y alone: no chroma upsampling, no colour conversion.
+    d.info.out_color_space = JCS_GRAYSCALE;
+    d.info.dct_method = JDCT_ISLOW;
+    jpeg_start_decompress(&d.info);
+    Raster luma(int(d.info.output_width), int(d.info.output_height), 1);
+    while (d.info.output_scanline < d.info.output_height && !errors.ranOut) {
+        JSAMPROW row = luma.row(int(d.info.output_scanline));
+        jpeg_read_scanlines(&d.info, &row, 1);
+    }
+    if (errors.ranOut)
+        throw LocalError(LocalFailure::Truncated, QCoreApplication::translate("LocalCompressor", "the JPEG ends before the picture does"));
+    jpeg_finish_decompress(&d.info);
+    return luma;
 }

@@ -10,6 +10,8 @@ class JpegDecoder
 {
 public:
     static Decoded decode(const QByteArray &bytes, const ImageHeader &header);
+    // The Y plane alone (greyscale or YCbCr), one channel: what a quality search compares.
+    static Raster decodeLuma(const QByteArray &bytes);
     // The EXIF block of a JPEG (TIFF structure) without decoding it; empty for none.
     static QByteArray exifOf(const QByteArray &bytes);
 };

@@ -2,6 +2,7 @@
 #include "JpegEncoder.h"
 
 #include "CancelScope.h"
+#include "JpegDestination.h"
 #include "JpegErrorManager.h"
 #include "OutputMetadata.h"
 #include "LocalFailure.h"
@@ -14,14 +15,11 @@ namespace {
 struct Compress
 {
     jpeg_compress_struct info {};
-    unsigned char *buffer = nullptr;
-    unsigned long size = 0;
     bool created = false;
     ~Compress()
     {
         if (created)
             jpeg_destroy_compress(&info);
-        std::free(buffer);
     }
 };
 
@@ -33,6 +31,7 @@ QByteArray encodeJpeg(const Raster &raster, int quality, bool grey, const QByteA
                       bool smallest)
 {
     JpegErrorManager errors;
+    JpegDestination destination;
     Compress c;
     std::vector<unsigned char> line(std::size_t(raster.width()) * 3);
     if (setjmp(errors.jump)) {
@@ -49,7 +48,7 @@ QByteArray encodeJpeg(const Raster &raster, int quality, bool grey, const QByteA
     };
     c.info.progress = &progress;
     c.created = true;
-    jpeg_mem_dest(&c.info, &c.buffer, &c.size);
+    destination.install(&c.info);
     c.info.image_width = JDIMENSION(raster.width());
     c.info.image_height = JDIMENSION(raster.height());
     c.info.input_components = grey ? 1 : 3;
@@ -81,7 +80,7 @@ QByteArray encodeJpeg(const Raster &raster, int quality, bool grey, const QByteA
         jpeg_write_scanlines(&c.info, &row, 1);
     }
     jpeg_finish_compress(&c.info);
-    return QByteArray(reinterpret_cast<const char *>(c.buffer), qsizetype(c.size));
+    return destination.take();
 }
 
 } // namespace

@@ -29,8 +29,11 @@ constexpr double JpegTarget = 0.9705;
 constexpr double WebpTarget = 0.982;
 constexpr QualitySearch::Range JpegRange{50, 85};
 constexpr QualitySearch::Range WebpRange{50, 90};
-// The search's WebP trials at a quick effort; the output at libwebp's default.
+// The search's WebP trials at a quick effort; the output at 2, half the time of libwebp's
+// default 4 (no rate-distortion passes) for a few percent more bytes, which the search's
+// target leaves room for (bench/local: 0.79 of cwebp -q 80's bytes in 0.49 of its time).
 constexpr int WebpTrialEffort = 0;
+constexpr int WebpEffort = 2;
 
 const QString Png = QStringLiteral("image/png");
 const QString Jpeg = QStringLiteral("image/jpeg");
@@ -140,7 +143,7 @@ public:
                 sample, [&](int q) { return roundTrip(WebpEncoder::encodeLossy(sample, q, {}, WebpTrialEffort)); }, WebpRange, WebpTarget,
                 m_cancelled);
             checkCancelled(m_cancelled);
-            return WebpEncoder::encodeLossy(raster, quality, metadata.exif, 4, metadata.icc);
+            return WebpEncoder::encodeLossy(raster, quality, metadata.exif, WebpEffort, metadata.icc);
         }
         if (type == Avif)
             return AvifEncoder::encode(raster, metadata.exif, metadata.icc);
@@ -150,10 +153,13 @@ public:
 private:
     QByteArray jpeg(const Raster &raster, bool grey, const OutputMetadata &metadata)
     {
-        const Raster sample = QualitySearch::sample(raster);
+        // The quality setting scales the luma table alone against the target, so the trials
+        // encode and decode the sample's Y plane as a grey picture: the same Y to the bit as
+        // the colour encode, at a fraction of the cost.
+        const Raster sample = QualitySearch::lumaOf(QualitySearch::sample(raster));
         const int quality = QualitySearch::find(
-            sample, [&](int q) { return roundTrip(JpegEncoder::encodeQuick(sample, q, grey)); }, JpegRange, JpegTarget,
-            m_cancelled);
+            sample, [&](int q) { return JpegDecoder::decodeLuma(JpegEncoder::encodeQuick(sample, q, true)); }, JpegRange,
+            JpegTarget, m_cancelled);
         checkCancelled(m_cancelled);
         return JpegEncoder::encode(raster, quality, grey, metadata.exif, metadata.icc);
     }
@@ -225,10 +231,12 @@ LocalResult run(const QByteArray &original, const LocalRequest &request, const s
             result.mediaType = types[i];
         }
     }
-    if (keepTag) {
+    // The coefficients as they are, rewritten progressive with optimized tables: no loss, and
+    // smaller when the original is already coarser than the target. That rewrite saves a tenth
+    // of a baseline file or less, so it cannot win once the re-encode is under three quarters.
+    if (keepTag && result.bytes.size() >= original.size() / 4 * 3) {
         // The pixels are done with: a 50-megapixel photo's coefficients need as much again.
         decoded.raster = Raster();
-        // The coefficients as they are, rewritten progressive: no loss, and sometimes smaller.
         const QByteArray lossless = JpegTranscoder::transcode(original, metadata.exif, metadata.icc);
         if (lossless.size() < result.bytes.size())
             result.bytes = lossless;

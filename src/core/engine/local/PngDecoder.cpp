@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PngDecoder.h"
 
+#include "CancelScope.h"
 #include "LocalFailure.h"
 
 #include <QCoreApplication>
@@ -104,7 +105,7 @@ Decoded PngDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
     png_set_expand(read.png); // palette to RGB, grey below 8 bits to 8, tRNS to alpha
     png_set_strip_16(read.png);
     png_set_gray_to_rgb(read.png);
-    png_set_interlace_handling(read.png);
+    const int passes = png_set_interlace_handling(read.png);
     png_read_update_info(read.png, read.info);
 
     const int channels = png_get_channels(read.png, read.info);
@@ -114,7 +115,13 @@ Decoded PngDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
     rows.resize(std::size_t(header.height));
     for (int y = 0; y < header.height; ++y)
         rows[std::size_t(y)] = decoded.raster.row(y);
-    png_read_image(read.png, rows.data());
+    // Row by row, so Stop is seen between rows: a 4K picture takes a second or more to inflate.
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < header.height; ++y) {
+            CancelScope::check();
+            png_read_row(read.png, rows[std::size_t(y)], nullptr);
+        }
+    }
     png_read_end(read.png, read.info);
 
     png_textp text = nullptr;

@@ -2,6 +2,7 @@
 #include "PngWriter.h"
 
 #include "LocalFailure.h"
+#include "PieceDeflater.h"
 
 #include <libdeflate.h>
 
@@ -75,6 +76,8 @@ std::vector<uint8_t> filtered(const PngWriter::Image &image, int strategy)
     std::vector<uint8_t> out((length + 1) * std::size_t(image.height));
     std::vector<uint8_t> trial(length);
     for (int y = 0; y < image.height; ++y) {
+        // Five trial filters a row take a 4K picture seconds: Stop is seen between rows.
+        CancelScope::check();
         const uint8_t *row = image.rows.data() + std::size_t(y) * length;
         const uint8_t *prev = y > 0 ? row - length : nullptr;
         uint8_t *dest = out.data() + std::size_t(y) * (length + 1);
@@ -172,7 +175,8 @@ QByteArray PngWriter::write(const Image &image, const OutputMetadata &metadata)
         }
     }
     CancelScope::check();
-    const QByteArray idat = zlibCompress(filtered(image, best), 12);
+    const std::vector<uint8_t> rows = filtered(image, best);
+    const QByteArray idat = PieceDeflater::compress(rows.data(), rows.size(), 12);
     CancelScope::check();
 
     QByteArray out("\x89PNG\r\n\x1a\n", 8);

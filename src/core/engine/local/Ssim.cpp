@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Ssim.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -76,12 +77,18 @@ std::vector<uint8_t> Ssim::luma(const Raster &raster)
     const int channels = raster.channels();
     for (int y = 0; y < raster.height(); ++y) {
         const uint8_t *row = raster.row(y);
+        uint8_t *to = out.data() + std::size_t(y) * raster.width();
+        if (channels == 1) {
+            std::copy(row, row + raster.width(), to);
+            continue;
+        }
         for (int x = 0; x < raster.width(); ++x) {
             const uint8_t *p = row + x * channels;
-            double v = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+            // libjpeg's own fixed-point RGB to Y: a JPEG's Y plane is this, to the bit.
+            uint32_t v = (19595u * p[0] + 38470u * p[1] + 7471u * p[2] + 32768u) >> 16;
             if (channels == 4)
-                v = (v * p[3] + 255.0 * (255 - p[3])) / 255.0;
-            out[std::size_t(y) * raster.width() + x] = uint8_t(std::lround(v));
+                v = (v * p[3] + 255u * (255u - p[3]) + 127u) / 255u;
+            to[x] = uint8_t(v);
         }
     }
     return out;
@@ -120,23 +127,46 @@ double Ssim::quick(const uint8_t *a, const uint8_t *b, int width, int height)
     constexpr int Window = 8, Step = 4;
     if (width < Window || height < Window)
         return compare(a, b, width, height);
-    double total = 0;
-    int windows = 0;
-    for (int y = 0; y + Window <= height; y += Step) {
-        for (int x = 0; x + Window <= width; x += Step) {
-            int sa = 0, sb = 0;
-            int64_t saa = 0, sbb = 0, sab = 0;
-            for (int j = 0; j < Window; ++j) {
-                const uint8_t *ra = a + std::size_t(y + j) * width + x;
-                const uint8_t *rb = b + std::size_t(y + j) * width + x;
-                for (int i = 0; i < Window; ++i) {
+    // The sums of every 4×4 block once; a window is four blocks.
+    struct Sums
+    {
+        int64_t a = 0, b = 0, aa = 0, bb = 0, ab = 0;
+        Sums &operator+=(const Sums &o)
+        {
+            a += o.a, b += o.b, aa += o.aa, bb += o.bb, ab += o.ab;
+            return *this;
+        }
+    };
+    const int across = width / Step, down = height / Step;
+    std::vector<Sums> blocks(std::size_t(across) * std::size_t(down));
+    for (int by = 0; by < down; ++by) {
+        Sums *line = blocks.data() + std::size_t(by) * across;
+        for (int j = 0; j < Step; ++j) {
+            const uint8_t *ra = a + std::size_t(by * Step + j) * width;
+            const uint8_t *rb = b + std::size_t(by * Step + j) * width;
+            for (int bx = 0; bx < across; ++bx) {
+                int sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+                for (int i = bx * Step; i < bx * Step + Step; ++i) {
                     const int va = ra[i], vb = rb[i];
                     sa += va, sb += vb, saa += va * va, sbb += vb * vb, sab += va * vb;
                 }
+                line[bx] += Sums{sa, sb, saa, sbb, sab};
             }
+        }
+    }
+    double total = 0;
+    int windows = 0;
+    for (int by = 0; by + 1 < down; ++by) {
+        const Sums *top = blocks.data() + std::size_t(by) * across;
+        const Sums *bottom = top + across;
+        for (int bx = 0; bx + 1 < across; ++bx) {
+            Sums s = top[bx];
+            s += top[bx + 1];
+            s += bottom[bx];
+            s += bottom[bx + 1];
             constexpr double n = Window * Window;
-            const double ma = sa / n, mb = sb / n;
-            const double va = saa / n - ma * ma, vb = sbb / n - mb * mb, cov = sab / n - ma * mb;
+            const double ma = s.a / n, mb = s.b / n;
+            const double va = s.aa / n - ma * ma, vb = s.bb / n - mb * mb, cov = s.ab / n - ma * mb;
             total += ((2 * ma * mb + C1) * (2 * cov + C2)) / ((ma * ma + mb * mb + C1) * (va + vb + C2));
             ++windows;
         }

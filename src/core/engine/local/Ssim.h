@@ -11,7 +11,7 @@
 class Ssim
 {
 public:
-    // Luma (BT.601), translucent pixels over white.
+    // Luma (BT.601), translucent pixels over white; a one-channel raster is luma already.
     static std::vector<uint8_t> luma(const Raster &raster);
     static double compare(const uint8_t *a, const uint8_t *b, int width, int height);
     static double compare(const Raster &a, const Raster &b);

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+// A zlib stream (as PNG's IDAT wants) made by libdeflate one piece at a time: libdeflate has no
+// streaming interface and one call at its highest level takes seconds per megabyte, so a large
+// picture is cut into pieces, each deflated by one bounded call, and the pieces' deflate
+// streams are joined into one (every final-block flag but the last cleared, an empty stored
+// block after each to reach a byte boundary, as zlib's sync flush does). Stop is checked between pieces. Pieces cost a little size: each starts with an empty
+// window.
+class PieceDeflater
+{
+public:
+    static constexpr std::size_t DefaultPiece = 256 * 1024;
+
+    // Throws LocalError (EncodeFailed, Cancelled).
+    static QByteArray compress(const uint8_t *data, std::size_t size, int level, std::size_t piece = DefaultPiece);
+};
