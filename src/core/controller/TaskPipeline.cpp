@@ -293,8 +293,8 @@ QCoro::Task<bool> TaskPipeline::alreadyDone(TaskListModel::Item item)
     const OutputPlacement where = co_await placement(item);
     const OutputOptions chosen = co_await options();
     // The same engines, in the same order, as run() asks about.
-    const std::vector<Compressor::Engine> counted = co_await m_compressor.countedEngines();
-    for (const Compressor::Engine engine : counted) {
+    const Compressor::Route route = co_await m_compressor.route();
+    for (const Compressor::Engine engine : route.counted) {
         const QString key = where.optionsKey(chosen, engine == Compressor::Engine::Local);
         const Decision decision = co_await decide(item, original, where, key, QString());
         if (decision.kind != Decision::Kind::Compress)
