@@ -6,10 +6,64 @@
 #include <libimagequant.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
+
+// libimagequant 2.17 loses a row buffer on every picture above 4 megapixels (it allocates
+// it twice and frees it once). Each quantization therefore owns what the library allocates
+// on its thread, and frees what is left once every library object is destroyed.
+class LiqArena
+{
+public:
+    LiqArena() { t_current = this; }
+    ~LiqArena()
+    {
+        t_current = nullptr;
+        const std::lock_guard lock(s_mutex);
+        for (auto it = s_owner.begin(); it != s_owner.end();) {
+            if (it->second == this) {
+                std::free(it->first);
+                it = s_owner.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    LiqArena(const LiqArena &) = delete;
+    LiqArena &operator=(const LiqArena &) = delete;
+
+    static void *allocate(std::size_t size)
+    {
+        void *p = std::malloc(size);
+        // Buffers made on the library's own worker threads are not tracked: they are freed
+        // by the library as before.
+        if (p && t_current) {
+            const std::lock_guard lock(s_mutex);
+            s_owner.emplace(p, t_current);
+        }
+        return p;
+    }
+    static void release(void *p)
+    {
+        if (!p)
+            return;
+        {
+            const std::lock_guard lock(s_mutex);
+            s_owner.erase(p);
+        }
+        std::free(p);
+    }
+
+private:
+    static inline thread_local LiqArena *t_current = nullptr;
+    static inline std::mutex s_mutex;
+    static inline std::unordered_map<void *, const LiqArena *> s_owner;
+};
 
 struct LiqFree
 {
@@ -38,7 +92,9 @@ int keepGoing(float, void *user)
 std::optional<PngWriter::Image> PaletteQuantizer::quantize(const Raster &raster, Quality quality,
                                                            const std::atomic_bool &cancelled)
 {
-    std::unique_ptr<liq_attr, LiqFree> attr(liq_attr_create());
+    // Declared first, so it ends after every library object below.
+    const LiqArena arena;
+    std::unique_ptr<liq_attr, LiqFree> attr(liq_attr_create_with_allocator(LiqArena::allocate, LiqArena::release));
     if (!attr)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant could not start"));
     liq_set_quality(attr.get(), quality.minimum, quality.maximum);
