@@ -24,9 +24,9 @@ EXTENSION = sys.argv.pop(1) if len(sys.argv) > 1 else None
 
 
 def load_extension():
-    spec = importlib.util.spec_from_file_location("quillby_compress", EXTENSION)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    module_source = importlib.util.spec_from_file_location("quillby_compress", EXTENSION)
+    module = importlib.util.module_from_spec(module_source)
+    module_source.loader.exec_module(module)
     return module
 
 
