@@ -674,7 +674,7 @@ void TestLocalCompressor::stopLatency()
     const std::pair<const char *, QByteArray> inputs[] = {{"PNG", encoded(wallpaper, "PNG", 90)},
                                                           {"JPEG", encoded(wallpaper, "JPEG", 95)}};
     for (const auto &[name, input] : inputs) {
-        for (int after : {100, 700, 2000}) {
+        for (int after : {100, 700, 1200, 2000}) {
             std::atomic_bool stop{false};
             LocalResult result;
             std::thread worker([&] {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -70,14 +71,40 @@ struct LiqFree
     void operator()(liq_attr *p) const { liq_attr_destroy(p); }
     void operator()(liq_image *p) const { liq_image_destroy(p); }
     void operator()(liq_result *p) const { liq_result_destroy(p); }
+    void operator()(liq_histogram *p) const { liq_histogram_destroy(p); }
+};
+
+// libimagequant calls its progress callback only once the colours of the whole picture are
+// counted (most of a second for 16 megapixels), so a large picture's are counted a band at a
+// time, with Stop checked between bands. Up to 4 megapixels the library quantizes the image
+// whole, which guides its dithering by an edge map (a fifth of a second at most).
+constexpr int BandRows = 256;
+constexpr std::int64_t WholePixels = 2000 * 2000;
+
+// Rows top .. top + rows of a picture, as libimagequant reads them.
+struct Band
+{
+    const Raster *raster;
+    int top;
 };
 
 void rgbRow(liq_color out[], int y, int width, void *user)
 {
-    const auto *raster = static_cast<const Raster *>(user);
-    const uint8_t *row = raster->row(y);
+    const auto *band = static_cast<const Band *>(user);
+    const uint8_t *row = band->raster->row(band->top + y);
     for (int x = 0; x < width; ++x)
         out[x] = liq_color{row[x * 3], row[x * 3 + 1], row[x * 3 + 2], 255};
+}
+
+// The rows from band.top, as a libimagequant image; rgbaRows holds every row's start.
+std::unique_ptr<liq_image, LiqFree> bandImage(liq_attr *attr, Band &band, int rows, std::vector<void *> &rgbaRows)
+{
+    liq_image *image = band.raster->hasAlpha()
+        ? liq_image_create_rgba_rows(attr, rgbaRows.data() + band.top, band.raster->width(), rows, 0)
+        : liq_image_create_custom(attr, rgbRow, &band, band.raster->width(), rows, 0);
+    if (!image)
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant refused the picture"));
+    return std::unique_ptr<liq_image, LiqFree>(image);
 }
 
 void pack(PngWriter::Image &out, std::vector<uint8_t> &&indices);
@@ -101,22 +128,33 @@ std::optional<PngWriter::Image> PaletteQuantizer::quantize(const Raster &raster,
     liq_set_speed(attr.get(), 4);
     liq_attr_set_progress_callback(attr.get(), keepGoing, const_cast<std::atomic_bool *>(&cancelled));
 
-    std::vector<void *> rows;
-    std::unique_ptr<liq_image, LiqFree> image;
+    std::vector<void *> rgbaRows;
     if (raster.hasAlpha()) {
-        rows.resize(std::size_t(raster.height()));
+        rgbaRows.resize(std::size_t(raster.height()));
         for (int y = 0; y < raster.height(); ++y)
-            rows[std::size_t(y)] = const_cast<uint8_t *>(raster.row(y));
-        image.reset(liq_image_create_rgba_rows(attr.get(), rows.data(), raster.width(), raster.height(), 0));
-    } else {
-        image.reset(liq_image_create_custom(attr.get(), rgbRow, const_cast<Raster *>(&raster), raster.width(),
-                                            raster.height(), 0));
+            rgbaRows[std::size_t(y)] = const_cast<uint8_t *>(raster.row(y));
     }
-    if (!image)
-        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant refused the picture"));
 
+    Band whole{&raster, 0};
+    const auto image = bandImage(attr.get(), whole, raster.height(), rgbaRows);
     liq_result *rawResult = nullptr;
-    const liq_error status = liq_image_quantize(image.get(), attr.get(), &rawResult);
+    liq_error status = LIQ_OK;
+    if (std::int64_t(raster.width()) * raster.height() <= WholePixels) {
+        status = liq_image_quantize(image.get(), attr.get(), &rawResult);
+    } else {
+        std::unique_ptr<liq_histogram, LiqFree> histogram(liq_histogram_create(attr.get()));
+        if (!histogram)
+            throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant could not start"));
+        for (int top = 0; top < raster.height() && status == LIQ_OK; top += BandRows) {
+            if (cancelled)
+                throw LocalError(LocalFailure::Cancelled, QString());
+            Band band{&raster, top};
+            const auto part = bandImage(attr.get(), band, std::min(BandRows, raster.height() - top), rgbaRows);
+            status = liq_histogram_add_image(histogram.get(), attr.get(), part.get());
+        }
+        if (status == LIQ_OK)
+            status = liq_histogram_quantize(histogram.get(), attr.get(), &rawResult);
+    }
     std::unique_ptr<liq_result, LiqFree> result(rawResult);
     if (cancelled || status == LIQ_ABORTED)
         throw LocalError(LocalFailure::Cancelled, QString());
@@ -125,12 +163,15 @@ std::optional<PngWriter::Image> PaletteQuantizer::quantize(const Raster &raster,
     if (status != LIQ_OK)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant failed (%1)").arg(int(status)));
     liq_set_dithering_level(result.get(), 1.0f);
+    // Remapping with dithering takes longer than choosing the palette; it reports per row.
+    liq_result_set_progress_callback(result.get(), keepGoing, const_cast<std::atomic_bool *>(&cancelled));
 
     std::vector<uint8_t> indices(std::size_t(raster.width()) * std::size_t(raster.height()));
-    if (liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size()) != LIQ_OK)
-        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant could not remap"));
-    if (cancelled)
+    const liq_error remapped = liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size());
+    if (cancelled || remapped == LIQ_ABORTED)
         throw LocalError(LocalFailure::Cancelled, QString());
+    if (remapped != LIQ_OK)
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant could not remap"));
     const liq_palette *palette = liq_get_palette(result.get());
 
     // Translucent entries first, so tRNS stops at the last of them.
