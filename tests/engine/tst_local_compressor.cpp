@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "AvifEncoder.h"
 #include "CancelScope.h"
+#include "ForkedWork.h"
 #include "ImageHeader.h"
 #include "JpegDecoder.h"
 #include "JpegEncoder.h"
@@ -14,6 +16,8 @@
 #include <QElapsedTimer>
 #include <QDir>
 #include <QColorSpace>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
@@ -24,7 +28,12 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <csignal>
+#include <optional>
 #include <functional>
 #include <thread>
 
@@ -286,6 +295,9 @@ private slots:
     void stopsInside_data();
     void stopsInside();
     void stopLatency();
+    void stopEndsTheAvifEncoder();
+    void forkedWork_data();
+    void forkedWork();
     void pieceDeflate_data();
     void pieceDeflate();
 };
@@ -665,20 +677,29 @@ void TestLocalCompressor::stopsInside()
 
 void TestLocalCompressor::stopLatency()
 {
-    // A 4K wallpaper as a PNG and as a JPEG, stopped at moments that fall in its decoding,
-    // its search and its encoding: how long Stop takes is printed, not asserted (it depends
-    // on the machine); that it stops, with nothing written, is.
+    // A 4K wallpaper as a PNG, as a JPEG and converted to AVIF, stopped at moments that fall
+    // in its decoding, its search and its encoding: how long Stop takes is printed, not
+    // asserted (it depends on the machine); that it stops, with nothing written, is.
     const QImage wallpaper = decodedWithQt(picture(QStringLiteral("backgrounds/truchet-d.webp")));
     if (wallpaper.isNull())
         QSKIP("the real pictures are missing: run scripts/pictures");
-    const std::pair<const char *, QByteArray> inputs[] = {{"PNG", encoded(wallpaper, "PNG", 90)},
-                                                          {"JPEG", encoded(wallpaper, "JPEG", 95)}};
-    for (const auto &[name, input] : inputs) {
+    struct Input
+    {
+        const char *name;
+        QByteArray bytes;
+        const char *convert;
+    };
+    const Input inputs[] = {{"PNG", encoded(wallpaper, "PNG", 90), "keep"},
+                            {"JPEG", encoded(wallpaper, "JPEG", 95), "keep"},
+                            {"PNG to AVIF", encoded(wallpaper, "PNG", 90), "avif"}};
+    for (const auto &[name, input, convert] : inputs) {
         for (int after : {100, 700, 1200, 2000}) {
             std::atomic_bool stop{false};
             LocalResult result;
             std::thread worker([&] {
                 LocalRequest request;
+                QString why;
+                request.options.convert = *OutputOptions::parseConvert(QString::fromLatin1(convert), &why);
                 result = LocalCompressor::compressBytes(input, request, stop);
             });
             QThread::msleep(after);
@@ -694,6 +715,99 @@ void TestLocalCompressor::stopLatency()
             QVERIFY(result.bytes.isEmpty());
         }
     }
+}
+
+// The children of every thread of this process.
+QStringList childProcesses()
+{
+    QStringList children;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile file(tasks.filePath(task + QStringLiteral("/children")));
+        if (file.open(QIODevice::ReadOnly))
+            children += QString::fromLatin1(file.readAll()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+    return children;
+}
+
+void TestLocalCompressor::stopEndsTheAvifEncoder()
+{
+    // The AVIF encoder cannot be stopped from inside, so it runs in a child process: Stop
+    // ends that process and leaves none behind.
+    const QImage wallpaper = decodedWithQt(picture(QStringLiteral("backgrounds/truchet-d.webp")));
+    if (wallpaper.isNull())
+        QSKIP("the real pictures are missing: run scripts/pictures");
+    if (!QFile::exists(QStringLiteral("/proc/self/task/%1/children").arg(gettid())))
+        QSKIP("this kernel does not list a process's children");
+    const Raster raster = rasterOf(wallpaper);
+    QVERIFY(childProcesses().isEmpty());
+    std::atomic_bool stop{false};
+    std::optional<LocalFailure> failure;
+    std::thread worker([&] {
+        const CancelScope scope(stop);
+        try {
+            AvifEncoder::encode(raster);
+        } catch (const LocalError &error) {
+            failure = error.kind();
+        }
+    });
+    QDeadlineTimer patience(20'000);
+    while (childProcesses().isEmpty() && !patience.hasExpired())
+        QThread::msleep(5);
+    const bool ranInAChild = !childProcesses().isEmpty();
+    stop = true;
+    worker.join();
+    QVERIFY2(ranInAChild, "the encoder never ran in a process of its own");
+    QCOMPARE(failure, std::optional(LocalFailure::Cancelled));
+    QVERIFY(childProcesses().isEmpty());
+    errno = 0;
+    QCOMPARE(::waitpid(-1, nullptr, WNOHANG), pid_t(-1)); // nothing left to reap either
+    QCOMPARE(errno, ECHILD);
+}
+
+enum class ChildEnd { Bytes, ManyBytes, Refusal, Crash };
+
+void TestLocalCompressor::forkedWork_data()
+{
+    QTest::addColumn<ChildEnd>("end");
+    QTest::newRow("a few bytes") << ChildEnd::Bytes;
+    QTest::newRow("more than a pipe holds") << ChildEnd::ManyBytes;
+    QTest::newRow("a codec's refusal") << ChildEnd::Refusal;
+    QTest::newRow("a crash") << ChildEnd::Crash;
+}
+
+void TestLocalCompressor::forkedWork()
+{
+    QFETCH(ChildEnd, end);
+    QByteArray many(8 * 1024 * 1024, Qt::Uninitialized);
+    for (qsizetype i = 0; i < many.size(); ++i)
+        many[i] = char(i * 7 + i / 4096);
+    const auto work = [&]() -> QByteArray {
+        switch (end) {
+        case ChildEnd::Bytes:
+            return QByteArrayLiteral("made in the child");
+        case ChildEnd::ManyBytes:
+            return many;
+        case ChildEnd::Refusal:
+            throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libavif: refused"));
+        case ChildEnd::Crash:
+            ::raise(SIGKILL); // as the kernel ends a process out of memory
+        }
+        return {};
+    };
+    const std::atomic_bool going{false};
+    const CancelScope scope(going);
+    try {
+        const QByteArray bytes = ForkedWork::run(work);
+        QVERIFY(end == ChildEnd::Bytes || end == ChildEnd::ManyBytes);
+        QCOMPARE(bytes, end == ChildEnd::Bytes ? QByteArrayLiteral("made in the child") : many);
+    } catch (const LocalError &error) {
+        QVERIFY(end == ChildEnd::Refusal || end == ChildEnd::Crash);
+        QCOMPARE(error.kind(), LocalFailure::EncodeFailed);
+        QCOMPARE(error.detail(), end == ChildEnd::Refusal ? QStringLiteral("libavif: refused")
+                                                          : QStringLiteral("the encoder's process ended by signal %1").arg(SIGKILL));
+    }
+    QVERIFY(childProcesses().isEmpty());
 }
 
 void TestLocalCompressor::pieceDeflate_data()

@@ -2,12 +2,14 @@
 #include "AvifReader.h"
 
 #include "AvifLibrary.h"
+#include "Console.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTransform>
 
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -22,7 +24,12 @@ Decoder parse(const QString &path)
 {
     // A FIFO or device named like an image would block or never end: not opened.
     const AvifLibrary *avif = AvifLibrary::get();
-    if (!avif || !QFileInfo(path).isFile())
+    if (!avif) {
+        static std::once_flag said;
+        std::call_once(said, [] { Console::line(QStringLiteral("AVIF pictures cannot be shown: ") + AvifLibrary::loadError()); });
+        return {};
+    }
+    if (!QFileInfo(path).isFile())
         return {};
     Decoder decoder(avif->decoderCreate());
     if (!decoder)

@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <avif/avif.h>
+
+#include <QString>
+
+// libavif, loaded the first time a picture needs it: the library and the AV1 codecs it pulls
+// in (aom, dav1d, rav1e, SVT-AV1...) are large, and neither the window's first frame nor a
+// batch that makes no AVIF needs them. Thread-safe.
+class AvifLibrary
+{
+public:
+    // The loaded library; null when it cannot be loaded (loadError() says why).
+    static const AvifLibrary *get();
+    static QString loadError();
+
+    decltype(&::avifDecoderCreate) decoderCreate = nullptr;
+    decltype(&::avifDecoderDestroy) decoderDestroy = nullptr;
+    decltype(&::avifDecoderSetIOFile) decoderSetIOFile = nullptr;
+    decltype(&::avifDecoderParse) decoderParse = nullptr;
+    decltype(&::avifDecoderNextImage) decoderNextImage = nullptr;
+    decltype(&::avifCropRectConvertCleanApertureBox) cropRectConvertCleanApertureBox = nullptr;
+    decltype(&::avifRGBImageSetDefaults) rgbImageSetDefaults = nullptr;
+    decltype(&::avifImageYUVToRGB) imageYUVToRGB = nullptr;
+
+    decltype(&::avifImageCreate) imageCreate = nullptr;
+    decltype(&::avifImageDestroy) imageDestroy = nullptr;
+    decltype(&::avifImageRGBToYUV) imageRGBToYUV = nullptr;
+    decltype(&::avifImageSetMetadataExif) imageSetMetadataExif = nullptr;
+    decltype(&::avifImageSetProfileICC) imageSetProfileICC = nullptr;
+    decltype(&::avifEncoderCreate) encoderCreate = nullptr;
+    decltype(&::avifEncoderDestroy) encoderDestroy = nullptr;
+    decltype(&::avifEncoderWrite) encoderWrite = nullptr;
+    decltype(&::avifRWDataFree) rwDataFree = nullptr;
+    decltype(&::avifResultToString) resultToString = nullptr;
+
+private:
+    struct Loaded;
+    static const Loaded &loaded();
+    AvifLibrary() = default;
+    bool load(QString &error);
+};
