@@ -112,17 +112,8 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
     const QString sharedKey = QString::fromLatin1(original->sha256.toHex()) + QLatin1Char(':')
         + QString::number(original->size) + QLatin1Char(':') + before.optionsKey(beforeOptions, likelyLocal);
     Decision decision;
-    // Which engine made the earlier output a skip or a copy stands on.
-    Compressor::Engine madeBy = counted.front();
     for (;;) {
-        decision = co_await decide(item, *original, before, before.optionsKey(beforeOptions, likelyLocal), sharedKey);
-        madeBy = counted.front();
-        for (std::size_t i = 1; i < counted.size() && decision.kind == Decision::Kind::Compress; ++i) {
-            const bool otherLocal = counted[i] == Compressor::Engine::Local;
-            const Decision other = co_await decide(item, *original, before, before.optionsKey(beforeOptions, otherLocal), QString());
-            decision = other;
-            madeBy = counted[i];
-        }
+        decision = co_await decideAcrossEngines(item, *original, before, beforeOptions, counted, sharedKey);
         if (decision.kind != Decision::Kind::Wait)
             break;
         // A twin is being compressed: the rows after this one go on meanwhile.
@@ -194,7 +185,7 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
     Compressor::Result result;
     if (decision.kind == Decision::Kind::Copy) {
         result = co_await copyEarlier(item, decision.earlier, *original, beforeOptions, cancel, &target);
-        result.engine = madeBy;
+        result.engine = decision.madeBy;
         if (result.outcome == Compressor::Result::Outcome::Compressed)
             item->copiedFrom = decision.earlier.path;
     } else {
@@ -292,15 +283,26 @@ QCoro::Task<bool> TaskPipeline::alreadyDone(TaskListModel::Item item)
     const Original original{read.sha256, read.size};
     const OutputPlacement where = co_await placement(item);
     const OutputOptions chosen = co_await options();
-    // The same engines, in the same order, as run() asks about.
     const Compressor::Route route = co_await m_compressor.route();
-    for (const Compressor::Engine engine : route.counted) {
-        const QString key = where.optionsKey(chosen, engine == Compressor::Engine::Local);
-        const Decision decision = co_await decide(item, original, where, key, QString());
+    const Decision decision = co_await decideAcrossEngines(item, original, where, chosen, route.counted, QString());
+    co_return decision.kind == Decision::Kind::Skip;
+}
+
+QCoro::Task<TaskPipeline::Decision> TaskPipeline::decideAcrossEngines(TaskListModel::Item item, Original original,
+                                                                      OutputPlacement where, OutputOptions options,
+                                                                      std::vector<Compressor::Engine> counted,
+                                                                      QString sharedKey)
+{
+    Decision decision;
+    for (std::size_t i = 0; i < counted.size(); ++i) {
+        const QString key = where.optionsKey(options, counted[i] == Compressor::Engine::Local);
+        const QString twins = i == 0 ? sharedKey : QString();
+        decision = co_await decide(item, original, where, key, twins);
+        decision.madeBy = counted[i];
         if (decision.kind != Decision::Kind::Compress)
-            co_return decision.kind == Decision::Kind::Skip;
+            break;
     }
-    co_return false;
+    co_return decision;
 }
 
 QCoro::Task<std::optional<TaskPipeline::Original>> TaskPipeline::readOriginal(TaskListModel::Item item,

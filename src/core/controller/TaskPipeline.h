@@ -82,6 +82,8 @@ private:
         enum class Kind { Compress, Skip, Copy, Wait };
         Kind kind = Kind::Compress;
         OutputIndex::Output earlier; // Skip: the output already there; Copy: the one to copy
+        // Skip, Copy: which engine made that earlier output.
+        Compressor::Engine madeBy = Compressor::Engine::Service;
     };
     class Sharing;
 
@@ -89,6 +91,11 @@ private:
     // With the placement and options key the task was read with; settings are not read again.
     QCoro::Task<Decision> decide(TaskListModel::Item item, Original original, OutputPlacement where,
                                  QString optionsKey, QString sharedKey);
+    // decide() for each engine whose outputs count, in the route's order, until one finds an
+    // earlier output or a twin; sharedKey (the twins' key) is the first engine's.
+    QCoro::Task<Decision> decideAcrossEngines(TaskListModel::Item item, Original original, OutputPlacement where,
+                                              OutputOptions options, std::vector<Compressor::Engine> counted,
+                                              QString sharedKey);
     QCoro::Task<bool> trashUsable(TaskListModel::Item item);
     QCoro::Task<Compressor::Result> copyEarlier(TaskListModel::Item item, OutputIndex::Output earlier,
                                                Original original, OutputOptions options,
