@@ -186,5 +186,63 @@ Item {
             }
             compare(toasts.count, 0)
         }
+
+        // Each round button shows its own glyph, drawn in the theme's ink on the button's
+        // colour, in either theme: not blank, not the other theme's ink, not another's glyph.
+        function test_roundButtonGlyphs_data() {
+            const buttons = [["openFolderButton", GlyphIcon.FolderOpen], ["settingsButton", GlyphIcon.Settings],
+                             ["addFolderButton", GlyphIcon.FolderAdd], ["addFilesButton", GlyphIcon.Add]]
+            const rows = []
+            for (const appearance of ["light", "dark"])
+                for (const [name, glyph] of buttons)
+                    rows.push({ tag: name + ", " + appearance, button: name, glyph: glyph, appearance: appearance })
+            return rows
+        }
+
+        function test_roundButtonGlyphs(data) {
+            const before = Settings.appearance
+            Settings.appearance = data.appearance
+            try {
+                compare(Theme.dark, data.appearance === "dark")
+                const button = child(data.button)
+                const glyph = findChild(button, "glyph")
+                verify(glyph, "no glyph in " + data.button)
+                compare(glyph.glyph, data.glyph)
+                waitForRendering(button)
+                const near = (pixel, colour) => Math.abs(pixel.r - colour.r) < 0.04
+                                                && Math.abs(pixel.g - colour.g) < 0.04
+                                                && Math.abs(pixel.b - colour.b) < 0.04
+                // The 24x24 square in the button's middle, where the glyph is drawn.
+                const corner = button.mapToItem(root, 16, 16)
+                const image = grabImage(root)
+                // The button's own colour, from inside its circle above the glyph.
+                const above = button.mapToItem(root, 28, 8)
+                const buttonColour = image.pixel(above.x, above.y)
+                verify(!near(buttonColour, Theme.buttonIcon), "the button has the ink's colour")
+                let ink = 0
+                let ground = 0
+                for (let y = corner.y; y < corner.y + 24; ++y) {
+                    for (let x = corner.x; x < corner.x + 24; ++x) {
+                        const pixel = image.pixel(x, y)
+                        if (near(pixel, Theme.buttonIcon))
+                            ++ink
+                        else if (near(pixel, buttonColour))
+                            ++ground
+                    }
+                }
+                // Strokes two units wide: dozens of inked pixels, and more of the button between them.
+                verify(ink >= 20, ink + " pixels in the ink " + Theme.buttonIcon)
+                verify(ground > ink / 2, ground + " pixels of the button's colour")
+                // Another glyph in the same place looks different.
+                const original = glyph.glyph
+                glyph.glyph = original === GlyphIcon.Add ? GlyphIcon.Settings : GlyphIcon.Add
+                waitForRendering(button)
+                const other = grabImage(root)
+                glyph.glyph = original
+                verify(!image.equals(other), "the glyph does not change the picture")
+            } finally {
+                Settings.appearance = before
+            }
+        }
     }
 }

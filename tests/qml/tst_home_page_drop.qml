@@ -183,7 +183,7 @@ Item {
         function test_addFolderButton() {
             const button = findChild(page, "addFolderButton")
             compare(button.ToolTip.text, "Add Folder (Ctrl+Shift+O)")
-            compare(String(button.icon.source), "qrc:/images/icons/folder_add.png")
+            compare(findChild(button, "glyph").glyph, GlyphIcon.FolderAdd)
             compare(button.width, 56)
             compare(button.height, 56)
             // Between the settings button and "Add Files", 15 units from each.

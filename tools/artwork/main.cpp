@@ -3,6 +3,8 @@
 // name@3x.png by itself on high-density screens), and, given a second folder, the application
 // icon: one geometry written both as SVG text and as hicolor PNGs.
 // Usage: quillby_artwork <images folder> [<app icon folder>]
+#include "HomeGlyph.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -96,83 +98,10 @@ Drawing loadingFrame(int index)
     };
 }
 
-// 24x24 outline of an open folder: the back with its tab, and the front flap tipped forward.
-void drawFolderOpen(QPainter &p)
+// The home screen's 24x24 button glyphs: the window paints the same drawings (GlyphIcon).
+Drawing homeGlyph(HomeGlyph::Kind kind)
 {
-    p.setPen(roundPen(kIconInk, 2));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath back;
-    back.moveTo(5.5, 10.5);
-    back.lineTo(3, 10.5);
-    back.lineTo(3, 19);
-    back.moveTo(3, 10.5);
-    back.lineTo(3, 5);
-    back.lineTo(9, 5);
-    back.lineTo(11, 7);
-    back.lineTo(19, 7);
-    back.lineTo(19, 10.5);
-    p.drawPath(back);
-    QPainterPath flap;
-    flap.moveTo(3, 19);
-    flap.lineTo(6, 10.5);
-    flap.lineTo(22, 10.5);
-    flap.lineTo(19, 19);
-    flap.closeSubpath();
-    p.drawPath(flap);
-}
-
-// 24x24 outline of a closed folder with a plus sign on its front: adds a whole folder.
-void drawFolderAdd(QPainter &p)
-{
-    p.setPen(roundPen(kIconInk, 2));
-    p.setBrush(Qt::NoBrush);
-    QPainterPath folder;
-    folder.moveTo(3, 19);
-    folder.lineTo(3, 5);
-    folder.lineTo(9, 5);
-    folder.lineTo(11, 7);
-    folder.lineTo(21, 7);
-    folder.lineTo(21, 19);
-    folder.closeSubpath();
-    p.drawPath(folder);
-    p.drawLine(QPointF(12, 10), QPointF(12, 16));
-    p.drawLine(QPointF(9, 13), QPointF(15, 13));
-}
-
-// 24x24 gear: eight square-ended teeth around a ring with a round hole.
-void drawSettings(QPainter &p)
-{
-    constexpr int teeth = 8;
-    constexpr qreal outer = 10.5, inner = 7.8, hole = 3.2;
-    QPainterPath gear;
-    gear.setFillRule(Qt::OddEvenFill);
-    const QPointF c(12, 12);
-    const qreal step = 2 * M_PI / teeth;
-    for (int i = 0; i < teeth; ++i) {
-        const qreal a = i * step;
-        auto at = [&](qreal r, qreal angle) { return c + QPointF(r * std::cos(angle), r * std::sin(angle)); };
-        const QPointF points[] = {at(inner, a - step * 0.5), at(inner, a - step * 0.22), at(outer, a - step * 0.16),
-                                  at(outer, a + step * 0.16), at(inner, a + step * 0.22)};
-        for (const QPointF &point : points) {
-            if (i == 0 && &point == &points[0])
-                gear.moveTo(point);
-            else
-                gear.lineTo(point);
-        }
-    }
-    gear.closeSubpath();
-    gear.addEllipse(c, hole, hole);
-    p.setPen(roundPen(kIconInk, 0.8));
-    p.setBrush(kIconInk);
-    p.drawPath(gear);
-}
-
-// 24x24 plus sign.
-void drawAdd(QPainter &p)
-{
-    p.setPen(roundPen(kIconInk, 2.4));
-    p.drawLine(QPointF(12, 5), QPointF(12, 19));
-    p.drawLine(QPointF(5, 12), QPointF(19, 12));
+    return [kind](QPainter &p) { HomeGlyph::paint(p, kind, kIconInk); };
 }
 
 // The application icon, on a 256x256 canvas: a rounded teal tile, a white picture card in the
@@ -360,10 +289,10 @@ int main(int argc, char *argv[])
     const QString out = QString::fromLocal8Bit(argv[1]);
     bool ok = save(out, QStringLiteral("error.png"), 30, drawError)
               && save(out, QStringLiteral("success.png"), 30, drawSuccess)
-              && save(out, QStringLiteral("icons/folder_open.png"), 24, drawFolderOpen)
-              && save(out, QStringLiteral("icons/folder_add.png"), 24, drawFolderAdd)
-              && save(out, QStringLiteral("icons/settings.png"), 24, drawSettings)
-              && save(out, QStringLiteral("icons/add.png"), 24, drawAdd);
+              && save(out, QStringLiteral("icons/folder_open.png"), 24, homeGlyph(HomeGlyph::Kind::FolderOpen))
+              && save(out, QStringLiteral("icons/folder_add.png"), 24, homeGlyph(HomeGlyph::Kind::FolderAdd))
+              && save(out, QStringLiteral("icons/settings.png"), 24, homeGlyph(HomeGlyph::Kind::Settings))
+              && save(out, QStringLiteral("icons/add.png"), 24, homeGlyph(HomeGlyph::Kind::Add));
     // Two digits, so the file names sort in display order.
     for (int i = 0; ok && i < kFrameCount; ++i)
         ok = save(out, QStringLiteral("loading/%1.png").arg(i, 2, 10, QLatin1Char('0')), 30, loadingFrame(i));

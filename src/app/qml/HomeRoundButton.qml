@@ -8,7 +8,8 @@ import Quillby
 RoundButton {
     id: button
 
-    property url iconSource
+    // Which of the home screen's glyphs it shows (GlyphIcon.Add, .FolderOpen, ...).
+    property int glyph: GlyphIcon.Add
     // What the button does, as the tooltip and screen readers say it.
     property string toolTip
     // Its keyboard shortcut (from AppShortcuts), named in the tooltip; empty for none.
@@ -23,12 +24,14 @@ RoundButton {
     rightInset: 0
     Material.background: Theme.buttonBackground
     Material.elevation: 2
-    icon.source: iconSource
-    icon.width: 24
-    icon.height: 24
-    // The glyphs are drawn dark; tinting keeps them legible on either button colour.
-    icon.color: Theme.buttonIcon
     display: AbstractButton.IconOnly
+    // Painted, not a picture: no image plugins before the first frame. Its ink follows the
+    // theme, legible on either button colour.
+    contentItem: GlyphIcon {
+        objectName: "glyph"
+        glyph: button.glyph
+        color: Theme.buttonIcon
+    }
     // A keyboard user cannot hover: the tooltip shows on Tab as well.
     ToolTip.visible: hovered || visualFocus
     ToolTip.delay: 500

@@ -408,27 +408,27 @@ Rectangle {
             }
             HomeRoundButton {
                 objectName: "openFolderButton"
-                iconSource: "qrc:/images/icons/folder_open.png"
+                glyph: GlyphIcon.FolderOpen
                 toolTip: qsTr("Open compress image folder")
                 onClicked: page._openOutputFolder()
             }
             HomeRoundButton {
                 objectName: "settingsButton"
-                iconSource: "qrc:/images/icons/settings.png"
+                glyph: GlyphIcon.Settings
                 toolTip: qsTr("Setting path and apiKey")
                 shortcut: AppShortcuts.settings
                 onClicked: page._showSettingBottomSheet()
             }
             HomeRoundButton {
                 objectName: "addFolderButton"
-                iconSource: "qrc:/images/icons/folder_add.png"
+                glyph: GlyphIcon.FolderAdd
                 toolTip: qsTr("Add Folder")
                 shortcut: AppShortcuts.addFolder
                 onClicked: page._pickFolder()
             }
             HomeRoundButton {
                 objectName: "addFilesButton"
-                iconSource: "qrc:/images/icons/add.png"
+                glyph: GlyphIcon.Add
                 toolTip: qsTr("Add Files")
                 shortcut: AppShortcuts.addFiles
                 onClicked: page._pickFiles()
