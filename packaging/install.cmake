@@ -109,16 +109,16 @@ set(quillby_runtime_packages
   qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel)
-# libavif is loaded when a picture first needs it (AvifLibrary), so dpkg-shlibdeps does not
-# see it either: its package is the one that owns the library built against.
-get_filename_component(quillby_avif_dir "${AVIF_LIBRARY_FILE}" REALPATH)
-get_filename_component(quillby_avif_dir "${quillby_avif_dir}" DIRECTORY)
-execute_process(COMMAND dpkg-query -S "${quillby_avif_dir}/${QUILLBY_AVIF_SONAME}"
-  OUTPUT_VARIABLE quillby_avif_owner ERROR_QUIET)
-string(REGEX MATCH "^[^:, ]+" quillby_avif_package "${quillby_avif_owner}")
-if(quillby_avif_package)
-  list(APPEND quillby_runtime_packages ${quillby_avif_package})
-endif()
+# libcurl and libavif are loaded when first needed (CurlLibrary, AvifLibrary), so
+# dpkg-shlibdeps does not see them either: each package that owns a library built against.
+foreach(library IN LISTS QUILLBY_RUNTIME_LIBRARIES)
+  get_filename_component(real "${library}" REALPATH)
+  execute_process(COMMAND dpkg-query -S "${real}" OUTPUT_VARIABLE owner ERROR_QUIET)
+  string(REGEX MATCH "^[^:, ]+" package "${owner}")
+  if(package)
+    list(APPEND quillby_runtime_packages ${package})
+  endif()
+endforeach()
 list(JOIN quillby_runtime_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # The Secret Service that keeps the API key; another provider (KWallet) also works.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager")

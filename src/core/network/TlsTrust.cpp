@@ -2,27 +2,28 @@
 #include "TlsTrust.h"
 
 #include "Console.h"
+#include "CurlLibrary.h"
 
 #include <QFile>
 #include <QHash>
 #include <QMutex>
 #include <QSslCertificate>
 
-#include <curl/curl.h>
 
 namespace {
 
 // Where this libcurl finds the system's roots by default.
 QString systemBundlePath()
 {
-    CURL *probe = curl_easy_init();
+    const CurlLibrary *curl = CurlLibrary::get();
+    CURL *probe = curl ? curl->easyInit() : nullptr;
     char *path = nullptr;
     if (probe)
-        curl_easy_getinfo(probe, CURLINFO_CAINFO, &path);
+        curl->easyGetinfo(probe, CURLINFO_CAINFO, &path);
     const QString result = path ? QString::fromLocal8Bit(path)
                                 : QStringLiteral("/etc/ssl/certs/ca-certificates.crt");
     if (probe)
-        curl_easy_cleanup(probe);
+        curl->easyCleanup(probe);
     return result;
 }
 

@@ -2,6 +2,7 @@
 #include "TransferEngine.h"
 
 #include "BodyDecoder.h"
+#include "CurlLibrary.h"
 #include "InputFileStream.h"
 #include "Sha256.h"
 
@@ -10,8 +11,6 @@
 #include <QObject>
 #include <QThread>
 
-#include <curl/curl.h>
-
 #include <coroutine>
 #include <mutex>
 #include <thread>
@@ -19,6 +18,12 @@
 #include <vector>
 
 namespace {
+
+// Called only once the engine runs, which it does only with the library loaded.
+const CurlLibrary &curl()
+{
+    return *CurlLibrary::get();
+}
 
 std::atomic<TransferEngine *> s_instance{nullptr};
 // The process engine's connection limit, kept until the engine is started; -1 when none was set.
@@ -53,7 +58,7 @@ public:
     {
         std::lock_guard lock(m_mutex);
         if (m_multi)
-            curl_multi_wakeup(m_multi);
+            curl().multiWakeup(m_multi);
     }
     void forget()
     {
@@ -228,7 +233,7 @@ public:
             std::lock_guard lock(m_worker.mutex);
             m_worker.incoming.push_back(m_transfer);
         }
-        curl_multi_wakeup(m_worker.multi);
+        curl().multiWakeup(m_worker.multi);
     }
 
     void await_resume() const noexcept {}
@@ -265,32 +270,43 @@ void TransferEngine::setProcessConnectionLimit(int limit)
 TransferEngine::TransferEngine()
     : d(std::make_unique<Worker>())
 {
+    // Without libcurl every transfer fails with the reason (run()); nothing starts.
+    if (!CurlLibrary::get())
+        return;
     static std::once_flag global;
-    std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    d->multi = curl_multi_init();
+    std::call_once(global, [] { curl().globalInit(CURL_GLOBAL_DEFAULT); });
+    d->multi = curl().multiInit();
     d->waker = std::make_shared<EngineWaker>(d->multi);
-    d->share = curl_share_init();
+    d->share = curl().shareInit();
     // One thread uses these, so the share needs no locks.
-    curl_share_setopt(d->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-    curl_share_setopt(d->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl().shareSetopt(d->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl().shareSetopt(d->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
     d->thread = std::thread([worker = d.get()] { worker->loop(); });
 }
 
 TransferEngine::~TransferEngine()
 {
+    if (!d->multi)
+        return;
     {
         std::lock_guard lock(d->mutex);
         d->stopping = true;
     }
-    curl_multi_wakeup(d->multi);
+    curl().multiWakeup(d->multi);
     d->thread.join();
     d->waker->forget();
-    curl_multi_cleanup(d->multi);
-    curl_share_cleanup(d->share);
+    curl().multiCleanup(d->multi);
+    curl().shareCleanup(d->share);
 }
 
 QCoro::Task<TransferResult> TransferEngine::run(TransferRequest request, ProgressCallback onProgress)
 {
+    if (!d->multi) {
+        TransferResult failed;
+        failed.outcome = TransferResult::Outcome::Failed;
+        failed.error = QStringLiteral("libcurl could not be loaded: ") + CurlLibrary::loadError();
+        co_return failed;
+    }
     auto transfer = std::make_shared<Transfer>();
     transfer->request = std::move(request);
     transfer->onProgress = std::move(onProgress);
@@ -309,7 +325,8 @@ void TransferEngine::setConnectionLimit(int limit)
 
 void TransferEngine::wake()
 {
-    curl_multi_wakeup(d->multi);
+    if (d->multi)
+        curl().multiWakeup(d->multi);
 }
 
 void TransferEngine::Worker::loop()
@@ -335,20 +352,20 @@ void TransferEngine::Worker::loop()
             finish(easy, CURLE_ABORTED_BY_CALLBACK, true);
 
         int running = 0;
-        curl_multi_perform(multi, &running);
+        curl().multiPerform(multi, &running);
         int left = 0;
-        while (CURLMsg *message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg *message = curl().multiInfoRead(multi, &left)) {
             if (message->msg == CURLMSG_DONE)
                 finish(message->easy_handle, message->data.result, false);
         }
-        curl_multi_poll(multi, nullptr, 0, PollTimeoutMs, nullptr);
+        curl().multiPoll(multi, nullptr, 0, PollTimeoutMs, nullptr);
     }
 
     // Shutting down: whatever still runs is dropped; nobody waits for it any more.
     for (const auto &[easy, transfer] : active) {
-        curl_multi_remove_handle(multi, easy);
-        curl_easy_cleanup(easy);
-        curl_slist_free_all(transfer->headerList);
+        curl().multiRemoveHandle(multi, easy);
+        curl().easyCleanup(easy);
+        curl().slistFreeAll(transfer->headerList);
         transfer->source.reset();
     }
     active.clear();
@@ -360,10 +377,10 @@ void TransferEngine::Worker::applyLimit()
     if (limit == appliedLimit)
         return;
     appliedLimit = limit;
-    curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, long(limit));
-    curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(limit));
+    curl().multiSetopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, long(limit));
+    curl().multiSetopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(limit));
     if (limit > 0)
-        curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, long(limit));
+        curl().multiSetopt(multi, CURLMOPT_MAXCONNECTS, long(limit));
 }
 
 void TransferEngine::Worker::start(const std::shared_ptr<Transfer> &transfer)
@@ -381,60 +398,60 @@ void TransferEngine::Worker::start(const std::shared_ptr<Transfer> &transfer)
         transfer->source = std::move(opened.stream);
         transfer->result.uploadSize = transfer->source->size();
     }
-    CURL *easy = curl_easy_init();
+    CURL *easy = curl().easyInit();
     transfer->easy = easy;
     transfer->worker = this;
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.constData());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, request.protocols.constData());
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl().easySetopt(easy, CURLOPT_URL, request.url.constData());
+    curl().easySetopt(easy, CURLOPT_PROTOCOLS_STR, request.protocols.constData());
+    curl().easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().easySetopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl().easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl().easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
     // Bodies are decoded by BodyDecoder, which notices a gzip stream that stops short.
-    curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-    transfer->headerList = curl_slist_append(transfer->headerList, "Accept-Encoding: gzip");
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
+    curl().easySetopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    transfer->headerList = curl().slistAppend(transfer->headerList, "Accept-Encoding: gzip");
+    curl().easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
     // No byte in idleTimeoutS seconds (below 1 byte a second on average) fails the transfer;
     // a transfer that keeps moving may take as long as it needs.
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(qMax(1, request.idleTimeoutS)));
-    curl_easy_setopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
-    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, 64L * 1024);
-    curl_easy_setopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, 256L * 1024);
-    curl_easy_setopt(easy, CURLOPT_SHARE, share);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl().easySetopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl().easySetopt(easy, CURLOPT_LOW_SPEED_TIME, long(qMax(1, request.idleTimeoutS)));
+    curl().easySetopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
+    curl().easySetopt(easy, CURLOPT_BUFFERSIZE, 64L * 1024);
+    curl().easySetopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, 256L * 1024);
+    curl().easySetopt(easy, CURLOPT_SHARE, share);
+    curl().easySetopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curl().easySetopt(easy, CURLOPT_PRIVATE, transfer.get());
     if (request.caBundle) {
         curl_blob blob{const_cast<char *>(request.caBundle->constData()), size_t(request.caBundle->size()),
                        CURL_BLOB_NOCOPY};
-        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+        curl().easySetopt(easy, CURLOPT_CAINFO_BLOB, &blob);
     }
     if (!request.userAgent.isEmpty())
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent.constData());
+        curl().easySetopt(easy, CURLOPT_USERAGENT, request.userAgent.constData());
     for (const QByteArray &line : request.headers)
-        transfer->headerList = curl_slist_append(transfer->headerList, line.constData());
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+        transfer->headerList = curl().slistAppend(transfer->headerList, line.constData());
+    curl().easySetopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
     if (transfer->source) {
         // A POST read as it goes: the length is known, so no chunked framing.
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(transfer->source->size()));
-        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &Worker::onRead);
-        curl_easy_setopt(easy, CURLOPT_READDATA, transfer.get());
+        curl().easySetopt(easy, CURLOPT_POST, 1L);
+        curl().easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(transfer->source->size()));
+        curl().easySetopt(easy, CURLOPT_READFUNCTION, &Worker::onRead);
+        curl().easySetopt(easy, CURLOPT_READDATA, transfer.get());
         // A 307/308 redirect or a reused connection that died sends the body again.
-        curl_easy_setopt(easy, CURLOPT_SEEKFUNCTION, &Worker::onSeek);
-        curl_easy_setopt(easy, CURLOPT_SEEKDATA, transfer.get());
+        curl().easySetopt(easy, CURLOPT_SEEKFUNCTION, &Worker::onSeek);
+        curl().easySetopt(easy, CURLOPT_SEEKDATA, transfer.get());
     } else if (request.postBody) {
         // The body is sent from the request's own bytes, again on a 307/308 redirect.
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.postBody->size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.postBody->constData());
+        curl().easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.postBody->size()));
+        curl().easySetopt(easy, CURLOPT_POSTFIELDS, request.postBody->constData());
     }
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Worker::onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::onWrite);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl().easySetopt(easy, CURLOPT_HEADERFUNCTION, &Worker::onHeader);
+    curl().easySetopt(easy, CURLOPT_HEADERDATA, transfer.get());
+    curl().easySetopt(easy, CURLOPT_WRITEFUNCTION, &Worker::onWrite);
+    curl().easySetopt(easy, CURLOPT_WRITEDATA, transfer.get());
 
     active.emplace(easy, transfer);
-    curl_multi_add_handle(multi, easy);
+    curl().multiAddHandle(multi, easy);
 }
 
 size_t TransferEngine::Worker::onHeader(char *data, size_t size, size_t count, void *user)
@@ -609,7 +626,7 @@ void TransferEngine::Worker::finish(CURL *easy, CURLcode code, bool cancelled)
         return;
     std::shared_ptr<Transfer> transfer = found->second;
     active.erase(found);
-    curl_multi_remove_handle(multi, easy);
+    curl().multiRemoveHandle(multi, easy);
 
     TransferResult &result = transfer->result;
     result.curlCode = int(code);
@@ -645,7 +662,7 @@ void TransferEngine::Worker::finish(CURL *easy, CURLcode code, bool cancelled)
                            .arg(QString::fromLatin1(result.header("Content-Encoding")));
     } else {
         result.outcome = TransferResult::Outcome::Failed;
-        result.error = QString::fromUtf8(transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(code));
+        result.error = QString::fromUtf8(transfer->errorBuffer[0] ? transfer->errorBuffer : curl().easyStrerror(code));
     }
 
     // A whole 2xx answer with an empty body still empties the file.
@@ -667,9 +684,9 @@ void TransferEngine::Worker::finish(CURL *easy, CURLcode code, bool cancelled)
     }
     transfer->source.reset();
 
-    curl_easy_cleanup(easy);
+    curl().easyCleanup(easy);
     transfer->easy = nullptr;
-    curl_slist_free_all(transfer->headerList);
+    curl().slistFreeAll(transfer->headerList);
     transfer->headerList = nullptr;
     resumeCaller(transfer);
 }

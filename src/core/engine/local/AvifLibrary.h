@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <avif/avif.h>
+#include "SharedLibrary.h"
 
-#include <QString>
+#include <avif/avif.h>
 
 // libavif, loaded the first time a picture needs it: the library and the AV1 codecs it pulls
 // in (aom, dav1d, rav1e, SVT-AV1...) are large, and neither the window's first frame nor a
@@ -12,8 +12,8 @@ class AvifLibrary
 {
 public:
     // The loaded library; null when it cannot be loaded (loadError() says why).
-    static const AvifLibrary *get();
-    static QString loadError();
+    static const AvifLibrary *get() { return loadOnce<AvifLibrary>().library; }
+    static QString loadError() { return loadOnce<AvifLibrary>().error; }
 
     decltype(&::avifDecoderCreate) decoderCreate = nullptr;
     decltype(&::avifDecoderDestroy) decoderDestroy = nullptr;
@@ -36,8 +36,8 @@ public:
     decltype(&::avifResultToString) resultToString = nullptr;
 
 private:
-    struct Loaded;
-    static const Loaded &loaded();
+    template<typename Library>
+    friend const LoadedLibrary<Library> &loadOnce();
     AvifLibrary() = default;
     bool load(QString &error);
 };

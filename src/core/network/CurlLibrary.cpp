@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CurlLibrary.h"
+
+bool CurlLibrary::load(QString &error)
+{
+    // The name the build was made against: another version may lay its structures out otherwise.
+    static QLibrary library(QStringLiteral(QUILLBY_CURL_SONAME));
+    if (!library.load()) {
+        error = library.errorString();
+        return false;
+    }
+    const bool all = resolveFunction(library, "curl_global_init", &globalInit)
+        && resolveFunction(library, "curl_easy_init", &easyInit)
+        && resolveFunction(library, "curl_easy_cleanup", &easyCleanup)
+        && resolveFunction(library, "curl_easy_setopt", &easySetopt)
+        && resolveFunction(library, "curl_easy_getinfo", &easyGetinfo)
+        && resolveFunction(library, "curl_easy_strerror", &easyStrerror)
+        && resolveFunction(library, "curl_multi_init", &multiInit)
+        && resolveFunction(library, "curl_multi_cleanup", &multiCleanup)
+        && resolveFunction(library, "curl_multi_setopt", &multiSetopt)
+        && resolveFunction(library, "curl_multi_add_handle", &multiAddHandle)
+        && resolveFunction(library, "curl_multi_remove_handle", &multiRemoveHandle)
+        && resolveFunction(library, "curl_multi_perform", &multiPerform)
+        && resolveFunction(library, "curl_multi_info_read", &multiInfoRead)
+        && resolveFunction(library, "curl_multi_poll", &multiPoll)
+        && resolveFunction(library, "curl_multi_wakeup", &multiWakeup)
+        && resolveFunction(library, "curl_share_init", &shareInit)
+        && resolveFunction(library, "curl_share_setopt", &shareSetopt)
+        && resolveFunction(library, "curl_share_cleanup", &shareCleanup)
+        && resolveFunction(library, "curl_slist_append", &slistAppend)
+        && resolveFunction(library, "curl_slist_free_all", &slistFreeAll);
+    if (!all)
+        error = library.errorString();
+    return all;
+}
