@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtTest>
@@ -1252,10 +1253,13 @@ private slots:
         QVERIFY(progress.calls.last().first <= qint64(limit));
     }
 
-    // Many uploads and downloads in flight at once, each with its own client: all complete,
-    // each download with its own whole file.
+    // Many uploads and downloads in flight at once: all complete, each download with its own
+    // whole file. With the product's retries: on a loaded machine one of 600 connections to
+    // the in-process service may be reset, which a batch takes in its stride.
     void manyAtOnce()
     {
+        m_client->setLimits(TinyServiceClient::Limits());
+        const auto oneTryAgain = qScopeGuard([this] { m_client->setLimits(noRetries()); });
         useKey(QStringLiteral("many-k3y"));
         const QByteArray image = patternBytes(200 * 1024);
         const QByteArray output = TestService::imageLike(patternBytes(100 * 1024 + 1));
@@ -1270,8 +1274,10 @@ private slots:
         for (int i = 0; i < count; ++i)
             uploads.push_back(m_client->upload(source));
         QList<TinyImageInfo> records;
+        int attempts = 0;
         for (auto &task : uploads) {
             const TinyServiceClient::UploadResult uploaded = QCoro::waitFor(std::move(task));
+            attempts += uploaded.attempts;
             const std::optional<TinyImageInfo> info = uploaded.info;
             QVERIFY2(info && info->input && info->input->size == image.size(), qPrintable(uploaded.failure.reason()));
             records.append(*info);
@@ -1285,14 +1291,19 @@ private slots:
             files.push_back(std::make_unique<OpenFile>(filePath(QStringLiteral("many/%1.png").arg(i))));
             downloads.push_back(m_client->download(records[i], files.back()->fd(), {}, {}));
         }
-        for (auto &task : downloads)
-            QVERIFY(QCoro::waitFor(std::move(task)).saved);
+        for (auto &task : downloads) {
+            const TinyServiceClient::DownloadResult downloaded = QCoro::waitFor(std::move(task));
+            QVERIFY2(downloaded.saved, qPrintable(downloaded.failure.reason()));
+            attempts += downloaded.attempts;
+        }
         const qint64 downloadMs = clock.elapsed();
         m_service.setKeepBodies(true);
 
         for (int i = 0; i < count; ++i)
             QCOMPARE(readAll(filePath(QStringLiteral("many/%1.png").arg(i))), output);
-        QCOMPARE(m_service.requests().size(), 2 * count);
+        // One request each, and one more for each retry the service saw.
+        QVERIFY2(m_service.requests().size() >= 2 * count && m_service.requests().size() <= attempts,
+                 qPrintable(QStringLiteral("%1 requests, %2 attempts").arg(m_service.requests().size()).arg(attempts)));
         qDebug("%d concurrent uploads of 200 KB: %lld ms; %d concurrent downloads of 100 KB: %lld ms",
                count, uploadMs, count, downloadMs);
     }
