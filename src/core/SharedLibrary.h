@@ -4,8 +4,9 @@
 #include <QLibrary>
 #include <QString>
 
-// Libraries loaded when first needed rather than at start: a class per library whose load(error)
-// looks its functions up; loadOnce() makes the one instance, from any thread.
+// Libraries loaded when first needed rather than at start: a class per library, with the
+// SONAME the build was made against (soname()) and resolve(library) to look its functions up;
+// loadOnce() opens the library and makes the one instance, from any thread.
 
 template<typename Library>
 struct LoadedLibrary
@@ -20,8 +21,13 @@ const LoadedLibrary<Library> &loadOnce()
     static const LoadedLibrary<Library> once = [] {
         static Library library;
         LoadedLibrary<Library> result;
-        if (library.load(result.error))
+        // By that exact name: another version may lay its structures out otherwise. The
+        // library stays loaded when the QLibrary goes.
+        QLibrary file(QString::fromLatin1(Library::soname()));
+        if (file.load() && library.resolve(file))
             result.library = &library;
+        else
+            result.error = file.errorString();
         return result;
     }();
     return once;

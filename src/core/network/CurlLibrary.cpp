@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CurlLibrary.h"
 
-bool CurlLibrary::load(QString &error)
+const char *CurlLibrary::soname()
 {
-    // The name the build was made against: another version may lay its structures out otherwise.
-    static QLibrary library(QStringLiteral(QUILLBY_CURL_SONAME));
-    if (!library.load()) {
-        error = library.errorString();
-        return false;
-    }
-    const bool all = resolveFunction(library, "curl_global_init", &globalInit)
+    return QUILLBY_CURL_SONAME;
+}
+
+bool CurlLibrary::resolve(QLibrary &library)
+{
+    return resolveFunction(library, "curl_global_init", &globalInit)
         && resolveFunction(library, "curl_easy_init", &easyInit)
         && resolveFunction(library, "curl_easy_cleanup", &easyCleanup)
         && resolveFunction(library, "curl_easy_setopt", &easySetopt)
@@ -29,7 +28,4 @@ bool CurlLibrary::load(QString &error)
         && resolveFunction(library, "curl_share_cleanup", &shareCleanup)
         && resolveFunction(library, "curl_slist_append", &slistAppend)
         && resolveFunction(library, "curl_slist_free_all", &slistFreeAll);
-    if (!all)
-        error = library.errorString();
-    return all;
 }

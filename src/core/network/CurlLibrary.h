@@ -40,5 +40,6 @@ private:
     template<typename Library>
     friend const LoadedLibrary<Library> &loadOnce();
     CurlLibrary() = default;
-    bool load(QString &error);
+    static const char *soname();
+    bool resolve(QLibrary &library);
 };

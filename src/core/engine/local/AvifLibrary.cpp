@@ -3,15 +3,14 @@
 
 #include "SharedLibrary.h"
 
-bool AvifLibrary::load(QString &error)
+const char *AvifLibrary::soname()
 {
-    // The name the build linked against: another version may lay its structures out otherwise.
-    static QLibrary library(QStringLiteral(QUILLBY_AVIF_SONAME));
-    if (!library.load()) {
-        error = library.errorString();
-        return false;
-    }
-    const bool all = resolveFunction(library, "avifDecoderCreate", &decoderCreate)
+    return QUILLBY_AVIF_SONAME;
+}
+
+bool AvifLibrary::resolve(QLibrary &library)
+{
+    return resolveFunction(library, "avifDecoderCreate", &decoderCreate)
         && resolveFunction(library, "avifDecoderDestroy", &decoderDestroy)
         && resolveFunction(library, "avifDecoderSetIOFile", &decoderSetIOFile)
         && resolveFunction(library, "avifDecoderParse", &decoderParse)
@@ -29,7 +28,4 @@ bool AvifLibrary::load(QString &error)
         && resolveFunction(library, "avifEncoderWrite", &encoderWrite)
         && resolveFunction(library, "avifRWDataFree", &rwDataFree)
         && resolveFunction(library, "avifResultToString", &resultToString);
-    if (!all)
-        error = library.errorString();
-    return all;
 }

@@ -39,5 +39,6 @@ private:
     template<typename Library>
     friend const LoadedLibrary<Library> &loadOnce();
     AvifLibrary() = default;
-    bool load(QString &error);
+    static const char *soname();
+    bool resolve(QLibrary &library);
 };
