@@ -3,8 +3,8 @@
 // quillby and for a minimal Qt Quick Controls (Material) window, under the same platform
 // (the DISPLAY it is given; bench/startup runs it under Xvfb), alternating, 7 runs each.
 // The first frame is seen from outside the program: Qt's render loop writes a line for each
-// frame it swaps when the category qt.scenegraph.time.renderloop is on, so neither program
-// needs a hook of its own.
+// frame when the category qt.scenegraph.time.renderloop is on (and, with qt.scenegraph.renderloop,
+// says which passes drew nothing), so neither program needs a hook of its own.
 //   bench_startup QUILLBY MINIMAL [RUNS]
 #include "BenchProbe.h"
 
@@ -22,6 +22,24 @@ namespace {
 
 const QString name = QStringLiteral("bench_startup");
 
+// Whether the render loop's lines so far include a frame it drew. The threaded loop's first
+// pass usually finds the window not ready and draws nothing, yet it still logs "frame rendered
+// in 0ms": that line is not counted. The basic loop logs "Frame rendered with 'basic' renderloop".
+bool firstFrameDrawn(const QByteArray &log)
+{
+    bool skipped = false;
+    for (const QByteArray &line : log.split('\n')) {
+        if (line.contains("skipping render"))
+            skipped = true;
+        else if (line.toLower().contains("frame rendered")) {
+            if (!skipped)
+                return true;
+            skipped = false;
+        }
+    }
+    return false;
+}
+
 // Milliseconds from start to the first frame, or -1 when none came in 60 s.
 double firstFrameMs(const QString &program, const QProcessEnvironment &environment)
 {
@@ -34,8 +52,7 @@ double firstFrameMs(const QString &program, const QProcessEnvironment &environme
     QByteArray seen;
     QObject::connect(&process, &QProcess::readyReadStandardError, [&] {
         seen += process.readAllStandardError();
-        // "Frame rendered with 'basic' renderloop" or the threaded loop's "frame rendered in".
-        if (ms < 0 && seen.toLower().contains("frame rendered"))
+        if (ms < 0 && firstFrameDrawn(seen))
             ms = double(clock.nsecsElapsed()) / 1e6;
     });
     clock.start();
@@ -82,7 +99,7 @@ int main(int argc, char **argv)
         return 1;
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop.debug=true"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("qt.scenegraph.time.renderloop.debug=true;qt.scenegraph.renderloop.debug=true"));
     // quillby's own files in a fresh place, as on a first start; its window, not a hand-over.
     for (const char *variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
         const QString folder = home.filePath(QString::fromLatin1(variable));
