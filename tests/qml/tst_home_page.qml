@@ -244,5 +244,58 @@ Item {
                 Settings.appearance = before
             }
         }
+
+        // The round buttons' face: a disc with its shadow below it, lighter or darker as the
+        // pointer rests on it and presses it. Sampled in the window, as it is drawn.
+        function test_roundButtonFace_data() {
+            return [{ tag: "light", appearance: "light" }, { tag: "dark", appearance: "dark" }]
+        }
+
+        function test_roundButtonFace(data) {
+            const before = Settings.appearance
+            Settings.appearance = data.appearance
+            try {
+                const button = child("settingsButton")
+                waitForRendering(button)
+                const at = (image, x, y) => {
+                    const point = button.mapToItem(root, x, y)
+                    return image.pixel(point.x, point.y)
+                }
+                const luma = pixel => 0.299 * pixel.r + 0.587 * pixel.g + 0.114 * pixel.b
+                const idle = grabImage(root)
+                const page = at(idle, 28, -8)
+                const face = at(idle, 28, 8)
+                // The disc fills the button and has the theme's button colour.
+                verify(Math.abs(face.r - Theme.buttonBackground.r) < 0.03
+                       && Math.abs(face.g - Theme.buttonBackground.g) < 0.03
+                       && Math.abs(face.b - Theme.buttonBackground.b) < 0.03,
+                       "face " + face + ", theme " + Theme.buttonBackground)
+                // Its shadow: just below the disc the page is darker, by some 10%, and
+                // much more than just above it; well away from the button it has faded out.
+                const below = 1 - luma(at(idle, 28, 58)) / luma(page)
+                const above = 1 - luma(at(idle, 28, -2)) / luma(page)
+                verify(below > 0.06, "darkening below the disc " + below)
+                verify(below > 2 * above, "below " + below + ", above " + above)
+                compare(at(idle, 28, 66), page)
+                compare(at(idle, -9, 28), page)
+
+                // Hover follows the platform's hint, which a test platform may not give; and a
+                // move to where the pointer already is would be no move at all.
+                button.hoverEnabled = true
+                mouseMove(button, 20, 20)
+                mouseMove(button, 28, 28)
+                tryVerify(() => button.hovered)
+                waitForRendering(button)
+                const hovered = at(grabImage(root), 28, 8)
+                verify(Math.abs(luma(hovered) - luma(face)) > 0.02, "hover " + hovered + ", idle " + face)
+                mousePress(button, 28, 28)
+                waitForRendering(button)
+                const pressed = at(grabImage(root), 28, 8)
+                mouseRelease(button, 28, 28)
+                verify(Math.abs(luma(pressed) - luma(hovered)) > 0.01, "pressed " + pressed + ", hovered " + hovered)
+            } finally {
+                Settings.appearance = before
+            }
+        }
     }
 }

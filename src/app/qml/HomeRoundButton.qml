@@ -18,13 +18,27 @@ RoundButton {
     width: 56
     height: 56
     padding: 0
-    topInset: 0
-    bottomInset: 0
-    leftInset: 0
-    rightInset: 0
-    Material.background: Theme.buttonBackground
-    Material.elevation: 2
+    // The face is larger than the button by the room its shadow needs.
+    topInset: -face.margin
+    bottomInset: -face.margin
+    leftInset: -face.margin
+    rightInset: -face.margin
     display: AbstractButton.IconOnly
+    // One painted picture instead of the style's layered face and shader shadows. Hover,
+    // keyboard focus and press tint it as the style's face does, one ripple colour each.
+    background: RaisedDisc {
+        id: face
+        objectName: "face"
+        elevation: 2
+        color: {
+            let colour = Theme.buttonBackground
+            if (button.hovered || button.visualFocus)
+                colour = Qt.tint(colour, button.Material.rippleColor)
+            if (button.down)
+                colour = Qt.tint(colour, button.Material.rippleColor)
+            return colour
+        }
+    }
     // Painted, not a picture: no image plugins before the first frame. Its ink follows the
     // theme, legible on either button colour.
     contentItem: GlyphIcon {
