@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The smallest Qt Quick Controls window, in the Material style like quillby: the yardstick for
-// quillby's start-up in bench_startup.
+// quillby's start-up in bench_startup. It has quillby's first size: a software renderer's first
+// frame costs more for more pixels, which is not start-up work either program could leave out.
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -15,8 +16,8 @@ import QtQuick
 import QtQuick.Controls
 ApplicationWindow {
     visible: true
-    width: 640
-    height: 480
+    width: 900
+    height: 600
     title: "minimal"
     Label { anchors.centerIn: parent; text: "Hello" }
 }
