@@ -108,22 +108,26 @@ QCoro::Task<> start(Startup &s)
         QMetaObject::invokeMethod(s.window, "openFiles", Q_ARG(QVariant, QVariant::fromValue(toUrls(paths))));
     });
 
+    // Both reads run on the store's thread while the engine is made here.
+    QCoro::Task<std::optional<QRect>> geometryRead = SettingStore::instance().getWindowGeometry();
+    QCoro::Task<std::optional<QString>> appearanceRead =
+        SettingStore::instance().getPreference(QString::fromLatin1(SettingsBridge::AppearanceKey));
+    s.engine = std::make_unique<QQmlApplicationEngine>();
+
     std::optional<QRect> stored;
     try {
-        stored = co_await SettingStore::instance().getWindowGeometry();
+        stored = co_await std::move(geometryRead);
     } catch (const SettingsError &) {
         // The window opens at its default place; the store reports the failure elsewhere.
     }
     // A chosen appearance is known before the first frame, so it never starts in the other one.
     // The desktop's (for "system") was asked when Theme was made and comes when it comes.
     try {
-        const std::optional<QString> appearance =
-            co_await SettingStore::instance().getPreference(QString::fromLatin1(SettingsBridge::AppearanceKey));
+        const std::optional<QString> appearance = co_await std::move(appearanceRead);
         Theme::instance().monitor().setAppearance(appearance.value_or(QString()));
     } catch (const SettingsError &) {
     }
 
-    s.engine = std::make_unique<QQmlApplicationEngine>();
     // The static module's qmldir lives in the resources.
     s.engine->addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(s.engine.get(), &QQmlApplicationEngine::objectCreationFailed, qApp,
