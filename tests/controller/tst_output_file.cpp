@@ -211,6 +211,7 @@ private slots:
         QTest::addColumn<bool>("removed");
         QTest::newRow("left by a killed run") << "stale" << true;
         QTest::newRow("left by a killed run a moment ago") << "fresh" << true;
+        QTest::newRow("left a moment ago, its time ahead of the clock") << "ahead" << true;
         QTest::newRow("held by a live run") << "held" << false;
         QTest::newRow("made but never locked, long ago") << "unlocked-old" << true;
         QTest::newRow("being made") << "unlocked-new" << false;
@@ -240,7 +241,9 @@ private slots:
             path = at(kind == "other-part" ? "photo.part" : kind == "other-prefix" ? ".quillby-x.png" : ".quillby-abc.part");
             writeFile(path, "half an image");
         }
-        if (kind != "fresh" && kind != "folder" && kind != "unlocked-new")
+        if (kind == "ahead")
+            age(path, -2);
+        else if (kind != "fresh" && kind != "folder" && kind != "unlocked-new")
             age(path, 120);
 
         QCOMPARE(OutputFile::sweep(m_dir->path()), removed ? 1 : 0);

@@ -264,13 +264,17 @@ int OutputFile::sweep(const QString &folder)
         const QString name = QFile::decodeName(entry->d_name);
         if (!isTemporaryName(name))
             continue;
-        const time_t minimumAge = name.endsWith(UnlockedSuffix) ? SweepUnlockedAfterSeconds : 0;
+        // A name not yet locked may be a file still being made: it goes only once it is old.
+        // Any other goes once nobody holds it, whatever its time: a file's time can be a moment
+        // ahead of time()'s coarser clock.
+        const bool unlockedName = name.endsWith(UnlockedSuffix);
         const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat info {};
         // Only regular files of ours that nobody holds.
-        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && now - info.st_mtime >= minimumAge
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
+            && (!unlockedName || now - info.st_mtime >= SweepUnlockedAfterSeconds)
             && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             if (::unlinkat(dirFd, entry->d_name, 0) == 0)
                 ++removed;
