@@ -33,6 +33,12 @@ Item {
             return findChild(page, name)
         }
 
+        // Whether a grabbed pixel has a colour, each channel within `tolerance`.
+        function nearColour(pixel, colour, tolerance) {
+            return Math.abs(pixel.r - colour.r) < tolerance && Math.abs(pixel.g - colour.g) < tolerance
+                    && Math.abs(pixel.b - colour.b) < tolerance
+        }
+
         function toastTexts() {
             const texts = []
             for (let i = 0; i < toasts.count; ++i)
@@ -209,9 +215,7 @@ Item {
                 verify(glyph, "no glyph in " + data.button)
                 compare(glyph.glyph, data.glyph)
                 waitForRendering(button)
-                const near = (pixel, colour) => Math.abs(pixel.r - colour.r) < 0.04
-                                                && Math.abs(pixel.g - colour.g) < 0.04
-                                                && Math.abs(pixel.b - colour.b) < 0.04
+                const near = (pixel, colour) => nearColour(pixel, colour, 0.04)
                 // The 24x24 square in the button's middle, where the glyph is drawn.
                 const corner = button.mapToItem(root, 16, 16)
                 const image = grabImage(root)
@@ -266,10 +270,7 @@ Item {
                 const page = at(idle, 28, -8)
                 const face = at(idle, 28, 8)
                 // The disc fills the button and has the theme's button colour.
-                verify(Math.abs(face.r - Theme.buttonBackground.r) < 0.03
-                       && Math.abs(face.g - Theme.buttonBackground.g) < 0.03
-                       && Math.abs(face.b - Theme.buttonBackground.b) < 0.03,
-                       "face " + face + ", theme " + Theme.buttonBackground)
+                verify(nearColour(face, Theme.buttonBackground, 0.03), "face " + face + ", theme " + Theme.buttonBackground)
                 // Its shadow: just below the disc the page is darker, by some 10%, and
                 // much more than just above it; well away from the button it has faded out.
                 const below = 1 - luma(at(idle, 28, 58)) / luma(page)

@@ -29,7 +29,6 @@ RoundButton {
     background: RaisedDisc {
         id: face
         objectName: "face"
-        elevation: 2
         color: {
             let colour = Theme.buttonBackground
             if (button.hovered || button.visualFocus)

@@ -11,31 +11,25 @@
 namespace {
 
 // One of the three shadows of an elevation, as CSS box-shadow gives it: moved down by
-// `offset`, grown by `spread`, blurred over `blur`.
+// `offset`, grown by `spread`, blurred over `blur`, black at `opacity`.
 struct Shadow
 {
     qreal offset;
     qreal blur;
     qreal spread;
+    qreal opacity;
 };
 
-// Material Design's shadows for elevations 0 to 4 (umbra, penumbra, ambient), as Qt's
-// Material style and the web draw them.
-constexpr std::array<std::array<Shadow, 3>, 5> shadows{{
-    {{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
-    {{{1, 3, 0}, {1, 1, 0}, {2, 1, -1}}},
-    {{{1, 5, 0}, {2, 2, 0}, {3, 1, -2}}},
-    {{{1, 8, 0}, {3, 4, 0}, {3, 3, -2}}},
-    {{{2, 4, -1}, {4, 5, 0}, {1, 10, 0}}},
-}};
-constexpr std::array<qreal, 3> opacities{0.2, 0.14, 0.12};
+// Material Design's three shadows (umbra, penumbra, ambient) at elevation 2, the round
+// buttons' own, as Qt's Material style and the web draw them.
+constexpr std::array<Shadow, 3> shadows{{{1, 5, 0, 0.2}, {2, 2, 0, 0.14}, {3, 1, -2, 0.12}}};
 
 // A disc of radius `radius` blurred by a Gaussian of deviation `sigma`: across its edge the
 // coverage falls as the normal distribution's tail, which a radial gradient follows closely
 // enough at this size.
 void paintBlurredDisc(QPainter &painter, QPointF centre, qreal radius, qreal sigma, qreal opacity)
 {
-    if (radius <= 0 || opacity <= 0)
+    if (radius <= 0)
         return;
     painter.setPen(Qt::NoPen);
     if (sigma < 0.25) {
@@ -73,16 +67,6 @@ void RaisedDisc::setColor(const QColor &color)
     emit colorChanged();
 }
 
-void RaisedDisc::setElevation(int elevation)
-{
-    elevation = std::clamp(elevation, 0, int(shadows.size()) - 1);
-    if (elevation == m_elevation)
-        return;
-    m_elevation = elevation;
-    update();
-    emit elevationChanged();
-}
-
 void RaisedDisc::paint(QPainter *painter)
 {
     painter->setRenderHint(QPainter::Antialiasing);
@@ -90,14 +74,10 @@ void RaisedDisc::paint(QPainter *painter)
     if (radius <= 0)
         return;
     const QPointF centre(width() / 2, height() / 2);
-    for (size_t i = 0; i < opacities.size(); ++i) {
-        const Shadow &shadow = shadows[size_t(m_elevation)][i];
-        if (shadow.offset == 0 && shadow.blur == 0 && shadow.spread == 0)
-            continue;
-        // CSS's blur radius is twice the Gaussian's deviation.
+    // CSS's blur radius is twice the Gaussian's deviation.
+    for (const Shadow &shadow : shadows)
         paintBlurredDisc(*painter, centre + QPointF(0, shadow.offset), radius + shadow.spread, shadow.blur / 2,
-                         opacities[i]);
-    }
+                         shadow.opacity);
     painter->setPen(Qt::NoPen);
     painter->setBrush(m_color);
     painter->drawEllipse(centre, radius, radius);
