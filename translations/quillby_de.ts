@@ -931,14 +931,6 @@ gespeicherte Einstellung es vorgibt.</translation>
         <translation>Ordnerauswahl abgebrochen</translation>
     </message>
     <message>
-        <source>Tasks</source>
-        <translation>Aufgaben</translation>
-    </message>
-    <message>
-        <source>Up and Down move between the files; Enter on a compressed one shows it beside its original</source>
-        <translation>Pfeiltasten nach oben und unten wechseln zwischen den Dateien; die Eingabetaste auf einer komprimierten zeigt sie neben ihrem Original</translation>
-    </message>
-    <message>
         <source>Add your file here</source>
         <translation>Dateien hier hinzufügen</translation>
     </message>
@@ -1506,6 +1498,17 @@ oder behalten Sie den Standard</translation>
     <message>
         <source>Drag left or right; keys 1, 2 and 3 put it at the left edge, the middle or the right edge.</source>
         <translation>Nach links oder rechts ziehen; die Tasten 1, 2 und 3 setzen sie an den linken Rand, in die Mitte oder an den rechten Rand.</translation>
+    </message>
+</context>
+<context>
+    <name>TaskList</name>
+    <message>
+        <source>Tasks</source>
+        <translation>Aufgaben</translation>
+    </message>
+    <message>
+        <source>Up and Down move between the files; Enter on a compressed one shows it beside its original</source>
+        <translation>Pfeiltasten nach oben und unten wechseln zwischen den Dateien; die Eingabetaste auf einer komprimierten zeigt sie neben ihrem Original</translation>
     </message>
 </context>
 <context>

@@ -931,14 +931,6 @@ diga el ajuste guardado.</translation>
         <translation>Selección de carpeta cancelada</translation>
     </message>
     <message>
-        <source>Tasks</source>
-        <translation>Tareas</translation>
-    </message>
-    <message>
-        <source>Up and Down move between the files; Enter on a compressed one shows it beside its original</source>
-        <translation>Arriba y Abajo pasan de un archivo a otro; Intro en uno comprimido lo muestra junto a su original</translation>
-    </message>
-    <message>
         <source>Add your file here</source>
         <translation>Añada aquí sus archivos</translation>
     </message>
@@ -1506,6 +1498,17 @@ o use la predeterminada</translation>
     <message>
         <source>Drag left or right; keys 1, 2 and 3 put it at the left edge, the middle or the right edge.</source>
         <translation>Arrastre a izquierda o derecha; las teclas 1, 2 y 3 la llevan al borde izquierdo, al centro o al borde derecho.</translation>
+    </message>
+</context>
+<context>
+    <name>TaskList</name>
+    <message>
+        <source>Tasks</source>
+        <translation>Tareas</translation>
+    </message>
+    <message>
+        <source>Up and Down move between the files; Enter on a compressed one shows it beside its original</source>
+        <translation>Arriba y Abajo pasan de un archivo a otro; Intro en uno comprimido lo muestra junto a su original</translation>
     </message>
 </context>
 <context>

@@ -932,14 +932,6 @@ le paramètre enregistré l’indique.</translation>
         <translation>Choix du dossier annulé</translation>
     </message>
     <message>
-        <source>Tasks</source>
-        <translation>Tâches</translation>
-    </message>
-    <message>
-        <source>Up and Down move between the files; Enter on a compressed one shows it beside its original</source>
-        <translation>Haut et Bas passent d’un fichier à l’autre ; Entrée sur un fichier compressé l’affiche à côté de son original</translation>
-    </message>
-    <message>
         <source>Add your file here</source>
         <translation>Ajoutez vos fichiers ici</translation>
     </message>
@@ -1507,6 +1499,17 @@ ou garder celui par défaut</translation>
     <message>
         <source>Drag left or right; keys 1, 2 and 3 put it at the left edge, the middle or the right edge.</source>
         <translation>Faites glisser à gauche ou à droite ; les touches 1, 2 et 3 la placent au bord gauche, au milieu ou au bord droit.</translation>
+    </message>
+</context>
+<context>
+    <name>TaskList</name>
+    <message>
+        <source>Tasks</source>
+        <translation>Tâches</translation>
+    </message>
+    <message>
+        <source>Up and Down move between the files; Enter on a compressed one shows it beside its original</source>
+        <translation>Haut et Bas passent d’un fichier à l’autre ; Entrée sur un fichier compressé l’affiche à côté de son original</translation>
     </message>
 </context>
 <context>

@@ -931,14 +931,6 @@ onde a configuração salva indicar.</translation>
         <translation>Seleção de pasta cancelada</translation>
     </message>
     <message>
-        <source>Tasks</source>
-        <translation>Tarefas</translation>
-    </message>
-    <message>
-        <source>Up and Down move between the files; Enter on a compressed one shows it beside its original</source>
-        <translation>Para cima e Para baixo passam de um arquivo a outro; Enter em um comprimido o mostra ao lado do original</translation>
-    </message>
-    <message>
         <source>Add your file here</source>
         <translation>Adicione seus arquivos aqui</translation>
     </message>
@@ -1506,6 +1498,17 @@ ou use a padrão</translation>
     <message>
         <source>Drag left or right; keys 1, 2 and 3 put it at the left edge, the middle or the right edge.</source>
         <translation>Arraste para a esquerda ou a direita; as teclas 1, 2 e 3 a levam à borda esquerda, ao meio ou à borda direita.</translation>
+    </message>
+</context>
+<context>
+    <name>TaskList</name>
+    <message>
+        <source>Tasks</source>
+        <translation>Tarefas</translation>
+    </message>
+    <message>
+        <source>Up and Down move between the files; Enter on a compressed one shows it beside its original</source>
+        <translation>Para cima e Para baixo passam de um arquivo a outro; Enter em um comprimido o mostra ao lado do original</translation>
     </message>
 </context>
 <context>

@@ -905,14 +905,6 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <translation>已取消选择文件夹</translation>
     </message>
     <message>
-        <source>Tasks</source>
-        <translation>任务</translation>
-    </message>
-    <message>
-        <source>Up and Down move between the files; Enter on a compressed one shows it beside its original</source>
-        <translation>上下方向键在文件间移动；在已压缩的文件上按 Enter 可与原图并排显示</translation>
-    </message>
-    <message>
         <source>Add your file here</source>
         <translation>在此添加文件</translation>
     </message>
@@ -1472,6 +1464,17 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
     <message>
         <source>Drag left or right; keys 1, 2 and 3 put it at the left edge, the middle or the right edge.</source>
         <translation>向左或向右拖动；按 1、2、3 可将其移到左边缘、中间或右边缘。</translation>
+    </message>
+</context>
+<context>
+    <name>TaskList</name>
+    <message>
+        <source>Tasks</source>
+        <translation>任务</translation>
+    </message>
+    <message>
+        <source>Up and Down move between the files; Enter on a compressed one shows it beside its original</source>
+        <translation>上下方向键在文件间移动；在已压缩的文件上按 Enter 可与原图并排显示</translation>
     </message>
 </context>
 <context>

@@ -182,6 +182,9 @@ int main(int argc, char *argv[])
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Translations::install();
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    // Text drawn by the platform's rasterizer at its size, hinted as the rest of the desktop is;
+    // it also costs the first frame far less than a distance field made for every glyph.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Shrinks PNG, JPEG and WebP files through the TinyPNG web API."));

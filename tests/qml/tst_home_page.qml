@@ -5,10 +5,12 @@ import QtTest
 import Quillby
 
 // The home screen: its start state, the add-files flow's checks and filter, and the open-folder flow.
-Item {
+// On the window's ground, as the window shows it.
+Rectangle {
     id: root
     width: 900
     height: 600
+    color: Theme.background
 
     property Item page: null
 
@@ -66,8 +68,9 @@ Item {
             compare(child("summary").text, "0 task(s) saved 0.00KB")
             verify(child("emptyState").visible)
             compare(child("emptyState").text, "Add your file here")
-            verify(!child("taskList").visible)
-            // The sheet and the compare view are made when first asked for, not for the first frame.
+            // The rows, the sheet and the compare view are made when first needed, not for the first frame.
+            compare(child("taskList"), null)
+            compare(child("taskListLoader").status, Loader.Null)
             compare(child("settingSheetLoader").status, Loader.Null)
             compare(child("compareViewLoader").status, Loader.Null)
             compare(child("addFilesButton").ToolTip.text, "Add Files (Ctrl+O)")

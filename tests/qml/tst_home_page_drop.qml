@@ -137,30 +137,33 @@ Item {
         // A drag that carries files shows the highlight until it leaves or drops; one that
         // carries only text is refused and shows nothing.
         function test_dropHighlight() {
-            const highlight = findChild(page, "dropHighlight")
+            // Made for a drag, not for the first frame.
+            const loader = findChild(page, "dropHighlightLoader")
+            const highlight = () => loader.item
             const tree = testDesktop.makeTree(["a.png"])
-            verify(!highlight.visible)
+            compare(highlight(), null)
 
             verify(testDesktop.enter(page, 100, 100, [tree + "/a.png"]))
-            verify(highlight.visible)
-            const texts = Array.from(highlight.children[0].children).map(c => c.text)
+            verify(highlight() && highlight().visible)
+            compare(highlight().objectName, "dropHighlight")
+            const texts = Array.from(highlight().children[0].children).map(c => c.text)
             verify(texts.includes("Drop images or folders"), texts)
-            compare(highlight.mapToItem(page, 0, 0).x, 10)
-            compare(highlight.width, page.width - 20)
+            compare(highlight().mapToItem(page, 0, 0).x, 10)
+            compare(highlight().width, page.width - 20)
             verify(testDesktop.move(page, 600, 500))
-            verify(highlight.visible)
+            verify(highlight() && highlight().visible)
             testDesktop.leave(page)
-            verify(!highlight.visible)
+            compare(highlight(), null)
             compare(page.controller.taskCount, 0)
 
             verify(!testDesktop.enter(page, 100, 100, [], "just some text"))
-            verify(!highlight.visible)
+            compare(highlight(), null)
             testDesktop.drop(page, 100, 100)
             testDesktop.leave(page)
 
             verify(testDesktop.enter(page, 100, 100, [tree + "/a.png"]))
             verify(testDesktop.drop(page, 100, 100))
-            verify(!highlight.visible)
+            compare(highlight(), null)
             tryCompare(page.controller, "taskCount", 1, 5000)
         }
 

@@ -72,7 +72,10 @@ Item {
             // A plural form: none is "0 Aufgaben", never "0 Aufgabe(n)".
             compare(child("summary").text, "0 Aufgaben, 0.00 KB gespart")
             compare(child("addFolderButton").toolTip, "Ordner hinzufügen")
+            // The drop hint, made while files are dragged over the window.
+            verify(testDesktop.enter(page, 100, 100, [testDesktop.makeTree(["a.png"]) + "/a.png"]))
             const texts = textsUnder(child("dropArea").parent)
+            testDesktop.leave(page)
             verify(texts.indexOf("Bilder oder Ordner hier ablegen") >= 0, JSON.stringify(texts))
         }
 
@@ -123,8 +126,8 @@ Item {
                     verify(!overlap(control, other.rect), other.name + " under a batch control: "
                            + JSON.stringify(control) + " " + JSON.stringify(other.rect))
             }
-            // The list ends where the bar begins.
-            const list = rect(child("taskList"))
+            // The list (which fills its place once the first task makes it) ends where the bar begins.
+            const list = rect(child("taskListLoader"))
             verify(list.y + list.height <= rect(child("summary")).y, "the task list runs under the bar")
         }
 

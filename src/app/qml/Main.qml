@@ -19,6 +19,8 @@ ApplicationWindow {
     // Room for the settings sheet and some of the dimmed window above it.
     minimumHeight: 420
     visible: true
+    // The page's ground is the window's own: cleared, not painted over again by a rectangle.
+    color: Theme.background
     Material.theme: Theme.dark ? Material.Dark : Material.Light
 
     // Ending while a batch runs: it stops the way Stop does (transfers aborted, unfinished

@@ -5,16 +5,14 @@ import QtQuick.Controls.Material
 import Quillby
 
 // The home screen: the task list (or the empty state), the summary line, the four buttons and
-// the drop target that covers it all.
-Rectangle {
+// the drop target that covers it all. It lies on the window's ground (Theme.background).
+Item {
     id: page
 
     property list<url> initialFiles
     readonly property alias controller: controller
     // False: the window calls start() once its first frame is shown.
     property bool startWhenCompleted: true
-
-    color: Theme.background
 
     TinyImageInfoController {
         id: controller
@@ -139,6 +137,21 @@ Rectangle {
         }
     }
 
+    Connections {
+        target: controller
+        function onTaskCountChanged() {
+            if (controller.taskCount > 0 && taskListLoader.status === Loader.Null)
+                taskListLoader.setSource("TaskList.qml", {controller: controller})
+        }
+    }
+
+    Connections {
+        target: taskListLoader.item
+        function onCompareRequested(originalPath, outputPath) {
+            page._showCompareView(originalPath, outputPath)
+        }
+    }
+
     // Automatic moved the rest of the batch to this computer: said once.
     Connections {
         target: controller
@@ -219,38 +232,13 @@ Rectangle {
         anchors.topMargin: 15
         anchors.bottomMargin: bottomBar.height
 
-        ListView {
-            id: taskListView
-            objectName: "taskList"
+        // The rows, made with the first task and kept (TaskList.qml): a start with no task
+        // compiles no row for its first frame.
+        Loader {
+            id: taskListLoader
+            objectName: "taskListLoader"
 
             anchors.fill: parent
-            visible: count > 0
-            model: controller.taskList
-            spacing: 15
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
-            // Tab reaches the current row (the row itself is in the Tab chain, not the list, so
-            // Shift+Tab from a row's button leaves the list instead of coming back to the
-            // button); the arrows move between rows and Enter opens one.
-            Accessible.role: Accessible.List
-            Accessible.name: qsTr("Tasks")
-            Accessible.description: qsTr("Up and Down move between the files; Enter on a compressed one shows it "
-                                         + "beside its original")
-            // The row the arrows moved to comes whole into sight.
-            onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
-
-            delegate: ImageTaskCell {
-                width: ListView.view.width
-                viewModel: model
-                onRetryRequested: controller.retryTask(index)
-                onCompressAgainRequested: controller.compressAgain(index)
-                onActivated: {
-                    ListView.view.currentIndex = index
-                    if (canCompare)
-                        page._showCompareView(model.filePath, model.outputPath)
-                }
-            }
         }
 
         Button {
@@ -258,7 +246,7 @@ Rectangle {
             objectName: "emptyState"
 
             anchors.centerIn: parent
-            visible: taskListView.count === 0
+            visible: !(taskListLoader.item?.count > 0)
             flat: true
             text: qsTr("Add your file here")
             font.pixelSize: 20
@@ -453,36 +441,39 @@ Rectangle {
         }
     }
 
-    Rectangle {
-        id: dropHighlight
-        objectName: "dropHighlight"
+    // Made while a drag with files is over the window, so the first frame has none of it.
+    Loader {
+        objectName: "dropHighlightLoader"
 
         anchors.fill: parent
         anchors.margins: 10
-        visible: dropArea.containsDrag
-        radius: 12
-        // A lighter blue-grey that covers the page: its texts would show through the hint.
-        color: Theme.dropHighlight
-        border.color: Theme.dropBorder
-        border.width: 3
+        active: dropArea.containsDrag
+        sourceComponent: Rectangle {
+            objectName: "dropHighlight"
+            radius: 12
+            // A lighter blue-grey that covers the page: its texts would show through the hint.
+            color: Theme.dropHighlight
+            border.color: Theme.dropBorder
+            border.width: 3
 
-        Column {
-            anchors.centerIn: parent
-            spacing: 8
+            Column {
+                anchors.centerIn: parent
+                spacing: 8
 
-            Label {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: qsTr("Drop images or folders")
-                color: Theme.text
-                font.pixelSize: 26
-                font.weight: Font.DemiBold
-            }
-            Label {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: qsTr("Folders are searched for PNG, JPEG and WebP images")
-                color: Theme.text
-                opacity: 0.85
-                font.pixelSize: 15
+                Label {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("Drop images or folders")
+                    color: Theme.text
+                    font.pixelSize: 26
+                    font.weight: Font.DemiBold
+                }
+                Label {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("Folders are searched for PNG, JPEG and WebP images")
+                    color: Theme.text
+                    opacity: 0.85
+                    font.pixelSize: 15
+                }
             }
         }
     }

@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import Quillby
+
+// The home screen's rows, one ImageTaskCell per task. The page makes it with its first task,
+// so a start with none compiles no row.
+ListView {
+    id: list
+    objectName: "taskList"
+
+    // Whose tasks are shown, and who is asked to run one again.
+    required property TinyImageInfoController controller
+
+    // A finished row was opened: its output beside its original.
+    signal compareRequested(string originalPath, string outputPath)
+
+    visible: count > 0
+    model: controller.taskList
+    spacing: 15
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {}
+    // Tab reaches the current row (the row itself is in the Tab chain, not the list, so
+    // Shift+Tab from a row's button leaves the list instead of coming back to the
+    // button); the arrows move between rows and Enter opens one.
+    Accessible.role: Accessible.List
+    Accessible.name: qsTr("Tasks")
+    Accessible.description: qsTr("Up and Down move between the files; Enter on a compressed one shows it "
+                                 + "beside its original")
+    // The row the arrows moved to comes whole into sight.
+    onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
+
+    delegate: ImageTaskCell {
+        width: ListView.view.width
+        viewModel: model
+        onRetryRequested: list.controller.retryTask(index)
+        onCompressAgainRequested: list.controller.compressAgain(index)
+        onActivated: {
+            ListView.view.currentIndex = index
+            if (canCompare)
+                list.compareRequested(model.filePath, model.outputPath)
+        }
+    }
+}
