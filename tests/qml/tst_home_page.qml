@@ -136,13 +136,15 @@ Rectangle {
             Settings.apiKey = "controls key"
             Settings.savePath = testTempDir + "/controls-out"
             const tree = testDesktop.makeTree(["a.png"])
-            const stop = child("stopButton")
-            const retry = child("retryFailedButton")
-            const clear = child("clearFinishedButton")
-            verify(!stop.visible && !retry.visible && !clear.visible)
+            // None can do anything before the first task: they are made with it.
+            for (const name of ["stopButton", "retryFailedButton", "clearFinishedButton"])
+                compare(child(name), null, name)
 
             page.controller.addInputs(["file://" + tree + "/a.png", "file://" + tree + "/gone.png"])
             tryCompare(page.controller, "taskCount", 2, 10000)
+            const stop = child("stopButton")
+            const retry = child("retryFailedButton")
+            const clear = child("clearFinishedButton")
             tryCompare(page.controller, "runningTasks", 0, 20000)
             compare(page.controller.failedTasks, 1)
             verify(!stop.visible)

@@ -108,7 +108,9 @@ Item {
             page.width = 1024
             page.height = 640
             testLanguage.use(data.locale)
-            // Shown as they are while files run and some have failed.
+            // The controls come with the first task; then shown as they are while files run and
+            // some have failed.
+            page.controller.addPickedFiles(["file:///nowhere/a.png"])
             for (const name of ["stopButton", "retryFailedButton", "clearFinishedButton"])
                 child(name).visible = true
             child("costLine").text = "1,234 images × 2 compressions = 2,468; 480 used this month"
@@ -126,8 +128,8 @@ Item {
                     verify(!overlap(control, other.rect), other.name + " under a batch control: "
                            + JSON.stringify(control) + " " + JSON.stringify(other.rect))
             }
-            // The list (which fills its place once the first task makes it) ends where the bar begins.
-            const list = rect(child("taskListLoader"))
+            // The list ends where the bar begins.
+            const list = rect(child("taskList"))
             verify(list.y + list.height <= rect(child("summary")).y, "the task list runs under the bar")
         }
 

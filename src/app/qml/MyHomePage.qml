@@ -117,6 +117,13 @@ Item {
         dialog.open()
     }
 
+    // What each batch control can do now; the controls and their shortcuts follow these.
+    readonly property bool _canStop: controller.runningTasks > 0
+    readonly property bool _canRetry: controller.failedTasks > 0
+    readonly property bool _canClear: controller.taskCount > controller.runningTasks
+    // Set by the first task: the rows and the batch controls are made then, and kept.
+    property bool _hadTasks: false
+
     // What was asked for when the sheet opened for a missing key.
     property var _waitingForKey: null
 
@@ -140,8 +147,10 @@ Item {
     Connections {
         target: controller
         function onTaskCountChanged() {
-            if (controller.taskCount > 0 && taskListLoader.status === Loader.Null)
-                taskListLoader.setSource("TaskList.qml", {controller: controller})
+            if (controller.taskCount === 0 || page._hadTasks)
+                return
+            page._hadTasks = true
+            taskListLoader.setSource("TaskList.qml", {controller: controller})
         }
     }
 
@@ -216,12 +225,12 @@ Item {
     }
     Shortcut {
         sequences: [AppShortcuts.stop, AppShortcuts.stopKey]
-        enabled: stopButton.visible
+        enabled: page._canStop
         onActivated: controller.stop()
     }
     Shortcut {
         sequence: AppShortcuts.clearFinished
-        enabled: clearFinishedButton.visible
+        enabled: page._canClear
         onActivated: controller.clearFinished()
     }
 
@@ -311,59 +320,62 @@ Item {
             }
         }
 
-        // Batch controls: only the ones that can do something are shown.
-        Row {
+        // Batch controls: only the ones that can do something are shown. None can before the
+        // first task, so they are made with it (and kept), not for the first frame.
+        Loader {
             id: batchControls
             // Under the summary, the first button's text lines up with it.
             x: bottomBar.controlsBeside ? summaryColumn.x + summaryColumn.width + 15 : summaryColumn.x - 8
             y: bottomBar.controlsBeside ? (80 - height) / 2 : summaryColumn.y + summaryColumn.height + 4
-            spacing: 0
+            active: page._hadTasks
 
-            Button {
-                id: stopButton
-                objectName: "stopButton"
-                visible: controller.runningTasks > 0
-                flat: true
-                text: qsTr("Stop")
-                Material.foreground: Theme.text
-                onClicked: controller.stop()
-                ToolTip.visible: hovered || visualFocus
-                ToolTip.delay: 500
-                ToolTip.text: AppShortcuts.withKey(text, AppShortcuts.stop)
-                Accessible.name: text
-                Accessible.description: qsTr("Stops the files still running; finished outputs are kept. Shortcut %1")
-                                        .arg(AppShortcuts.stop)
+            sourceComponent: Row {
+                spacing: 0
 
-                FocusRing {}
-            }
-            Button {
-                objectName: "retryFailedButton"
-                visible: controller.failedTasks > 0
-                flat: true
-                text: qsTr("Retry failed")
-                Material.foreground: Theme.text
-                onClicked: controller.retryFailed()
-                Accessible.name: text
-                Accessible.description: qsTr("Runs the failed and stopped files again")
+                Button {
+                    objectName: "stopButton"
+                    visible: page._canStop
+                    flat: true
+                    text: qsTr("Stop")
+                    Material.foreground: Theme.text
+                    onClicked: controller.stop()
+                    ToolTip.visible: hovered || visualFocus
+                    ToolTip.delay: 500
+                    ToolTip.text: AppShortcuts.withKey(text, AppShortcuts.stop)
+                    Accessible.name: text
+                    Accessible.description: qsTr("Stops the files still running; finished outputs are kept. Shortcut %1")
+                                            .arg(AppShortcuts.stop)
 
-                FocusRing {}
-            }
-            Button {
-                id: clearFinishedButton
-                objectName: "clearFinishedButton"
-                visible: controller.taskCount > controller.runningTasks
-                flat: true
-                text: qsTr("Clear finished")
-                Material.foreground: Theme.text
-                onClicked: controller.clearFinished()
-                ToolTip.visible: hovered || visualFocus
-                ToolTip.delay: 500
-                ToolTip.text: AppShortcuts.withKey(text, AppShortcuts.clearFinished)
-                Accessible.name: text
-                Accessible.description: qsTr("Removes the rows of files that have ended. Shortcut %1")
-                                        .arg(AppShortcuts.clearFinished)
+                    FocusRing {}
+                }
+                Button {
+                    objectName: "retryFailedButton"
+                    visible: page._canRetry
+                    flat: true
+                    text: qsTr("Retry failed")
+                    Material.foreground: Theme.text
+                    onClicked: controller.retryFailed()
+                    Accessible.name: text
+                    Accessible.description: qsTr("Runs the failed and stopped files again")
 
-                FocusRing {}
+                    FocusRing {}
+                }
+                Button {
+                    objectName: "clearFinishedButton"
+                    visible: page._canClear
+                    flat: true
+                    text: qsTr("Clear finished")
+                    Material.foreground: Theme.text
+                    onClicked: controller.clearFinished()
+                    ToolTip.visible: hovered || visualFocus
+                    ToolTip.delay: 500
+                    ToolTip.text: AppShortcuts.withKey(text, AppShortcuts.clearFinished)
+                    Accessible.name: text
+                    Accessible.description: qsTr("Removes the rows of files that have ended. Shortcut %1")
+                                            .arg(AppShortcuts.clearFinished)
+
+                    FocusRing {}
+                }
             }
         }
 
