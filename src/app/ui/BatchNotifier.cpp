@@ -57,8 +57,15 @@ BatchNotifier::BatchNotifier(const QDBusConnection &bus, QObject *parent)
     : QObject(parent)
     , m_bus(bus)
 {
-    if (!m_bus.isConnected())
+}
+
+void BatchNotifier::listenForAnswers()
+{
+    // Each subscription waits for the bus; none is needed before the first notification,
+    // and the window's start does not pay for them.
+    if (m_listening)
         return;
+    m_listening = true;
     // From any sender: naming the service here would make Qt ask the bus for its owner and
     // wait for the answer. Signals are matched to the sender that answered Notify instead.
     m_bus.connect(QString(), objectPath, interfaceName, QStringLiteral("ActionInvoked"), this,
@@ -89,6 +96,8 @@ QCoro::Task<uint> BatchNotifier::batchFinished(BatchSummary summary, QString out
     if (!available || !self)
         co_return 0u;
 
+    // Subscribed before the notification exists, so no click on it is missed.
+    self->listenForAnswers();
     QDBusMessage message = QDBusMessage::createMethodCall(service, objectPath, interfaceName, QStringLiteral("Notify"));
     const QVariantMap hints{
         {QStringLiteral("desktop-entry"), appId},

@@ -36,6 +36,8 @@ private slots:
     void onNotificationClosed(uint id, uint reason, const QDBusMessage &message);
 
 private:
+    void listenForAnswers();
+
     struct Shown
     {
         QString folder;
@@ -43,5 +45,6 @@ private:
     };
 
     QDBusConnection m_bus;
+    bool m_listening = false;
     QHash<uint, Shown> m_shown;
 };
