@@ -2,10 +2,12 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Quillby
 
-// One of the home screen's round buttons, with its tooltip on hover or keyboard focus.
-RoundButton {
+// One of the home screen's round buttons, with its tooltip on hover or keyboard focus. It paints
+// its own face and glyph, so it takes nothing of the style's round button but its behaviour.
+T.RoundButton {
     id: button
 
     // Which of the home screen's glyphs it shows (GlyphIcon.Add, .FolderOpen, ...).

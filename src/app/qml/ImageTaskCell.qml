@@ -227,7 +227,7 @@ Item {
         }
     }
 
-    Button {
+    FlatButton {
         id: retryButton
         objectName: "retryButton"
         visible: cell._canRetry
@@ -235,7 +235,6 @@ Item {
         anchors.rightMargin: cell._margin
         anchors.verticalCenter: parent.verticalCenter
         text: qsTr("Retry")
-        flat: true
         focusPolicy: cell._buttonsOnTab || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
         Material.foreground: Theme.text
         onClicked: cell.retryRequested()
@@ -245,7 +244,7 @@ Item {
         FocusRing {}
     }
 
-    Button {
+    FlatButton {
         id: compressAgainButton
         objectName: "compressAgainButton"
         visible: cell._canCompressAgain
@@ -253,7 +252,6 @@ Item {
         anchors.rightMargin: cell._margin
         anchors.verticalCenter: parent.verticalCenter
         text: qsTr("Compress again")
-        flat: true
         focusPolicy: cell._buttonsOnTab || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
         Material.foreground: Theme.text
         onClicked: cell.compressAgainRequested()

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Material
 import Quillby
 
 // The settings sheet's plain underlined text button.
-Button {
-    flat: true
+FlatButton {
     font.underline: true
     font.capitalization: Font.MixedCase
     Material.foreground: Theme.linkText

@@ -250,13 +250,12 @@ Item {
             anchors.fill: parent
         }
 
-        Button {
+        FlatButton {
             id: emptyState
             objectName: "emptyState"
 
             anchors.centerIn: parent
             visible: !(taskListLoader.item?.count > 0)
-            flat: true
             text: qsTr("Add your file here")
             font.pixelSize: 20
             font.weight: Font.DemiBold
@@ -332,10 +331,9 @@ Item {
             sourceComponent: Row {
                 spacing: 0
 
-                Button {
+                FlatButton {
                     objectName: "stopButton"
                     visible: page._canStop
-                    flat: true
                     text: qsTr("Stop")
                     Material.foreground: Theme.text
                     onClicked: controller.stop()
@@ -348,10 +346,9 @@ Item {
 
                     FocusRing {}
                 }
-                Button {
+                FlatButton {
                     objectName: "retryFailedButton"
                     visible: page._canRetry
-                    flat: true
                     text: qsTr("Retry failed")
                     Material.foreground: Theme.text
                     onClicked: controller.retryFailed()
@@ -360,10 +357,9 @@ Item {
 
                     FocusRing {}
                 }
-                Button {
+                FlatButton {
                     objectName: "clearFinishedButton"
                     visible: page._canClear
-                    flat: true
                     text: qsTr("Clear finished")
                     Material.foreground: Theme.text
                     onClicked: controller.clearFinished()
@@ -388,12 +384,11 @@ Item {
 
             // Beside the add buttons: a folder whose new pictures keep coming. Shown while it
             // has room beside the summary and the batch controls (the sheet offers it too).
-            Button {
+            FlatButton {
                 objectName: "watchFolderButton"
                 anchors.verticalCenter: parent.verticalCenter
                 visible: bottomBar.roundButtonsLeft - 15 - implicitWidth
                          > Math.max(summaryColumn.x + summaryColumn.width, batchControls.x + batchControls.width) + 10
-                flat: true
                 text: qsTr("Watch a folder…")
                 font.capitalization: Font.MixedCase
                 Material.foreground: Theme.text
