@@ -143,7 +143,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Description)" ] || fail "no Description"
 depends="$(field Depends)"
 # Shared libraries (found by dpkg-shlibdeps) and what is loaded at run time, which it cannot see.
-for pkg in libavif15 libcurl4 libssl3 libqt6core6 libqt6gui6 libqt6network6 libqt6qml6 libqt6quick6 libqt6keychain1 \
+for pkg in libavif15 libcurl4 libssl3 libjpeg62-turbo libwebp7 libwebpmux3 libwebpdemux2 libdeflate0 libimagequant0 \
+           libqt6core6 libqt6gui6 libqt6network6 libqt6qml6 libqt6quick6 libqt6keychain1 \
            ca-certificates qt6-qpa-plugins qt6-image-formats-plugins qml6-module-qtquick qml6-module-qtqml \
            qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts \
            qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel; do
