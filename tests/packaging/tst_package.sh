@@ -49,6 +49,10 @@ for exe in usr/bin/quillby $([ "$with_cli" = 1 ] && echo usr/bin/quillby-cli); d
   [ -f "$root/$exe" ] && [ -x "$root/$exe" ] && pass "$exe is executable" || fail "$exe missing or not executable"
   # No run path into the build tree: the program must stand on the system's libraries alone.
   if readelf -d "$root/$exe" 2>/dev/null | grep -qE 'R(UN)?PATH'; then fail "$exe carries an RPATH/RUNPATH"; fi
+  # What is loaded when first needed (SharedLibrary.h) must not be linked: it would load at start.
+  linked="$(readelf -d "$root/$exe" 2>/dev/null \
+    | grep -oE '\[lib(curl|crypto|ssl|avif|jpeg|webp|webpmux|webpdemux|deflate|imagequant)\.so[^]]*\]' || true)"
+  [ -z "$linked" ] || fail "$exe links what is loaded when first needed: $(echo $linked)"
 done
 
 entry="$root/usr/share/applications/$id.desktop"
