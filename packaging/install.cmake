@@ -109,7 +109,7 @@ set(quillby_runtime_packages
   qml6-module-qtquick qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel)
-# libcurl and libavif are loaded when first needed (CurlLibrary, AvifLibrary), so
+# libcurl, libcrypto, libavif and the codecs are loaded when first needed (SharedLibrary.h), so
 # dpkg-shlibdeps does not see them either: each package that owns a library built against.
 foreach(library IN LISTS QUILLBY_RUNTIME_LIBRARIES)
   get_filename_component(real "${library}" REALPATH)

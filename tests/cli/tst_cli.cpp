@@ -238,6 +238,22 @@ class TestCli : public QObject
 
     void runCli(const QStringList &arguments, CliRun &run) { runCli(arguments, run, environment()); }
 
+    // Copies real pictures (scripts/pictures) into in/; false when they are missing.
+    bool copyRealPictures(const QStringList &pictures)
+    {
+        QByteArray folder = qgetenv("QUILLBY_PICTURES");
+        if (folder.isEmpty())
+            folder = QDir::homePath().toLocal8Bit() + "/.cache/quillby/pictures";
+        for (const QString &picture : pictures) {
+            const QString from = QString::fromLocal8Bit(folder) + QLatin1Char('/') + picture;
+            if (!QFileInfo::exists(from))
+                return false;
+            if (!QFile::copy(from, path(QStringLiteral("in/") + QFileInfo(picture).fileName())))
+                QTest::qFail(qPrintable(QStringLiteral("cannot copy ") + from), __FILE__, __LINE__);
+        }
+        return true;
+    }
+
     int uploads() const
     {
         int count = 0;
@@ -565,18 +581,13 @@ private slots:
         QFETCH(int, uploads);
         QFETCH(QByteArray, note);
         QFETCH(bool, largeRefused);
-        QByteArray pictures = qgetenv("QUILLBY_PICTURES");
-        if (pictures.isEmpty())
-            pictures = QDir::homePath().toLocal8Bit() + "/.cache/quillby/pictures";
         const QString large = QStringLiteral("symbolic-d.webp"); // 4096 x 4096
         const QStringList real{QStringLiteral("skimage/chelsea.png"), QStringLiteral("skimage/rocket.jpg"),
                                QStringLiteral("backgrounds/") + large};
-        for (const QString &picture : real) {
-            const QString from = QString::fromLocal8Bit(pictures) + QLatin1Char('/') + picture;
-            if (!QFileInfo::exists(from))
-                QSKIP("the real pictures are missing: run scripts/pictures");
-            QVERIFY(QFile::copy(from, path(QStringLiteral("in/") + QFileInfo(picture).fileName())));
-        }
+        if (!copyRealPictures(real))
+            QSKIP("the real pictures are missing: run scripts/pictures");
+        if (QTest::currentTestFailed())
+            return;
         if (serviceStatus != 0) {
             m_service->setHandler([serviceStatus](const RecordedRequest &) {
                 return ScriptedResponse::json(serviceStatus, R"({"error":"TooManyRequests","message":"Used up."})");
@@ -615,6 +626,66 @@ private slots:
         if (largeRefused) {
             QVERIFY2(run.err.contains(large.toUtf8() + ": failed on this computer: "), qPrintable(run.summary()));
             QVERIFY2(!run.err.contains("upload failed"), qPrintable(run.summary()));
+        }
+    }
+
+    // The libraries loaded when first needed: one that cannot be loaded (an empty file of its
+    // name comes first in the search path) fails the pictures that need it with the loader's
+    // reason, and only those; the program still starts, as none of them is linked. Without
+    // libcrypto the hashes are Qt's, the same digests: a second run finds every output.
+    void withoutALibrary_data()
+    {
+        QTest::addColumn<QString>("soname");
+        QTest::addColumn<QString>("failing"); // the picture that fails; empty: none
+        QTest::addColumn<QString>("detail");  // what its reason starts with
+
+        QTest::newRow("libcrypto") << QStringLiteral(QUILLBY_CRYPTO_SONAME) << QString() << QString();
+        QTest::newRow("libjpeg") << QStringLiteral(QUILLBY_JPEG_SONAME) << "rocket.jpg" << "libjpeg could not be loaded: ";
+        QTest::newRow("libwebp") << QStringLiteral(QUILLBY_WEBP_SONAME) << "vnc-d.webp" << "libwebp could not be loaded: ";
+        QTest::newRow("libwebpdemux") << QStringLiteral(QUILLBY_WEBPDEMUX_SONAME) << "vnc-d.webp"
+                                      << "libwebpdemux could not be loaded: ";
+        QTest::newRow("libimagequant") << QStringLiteral(QUILLBY_IMAGEQUANT_SONAME) << "chelsea.png"
+                                       << "libimagequant could not be loaded: ";
+        QTest::newRow("libdeflate") << QStringLiteral(QUILLBY_DEFLATE_SONAME) << "chelsea.png"
+                                    << "libdeflate could not be loaded: ";
+    }
+
+    void withoutALibrary()
+    {
+        QFETCH(QString, soname);
+        QFETCH(QString, failing);
+        QFETCH(QString, detail);
+        const QStringList real{QStringLiteral("skimage/chelsea.png"), QStringLiteral("skimage/rocket.jpg"),
+                               QStringLiteral("backgrounds/vnc-d.webp")};
+        if (!copyRealPictures(real))
+            QSKIP("the real pictures are missing: run scripts/pictures");
+        if (QTest::currentTestFailed())
+            return;
+        const QString decoy = path(QStringLiteral("decoys/") + soname);
+        writeFile(decoy, QByteArray());
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("LD_LIBRARY_PATH"), path(QStringLiteral("decoys")));
+
+        for (const bool again : {false, true}) {
+            CliRun run;
+            runCli(QStringList{"--json", "--engine", "local", "-o", "out", inDir()}, run, env);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(run.exitCode == (failing.isEmpty() ? 0 : 1), qPrintable(run.summary()));
+            QCOMPARE(run.lines.size(), size_t(real.size()));
+            for (const json &line : run.lines) {
+                const QString file = QFileInfo(QString::fromStdString(line.at("file").get<std::string>())).fileName();
+                const QString status = QString::fromStdString(line.at("status").get<std::string>());
+                if (file != failing) {
+                    QVERIFY2(status == (again ? "skipped" : "success"), line.dump().c_str());
+                    continue;
+                }
+                QVERIFY2(status == "uploadFail", line.dump().c_str());
+                const QString reason = QString::fromStdString(line.at("reason").get<std::string>());
+                QVERIFY2(reason.startsWith(detail) && reason.contains(decoy), qPrintable(reason));
+            }
+            if (!failing.isEmpty())
+                break;
         }
     }
 

@@ -3,10 +3,15 @@
 
 #include <QByteArray>
 
+#include <memory>
+
 struct evp_md_ctx_st;
+class CryptoLibrary;
+class QCryptographicHash;
 
 // SHA-256 through OpenSSL, which uses the processor's SHA instructions where there are any:
-// several times QCryptographicHash's speed, and it runs in line with transfers.
+// several times QCryptographicHash's speed, and it runs in line with transfers. When libcrypto
+// cannot be loaded, Qt's own hash makes the same digest.
 class Sha256
 {
 public:
@@ -22,5 +27,7 @@ public:
     QByteArray result();
 
 private:
-    evp_md_ctx_st *m_context;
+    const CryptoLibrary *m_crypto;
+    evp_md_ctx_st *m_context = nullptr;
+    std::unique_ptr<QCryptographicHash> m_qt; // without libcrypto only
 };

@@ -2,6 +2,7 @@
 #include "AvifEncoder.h"
 
 #include "AvifLibrary.h"
+#include "CodecLibrary.h"
 #include "ForkedWork.h"
 #include "OutputMetadata.h"
 
@@ -60,11 +61,9 @@ QByteArray encodeHere(const AvifLibrary &avif, const Raster &raster, const QByte
 QByteArray AvifEncoder::encode(const Raster &raster, const QByteArray &exif, const QByteArray &icc)
 {
     // Loaded here, before the child starts: the child must not load libraries.
-    const AvifLibrary *avif = AvifLibrary::get();
-    if (!avif)
-        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libavif could not be loaded: %1").arg(AvifLibrary::loadError()));
+    const AvifLibrary &avif = codecLibrary<AvifLibrary>();
     // libavif's encoder has no progress report and no way to stop: one call for the whole
     // picture (a 16-megapixel one: five to six seconds here). It runs in a child process,
     // which Stop can end.
-    return ForkedWork::run([&] { return encodeHere(*avif, raster, exif, icc); });
+    return ForkedWork::run([&] { return encodeHere(avif, raster, exif, icc); });
 }

@@ -11,6 +11,7 @@
 class AvifLibrary
 {
 public:
+    static constexpr const char *name = "libavif";
     // The loaded library; null when it cannot be loaded (loadError() says why).
     static const AvifLibrary *get() { return loadOnce<AvifLibrary>().library; }
     static QString loadError() { return loadOnce<AvifLibrary>().error; }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ImageHeader.h"
 
+#include "CodecLibrary.h"
 #include "LocalFailure.h"
+#include "WebpLibrary.h"
 
 #include <QCoreApplication>
-
-#include <webp/decode.h>
 
 #include <cstring>
 
@@ -96,9 +96,10 @@ ImageHeader readJpeg(const QByteArray &bytes)
 
 ImageHeader readWebp(const QByteArray &bytes)
 {
+    const WebpLibrary &webp = codecLibrary<WebpLibrary>();
     WebPBitstreamFeatures features;
     const VP8StatusCode status =
-        WebPGetFeatures(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()), &features);
+        webp.getFeatures(reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()), &features);
     if (status == VP8_STATUS_NOT_ENOUGH_DATA)
         truncated(QT_TRANSLATE_NOOP("LocalCompressor", "the WebP ends inside its header"));
     if (status != VP8_STATUS_OK)

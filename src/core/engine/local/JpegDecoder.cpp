@@ -2,8 +2,10 @@
 #include "JpegDecoder.h"
 
 #include "CancelScope.h"
+#include "CodecLibrary.h"
 #include "ExifSubset.h"
 #include "JpegErrorManager.h"
+#include "JpegLibrary.h"
 #include "LocalFailure.h"
 
 #include <QCoreApplication>
@@ -14,12 +16,13 @@ namespace {
 
 struct Decompress
 {
+    const JpegLibrary &jpeg;
     jpeg_decompress_struct info {};
     bool created = false;
     ~Decompress()
     {
         if (created)
-            jpeg_destroy_decompress(&info);
+            jpeg.destroyDecompress(&info);
     }
 };
 
@@ -63,8 +66,9 @@ QByteArray JpegDecoder::exifOf(const QByteArray &bytes)
 
 Decoded JpegDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
 {
+    const JpegLibrary &jpeg = codecLibrary<JpegLibrary>();
     JpegErrorManager errors;
-    Decompress d;
+    Decompress d{jpeg};
     Decoded decoded;
     jpeg_progress_mgr progress{};
     progress.progress_monitor = stopOnCancel;
@@ -72,17 +76,17 @@ Decoded JpegDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
         CancelScope::check();
         throw LocalError(LocalFailure::Corrupt, QCoreApplication::translate("LocalCompressor", "the JPEG is damaged: %1").arg(QString::fromLatin1(errors.message)));
     }
-    d.info.err = errors.install();
-    jpeg_create_decompress(&d.info);
+    d.info.err = errors.install(jpeg);
+    jpeg.createDecompress(&d.info);
     d.created = true;
     d.info.progress = &progress;
     d.info.mem->max_memory_to_use = MaxJpegMemory;
-    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char *>(bytes.constData()), (unsigned long)bytes.size());
-    jpeg_save_markers(&d.info, JPEG_APP0 + 2, 0xFFFF); // the colour profile, in pieces
-    jpeg_read_header(&d.info, TRUE);
+    jpeg.memSrc(&d.info, reinterpret_cast<const unsigned char *>(bytes.constData()), (unsigned long)bytes.size());
+    jpeg.saveMarkers(&d.info, JPEG_APP0 + 2, 0xFFFF); // the colour profile, in pieces
+    jpeg.readHeader(&d.info, TRUE);
     JOCTET *icc = nullptr;
     unsigned int iccLength = 0;
-    if (jpeg_read_icc_profile(&d.info, &icc, &iccLength) && icc) {
+    if (jpeg.readIccProfile(&d.info, &icc, &iccLength) && icc) {
         decoded.icc = QByteArray(reinterpret_cast<const char *>(icc), qsizetype(iccLength));
         free(icc);
     }
@@ -93,14 +97,14 @@ Decoded JpegDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
     decoded.grey = d.info.jpeg_color_space == JCS_GRAYSCALE;
     d.info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     d.info.dct_method = JDCT_ISLOW;
-    jpeg_start_decompress(&d.info);
+    jpeg.startDecompress(&d.info);
     decoded.raster = Raster(header.width, header.height, 3);
     std::vector<unsigned char> cmykRow(cmyk ? std::size_t(header.width) * 4 : 0);
     const bool inverted = d.info.saw_Adobe_marker;
     while (d.info.output_scanline < d.info.output_height) {
         const int y = int(d.info.output_scanline);
         JSAMPROW row = cmyk ? cmykRow.data() : decoded.raster.row(y);
-        jpeg_read_scanlines(&d.info, &row, 1);
+        jpeg.readScanlines(&d.info, &row, 1);
         if (cmyk) {
             uchar *out = decoded.raster.row(y);
             for (int x = 0; x < header.width; ++x) {
@@ -119,7 +123,7 @@ Decoded JpegDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
     }
     if (errors.ranOut)
         throw LocalError(LocalFailure::Truncated, QCoreApplication::translate("LocalCompressor", "the JPEG ends before the picture does"));
-    jpeg_finish_decompress(&d.info);
+    jpeg.finishDecompress(&d.info);
     if (errors.ranOut)
         throw LocalError(LocalFailure::Truncated, QCoreApplication::translate("LocalCompressor", "the JPEG ends before the picture does"));
 
@@ -130,29 +134,30 @@ Decoded JpegDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
 
 Raster JpegDecoder::decodeLuma(const QByteArray &bytes)
 {
+    const JpegLibrary &jpeg = codecLibrary<JpegLibrary>();
     JpegErrorManager errors;
-    Decompress d;
+    Decompress d{jpeg};
     if (setjmp(errors.jump))
         throw LocalError(LocalFailure::Corrupt, QCoreApplication::translate("LocalCompressor", "the JPEG is damaged: %1").arg(QString::fromLatin1(errors.message)));
-    d.info.err = errors.install();
-    jpeg_create_decompress(&d.info);
+    d.info.err = errors.install(jpeg);
+    jpeg.createDecompress(&d.info);
     d.created = true;
     d.info.mem->max_memory_to_use = MaxJpegMemory;
-    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char *>(bytes.constData()), (unsigned long)bytes.size());
-    jpeg_read_header(&d.info, TRUE);
+    jpeg.memSrc(&d.info, reinterpret_cast<const unsigned char *>(bytes.constData()), (unsigned long)bytes.size());
+    jpeg.readHeader(&d.info, TRUE);
     if (d.info.jpeg_color_space != JCS_GRAYSCALE && d.info.jpeg_color_space != JCS_YCbCr)
         throw LocalError(LocalFailure::Unsupported, QStringLiteral("no luma in a JPEG of colour space %1").arg(int(d.info.jpeg_color_space)));
     // Y alone: no chroma upsampling, no colour conversion.
     d.info.out_color_space = JCS_GRAYSCALE;
     d.info.dct_method = JDCT_ISLOW;
-    jpeg_start_decompress(&d.info);
+    jpeg.startDecompress(&d.info);
     Raster luma(int(d.info.output_width), int(d.info.output_height), 1);
     while (d.info.output_scanline < d.info.output_height && !errors.ranOut) {
         JSAMPROW row = luma.row(int(d.info.output_scanline));
-        jpeg_read_scanlines(&d.info, &row, 1);
+        jpeg.readScanlines(&d.info, &row, 1);
     }
     if (errors.ranOut)
         throw LocalError(LocalFailure::Truncated, QCoreApplication::translate("LocalCompressor", "the JPEG ends before the picture does"));
-    jpeg_finish_decompress(&d.info);
+    jpeg.finishDecompress(&d.info);
     return luma;
 }

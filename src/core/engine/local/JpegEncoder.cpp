@@ -2,8 +2,10 @@
 #include "JpegEncoder.h"
 
 #include "CancelScope.h"
+#include "CodecLibrary.h"
 #include "JpegDestination.h"
 #include "JpegErrorManager.h"
+#include "JpegLibrary.h"
 #include "OutputMetadata.h"
 #include "LocalFailure.h"
 
@@ -14,12 +16,13 @@ namespace {
 
 struct Compress
 {
+    const JpegLibrary &jpeg;
     jpeg_compress_struct info {};
     bool created = false;
     ~Compress()
     {
         if (created)
-            jpeg_destroy_compress(&info);
+            jpeg.destroyCompress(&info);
     }
 };
 
@@ -30,16 +33,17 @@ namespace {
 QByteArray encodeJpeg(const Raster &raster, int quality, bool grey, const QByteArray &exif, const QByteArray &icc,
                       bool smallest)
 {
+    const JpegLibrary &jpeg = codecLibrary<JpegLibrary>();
     JpegErrorManager errors;
     JpegDestination destination;
-    Compress c;
+    Compress c{jpeg};
     std::vector<unsigned char> line(std::size_t(raster.width()) * 3);
     if (setjmp(errors.jump)) {
         CancelScope::check();
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libjpeg: %1").arg(QString::fromLatin1(errors.message)));
     }
-    c.info.err = errors.install();
-    jpeg_create_compress(&c.info);
+    c.info.err = errors.install(jpeg);
+    jpeg.createCompress(&c.info);
     // The optimized, progressive passes at the end take the longest: Stop jumps out of them.
     jpeg_progress_mgr progress{};
     progress.progress_monitor = [](j_common_ptr info) {
@@ -53,20 +57,20 @@ QByteArray encodeJpeg(const Raster &raster, int quality, bool grey, const QByteA
     c.info.image_height = JDIMENSION(raster.height());
     c.info.input_components = grey ? 1 : 3;
     c.info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&c.info);
-    jpeg_set_quality(&c.info, quality, TRUE);
+    jpeg.setDefaults(&c.info);
+    jpeg.setQuality(&c.info, quality, TRUE);
     c.info.dct_method = JDCT_ISLOW;
     if (smallest) {
         c.info.optimize_coding = TRUE;
-        jpeg_simple_progression(&c.info);
+        jpeg.simpleProgression(&c.info);
     }
-    jpeg_start_compress(&c.info, TRUE);
+    jpeg.startCompress(&c.info, TRUE);
     if (!exif.isEmpty() && exif.size() <= 65533 - 6) {
         const QByteArray app1 = QByteArray("Exif\0\0", 6) + exif;
-        jpeg_write_marker(&c.info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(app1.constData()), unsigned(app1.size()));
+        jpeg.writeMarker(&c.info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(app1.constData()), unsigned(app1.size()));
     }
     if (OutputMetadata::iccFits(icc, grey))
-        jpeg_write_icc_profile(&c.info, reinterpret_cast<const JOCTET *>(icc.constData()), unsigned(icc.size()));
+        jpeg.writeIccProfile(&c.info, reinterpret_cast<const JOCTET *>(icc.constData()), unsigned(icc.size()));
     const int channels = raster.channels();
     while (c.info.next_scanline < c.info.image_height) {
         const uint8_t *src = raster.row(int(c.info.next_scanline));
@@ -77,9 +81,9 @@ QByteArray encodeJpeg(const Raster &raster, int quality, bool grey, const QByteA
                 std::copy(src + x * channels, src + x * channels + 3, line.begin() + x * 3);
         }
         JSAMPROW row = line.data();
-        jpeg_write_scanlines(&c.info, &row, 1);
+        jpeg.writeScanlines(&c.info, &row, 1);
     }
-    jpeg_finish_compress(&c.info);
+    jpeg.finishCompress(&c.info);
     return destination.take();
 }
 

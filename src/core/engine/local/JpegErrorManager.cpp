@@ -27,9 +27,9 @@ void silent(j_common_ptr) {}
 
 } // namespace
 
-jpeg_error_mgr *JpegErrorManager::install()
+jpeg_error_mgr *JpegErrorManager::install(const JpegLibrary &jpeg)
 {
-    jpeg_std_error(&base);
+    jpeg.stdError(&base);
     base.error_exit = onError;
     base.emit_message = onMessage;
     base.output_message = silent;

@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <cstdio>
-#include <csetjmp>
+#include "JpegLibrary.h"
 
-#include <jpeglib.h>
+#include <csetjmp>
 
 // libjpeg's error handler that jumps back instead of exiting, and remembers a premature end
 // of the data (which libjpeg itself only warns about, filling the rest with grey).
@@ -16,5 +15,5 @@ struct JpegErrorManager
     char message[JMSG_LENGTH_MAX] = {};
 
     // Installs itself as the object's error manager.
-    jpeg_error_mgr *install();
+    jpeg_error_mgr *install(const JpegLibrary &jpeg);
 };

@@ -2,8 +2,10 @@
 #include "JpegTranscoder.h"
 
 #include "CancelScope.h"
+#include "CodecLibrary.h"
 #include "JpegDestination.h"
 #include "JpegErrorManager.h"
+#include "JpegLibrary.h"
 #include "LocalFailure.h"
 
 #include <QCoreApplication>
@@ -14,6 +16,7 @@ namespace {
 
 struct Transcode
 {
+    const JpegLibrary &jpeg;
     jpeg_decompress_struct in {};
     jpeg_compress_struct out {};
     bool inCreated = false;
@@ -21,9 +24,9 @@ struct Transcode
     ~Transcode()
     {
         if (outCreated)
-            jpeg_destroy_compress(&out);
+            jpeg.destroyCompress(&out);
         if (inCreated)
-            jpeg_destroy_decompress(&in);
+            jpeg.destroyDecompress(&in);
     }
 };
 
@@ -37,11 +40,12 @@ void stopOnCancel(j_common_ptr info)
 
 } // namespace
 
-QByteArray JpegTranscoder::transcode(const QByteArray &jpeg, const QByteArray &exif, const QByteArray &icc)
+QByteArray JpegTranscoder::transcode(const QByteArray &original, const QByteArray &exif, const QByteArray &icc)
 {
+    const JpegLibrary &jpeg = codecLibrary<JpegLibrary>();
     JpegErrorManager inErrors, outErrors;
     JpegDestination destination;
-    Transcode t;
+    Transcode t{jpeg};
     jpeg_progress_mgr progress{};
     progress.progress_monitor = stopOnCancel;
     if (setjmp(inErrors.jump)) {
@@ -52,34 +56,34 @@ QByteArray JpegTranscoder::transcode(const QByteArray &jpeg, const QByteArray &e
         CancelScope::check();
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libjpeg: %1").arg(QString::fromLatin1(outErrors.message)));
     }
-    t.in.err = inErrors.install();
-    jpeg_create_decompress(&t.in);
+    t.in.err = inErrors.install(jpeg);
+    jpeg.createDecompress(&t.in);
     t.inCreated = true;
     t.in.progress = &progress;
-    t.out.err = outErrors.install();
-    jpeg_create_compress(&t.out);
+    t.out.err = outErrors.install(jpeg);
+    jpeg.createCompress(&t.out);
     t.outCreated = true;
     t.out.progress = &progress;
 
-    jpeg_mem_src(&t.in, reinterpret_cast<const unsigned char *>(jpeg.constData()), (unsigned long)jpeg.size());
-    jpeg_read_header(&t.in, TRUE);
-    jvirt_barray_ptr *coefficients = jpeg_read_coefficients(&t.in);
+    jpeg.memSrc(&t.in, reinterpret_cast<const unsigned char *>(original.constData()), (unsigned long)original.size());
+    jpeg.readHeader(&t.in, TRUE);
+    jvirt_barray_ptr *coefficients = jpeg.readCoefficients(&t.in);
     if (inErrors.ranOut)
         throw LocalError(LocalFailure::Truncated,
                          QCoreApplication::translate("LocalCompressor", "the JPEG ends before the picture does"));
-    jpeg_copy_critical_parameters(&t.in, &t.out);
+    jpeg.copyCriticalParameters(&t.in, &t.out);
     t.out.optimize_coding = TRUE;
-    jpeg_simple_progression(&t.out);
+    jpeg.simpleProgression(&t.out);
     destination.install(&t.out);
-    jpeg_write_coefficients(&t.out, coefficients);
+    jpeg.writeCoefficients(&t.out, coefficients);
     if (!exif.isEmpty() && exif.size() <= 65533 - 6) {
         const QByteArray app1 = QByteArray("Exif\0\0", 6) + exif;
-        jpeg_write_marker(&t.out, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(app1.constData()), unsigned(app1.size()));
+        jpeg.writeMarker(&t.out, JPEG_APP0 + 1, reinterpret_cast<const JOCTET *>(app1.constData()), unsigned(app1.size()));
     }
     // The coefficients are the original's, in its own colour space: its profile fits as it is.
     if (icc.size() >= 132)
-        jpeg_write_icc_profile(&t.out, reinterpret_cast<const JOCTET *>(icc.constData()), unsigned(icc.size()));
-    jpeg_finish_compress(&t.out);
-    jpeg_finish_decompress(&t.in);
+        jpeg.writeIccProfile(&t.out, reinterpret_cast<const JOCTET *>(icc.constData()), unsigned(icc.size()));
+    jpeg.finishCompress(&t.out);
+    jpeg.finishDecompress(&t.in);
     return destination.take();
 }

@@ -8,5 +8,5 @@
 class JpegTranscoder
 {
 public:
-    static QByteArray transcode(const QByteArray &jpeg, const QByteArray &exif, const QByteArray &icc = {});
+    static QByteArray transcode(const QByteArray &original, const QByteArray &exif, const QByteArray &icc = {});
 };

@@ -13,7 +13,7 @@ enum class LocalFailure {
     TooLarge,     // more pixels than the limit allows
     Truncated,    // the data ends before the picture does
     Corrupt,      // the data is not a valid picture
-    EncodeFailed, // a codec refused to write the result
+    EncodeFailed, // a codec refused to write the result, or its library could not be loaded
     Cancelled,
 };
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PaletteQuantizer.h"
 
+#include "CodecLibrary.h"
+#include "ImageQuantLibrary.h"
 #include "LocalFailure.h"
-
-#include <libimagequant.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -68,10 +68,11 @@ private:
 
 struct LiqFree
 {
-    void operator()(liq_attr *p) const { liq_attr_destroy(p); }
-    void operator()(liq_image *p) const { liq_image_destroy(p); }
-    void operator()(liq_result *p) const { liq_result_destroy(p); }
-    void operator()(liq_histogram *p) const { liq_histogram_destroy(p); }
+    const ImageQuantLibrary *liq;
+    void operator()(liq_attr *p) const { liq->attrDestroy(p); }
+    void operator()(liq_image *p) const { liq->imageDestroy(p); }
+    void operator()(liq_result *p) const { liq->resultDestroy(p); }
+    void operator()(liq_histogram *p) const { liq->histogramDestroy(p); }
 };
 
 // libimagequant calls its progress callback only once the colours of the whole picture are
@@ -97,14 +98,15 @@ void rgbRow(liq_color out[], int y, int width, void *user)
 }
 
 // The rows from band.top, as a libimagequant image; rgbaRows holds every row's start.
-std::unique_ptr<liq_image, LiqFree> bandImage(liq_attr *attr, Band &band, int rows, std::vector<void *> &rgbaRows)
+std::unique_ptr<liq_image, LiqFree> bandImage(const ImageQuantLibrary &liq, liq_attr *attr, Band &band, int rows,
+                                              std::vector<void *> &rgbaRows)
 {
     liq_image *image = band.raster->hasAlpha()
-        ? liq_image_create_rgba_rows(attr, rgbaRows.data() + band.top, band.raster->width(), rows, 0)
-        : liq_image_create_custom(attr, rgbRow, &band, band.raster->width(), rows, 0);
+        ? liq.imageCreateRgbaRows(attr, rgbaRows.data() + band.top, band.raster->width(), rows, 0)
+        : liq.imageCreateCustom(attr, rgbRow, &band, band.raster->width(), rows, 0);
     if (!image)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant refused the picture"));
-    return std::unique_ptr<liq_image, LiqFree>(image);
+    return std::unique_ptr<liq_image, LiqFree>(image, LiqFree{&liq});
 }
 
 void pack(PngWriter::Image &out, std::vector<uint8_t> &&indices);
@@ -119,14 +121,16 @@ int keepGoing(float, void *user)
 std::optional<PngWriter::Image> PaletteQuantizer::quantize(const Raster &raster, Quality quality,
                                                            const std::atomic_bool &cancelled)
 {
+    const ImageQuantLibrary &liq = codecLibrary<ImageQuantLibrary>();
     // Declared first, so it ends after every library object below.
     const LiqArena arena;
-    std::unique_ptr<liq_attr, LiqFree> attr(liq_attr_create_with_allocator(LiqArena::allocate, LiqArena::release));
+    std::unique_ptr<liq_attr, LiqFree> attr(liq.attrCreateWithAllocator(LiqArena::allocate, LiqArena::release),
+                                            LiqFree{&liq});
     if (!attr)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant could not start"));
-    liq_set_quality(attr.get(), quality.minimum, quality.maximum);
-    liq_set_speed(attr.get(), 4);
-    liq_attr_set_progress_callback(attr.get(), keepGoing, const_cast<std::atomic_bool *>(&cancelled));
+    liq.setQuality(attr.get(), quality.minimum, quality.maximum);
+    liq.setSpeed(attr.get(), 4);
+    liq.attrSetProgressCallback(attr.get(), keepGoing, const_cast<std::atomic_bool *>(&cancelled));
 
     std::vector<void *> rgbaRows;
     if (raster.hasAlpha()) {
@@ -136,43 +140,43 @@ std::optional<PngWriter::Image> PaletteQuantizer::quantize(const Raster &raster,
     }
 
     Band whole{&raster, 0};
-    const auto image = bandImage(attr.get(), whole, raster.height(), rgbaRows);
+    const auto image = bandImage(liq, attr.get(), whole, raster.height(), rgbaRows);
     liq_result *rawResult = nullptr;
     liq_error status = LIQ_OK;
     if (std::int64_t(raster.width()) * raster.height() <= WholePixels) {
-        status = liq_image_quantize(image.get(), attr.get(), &rawResult);
+        status = liq.imageQuantize(image.get(), attr.get(), &rawResult);
     } else {
-        std::unique_ptr<liq_histogram, LiqFree> histogram(liq_histogram_create(attr.get()));
+        std::unique_ptr<liq_histogram, LiqFree> histogram(liq.histogramCreate(attr.get()), LiqFree{&liq});
         if (!histogram)
             throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant could not start"));
         for (int top = 0; top < raster.height() && status == LIQ_OK; top += BandRows) {
             if (cancelled)
                 throw LocalError(LocalFailure::Cancelled, QString());
             Band band{&raster, top};
-            const auto part = bandImage(attr.get(), band, std::min(BandRows, raster.height() - top), rgbaRows);
-            status = liq_histogram_add_image(histogram.get(), attr.get(), part.get());
+            const auto part = bandImage(liq, attr.get(), band, std::min(BandRows, raster.height() - top), rgbaRows);
+            status = liq.histogramAddImage(histogram.get(), attr.get(), part.get());
         }
         if (status == LIQ_OK)
-            status = liq_histogram_quantize(histogram.get(), attr.get(), &rawResult);
+            status = liq.histogramQuantize(histogram.get(), attr.get(), &rawResult);
     }
-    std::unique_ptr<liq_result, LiqFree> result(rawResult);
+    std::unique_ptr<liq_result, LiqFree> result(rawResult, LiqFree{&liq});
     if (cancelled || status == LIQ_ABORTED)
         throw LocalError(LocalFailure::Cancelled, QString());
     if (status == LIQ_QUALITY_TOO_LOW)
         return std::nullopt;
     if (status != LIQ_OK)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant failed (%1)").arg(int(status)));
-    liq_set_dithering_level(result.get(), 1.0f);
+    liq.setDitheringLevel(result.get(), 1.0f);
     // Remapping with dithering takes longer than choosing the palette; it reports per row.
-    liq_result_set_progress_callback(result.get(), keepGoing, const_cast<std::atomic_bool *>(&cancelled));
+    liq.resultSetProgressCallback(result.get(), keepGoing, const_cast<std::atomic_bool *>(&cancelled));
 
     std::vector<uint8_t> indices(std::size_t(raster.width()) * std::size_t(raster.height()));
-    const liq_error remapped = liq_write_remapped_image(result.get(), image.get(), indices.data(), indices.size());
+    const liq_error remapped = liq.writeRemappedImage(result.get(), image.get(), indices.data(), indices.size());
     if (cancelled || remapped == LIQ_ABORTED)
         throw LocalError(LocalFailure::Cancelled, QString());
     if (remapped != LIQ_OK)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant could not remap"));
-    const liq_palette *palette = liq_get_palette(result.get());
+    const liq_palette *palette = liq.getPalette(result.get());
 
     // Translucent entries first, so tRNS stops at the last of them.
     const int count = int(palette->count);

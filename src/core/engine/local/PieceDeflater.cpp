@@ -2,20 +2,15 @@
 #include "PieceDeflater.h"
 
 #include "CancelScope.h"
+#include "CodecLibrary.h"
+#include "DeflateLibrary.h"
 #include "LocalFailure.h"
 
-#include <libdeflate.h>
 #include <zlib.h>
 
-#include <memory>
 #include <vector>
 
 namespace {
-
-struct CompressorFree
-{
-    void operator()(libdeflate_compressor *c) const { libdeflate_free_compressor(c); }
-};
 
 struct Inflater
 {
@@ -120,13 +115,14 @@ private:
 
 QByteArray PieceDeflater::compress(const uint8_t *data, std::size_t size, int level, std::size_t piece)
 {
-    std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(libdeflate_alloc_compressor(level));
+    const DeflateLibrary &deflate = codecLibrary<DeflateLibrary>();
+    const DeflateLibrary::Compressor compressor = deflate.compressor(level);
     if (!compressor)
         fail("libdeflate could not start");
     if (size <= piece) {
         QByteArray out;
-        out.resize(qsizetype(libdeflate_zlib_compress_bound(compressor.get(), size)));
-        const std::size_t written = libdeflate_zlib_compress(compressor.get(), data, size, out.data(), std::size_t(out.size()));
+        out.resize(qsizetype(deflate.zlibCompressBound(compressor.get(), size)));
+        const std::size_t written = deflate.zlibCompress(compressor.get(), data, size, out.data(), std::size_t(out.size()));
         if (written == 0)
             fail("libdeflate could not compress");
         out.truncate(qsizetype(written));
@@ -135,11 +131,11 @@ QByteArray PieceDeflater::compress(const uint8_t *data, std::size_t size, int le
     QByteArray out("\x78\xda", 2); // deflate, 32 KiB window, highest effort
     out.reserve(qsizetype(size / 4));
     BitSink sink(out);
-    std::vector<uint8_t> raw(libdeflate_deflate_compress_bound(compressor.get(), piece));
+    std::vector<uint8_t> raw(deflate.deflateCompressBound(compressor.get(), piece));
     for (std::size_t at = 0; at < size; at += piece) {
         CancelScope::check();
         const std::size_t length = std::min(piece, size - at);
-        const std::size_t written = libdeflate_deflate_compress(compressor.get(), data + at, length, raw.data(), raw.size());
+        const std::size_t written = deflate.deflateCompress(compressor.get(), data + at, length, raw.data(), raw.size());
         if (written == 0)
             fail("libdeflate could not compress");
         const Bounds bounds = boundsOf(raw, written);
@@ -156,7 +152,7 @@ QByteArray PieceDeflater::compress(const uint8_t *data, std::size_t size, int le
         }
     }
     sink.flush();
-    const uint32_t adler = uint32_t(libdeflate_adler32(1, data, size));
+    const uint32_t adler = uint32_t(deflate.adler32(1, data, size));
     out.append(char(adler >> 24)).append(char(adler >> 16)).append(char(adler >> 8)).append(char(adler));
     return out;
 }

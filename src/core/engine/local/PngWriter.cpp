@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PngWriter.h"
 
+#include "CancelScope.h"
+#include "CodecLibrary.h"
+#include "DeflateLibrary.h"
 #include "LocalFailure.h"
 #include "PieceDeflater.h"
 
-#include <libdeflate.h>
-
-#include "CancelScope.h"
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
@@ -102,20 +101,16 @@ std::vector<uint8_t> filtered(const PngWriter::Image &image, int strategy)
     return out;
 }
 
-struct CompressorFree
-{
-    void operator()(libdeflate_compressor *c) const { libdeflate_free_compressor(c); }
-};
-
 QByteArray zlibCompress(const std::vector<uint8_t> &data, int level)
 {
-    std::unique_ptr<libdeflate_compressor, CompressorFree> compressor(libdeflate_alloc_compressor(level));
+    const DeflateLibrary &deflate = codecLibrary<DeflateLibrary>();
+    const DeflateLibrary::Compressor compressor = deflate.compressor(level);
     if (!compressor)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libdeflate could not start"));
     QByteArray out;
-    out.resize(qsizetype(libdeflate_zlib_compress_bound(compressor.get(), data.size())));
+    out.resize(qsizetype(deflate.zlibCompressBound(compressor.get(), data.size())));
     const std::size_t written =
-        libdeflate_zlib_compress(compressor.get(), data.data(), data.size(), out.data(), std::size_t(out.size()));
+        deflate.zlibCompress(compressor.get(), data.data(), data.size(), out.data(), std::size_t(out.size()));
     if (written == 0)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libdeflate could not compress"));
     out.truncate(qsizetype(written));

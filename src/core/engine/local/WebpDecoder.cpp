@@ -1,21 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WebpDecoder.h"
 
+#include "CodecLibrary.h"
 #include "ExifSubset.h"
 #include "LocalFailure.h"
+#include "WebpDemuxLibrary.h"
+#include "WebpLibrary.h"
 
 #include <QCoreApplication>
 
-#include <webp/decode.h>
-#include <webp/demux.h>
-
 Decoded WebpDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
 {
+    const WebpLibrary &webp = codecLibrary<WebpLibrary>();
+    const WebpDemuxLibrary &demuxing = codecLibrary<WebpDemuxLibrary>();
     const auto *data = reinterpret_cast<const uint8_t *>(bytes.constData());
     WebPDecoderConfig config;
-    if (!WebPInitDecoderConfig(&config))
+    if (!webp.initDecoderConfig(&config))
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp could not start"));
-    if (WebPGetFeatures(data, size_t(bytes.size()), &config.input) != VP8_STATUS_OK)
+    if (webp.getFeatures(data, size_t(bytes.size()), &config.input) != VP8_STATUS_OK)
         throw LocalError(LocalFailure::Corrupt,
                          QCoreApplication::translate("LocalCompressor", "the WebP header is not valid"));
     if (config.input.width != header.width || config.input.height != header.height)
@@ -30,8 +32,8 @@ Decoded WebpDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
     config.output.u.RGBA.rgba = decoded.raster.data();
     config.output.u.RGBA.stride = int(decoded.raster.stride());
     config.output.u.RGBA.size = decoded.raster.stride() * std::size_t(header.height);
-    const VP8StatusCode status = WebPDecode(data, size_t(bytes.size()), &config);
-    WebPFreeDecBuffer(&config.output);
+    const VP8StatusCode status = webp.decode(data, size_t(bytes.size()), &config);
+    webp.freeDecBuffer(&config.output);
     if (status == VP8_STATUS_NOT_ENOUGH_DATA)
         throw LocalError(LocalFailure::Truncated,
                          QCoreApplication::translate("LocalCompressor", "the WebP ends before the picture does"));
@@ -39,22 +41,22 @@ Decoded WebpDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
         throw LocalError(LocalFailure::Corrupt, QCoreApplication::translate("LocalCompressor", "the WebP is damaged (libwebp status %1)").arg(int(status)));
 
     WebPData webpData{data, size_t(bytes.size())};
-    if (WebPDemuxer *demux = WebPDemux(&webpData)) {
+    if (WebPDemuxer *demux = demuxing.demux(&webpData)) {
         WebPChunkIterator chunk;
         WebPChunkIterator profile;
-        if (WebPDemuxGetChunk(demux, "ICCP", 1, &profile)) {
+        if (demuxing.getChunk(demux, "ICCP", 1, &profile)) {
             decoded.icc = QByteArray(reinterpret_cast<const char *>(profile.chunk.bytes), qsizetype(profile.chunk.size));
-            WebPDemuxReleaseChunkIterator(&profile);
+            demuxing.releaseChunkIterator(&profile);
         }
-        if (WebPDemuxGetChunk(demux, "EXIF", 1, &chunk)) {
+        if (demuxing.getChunk(demux, "EXIF", 1, &chunk)) {
             QByteArray exif(reinterpret_cast<const char *>(chunk.chunk.bytes), qsizetype(chunk.chunk.size));
             // Some writers keep JPEG's "Exif\0\0" prefix.
             if (exif.startsWith(QByteArray("Exif\0\0", 6)))
                 exif.remove(0, 6);
             decoded.exif = exif;
-            WebPDemuxReleaseChunkIterator(&chunk);
+            demuxing.releaseChunkIterator(&chunk);
         }
-        WebPDemuxDelete(demux);
+        demuxing.destroy(demux);
     }
     decoded.orientation = ExifSubset::orientation(decoded.exif);
     return decoded;

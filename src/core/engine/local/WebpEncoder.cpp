@@ -2,65 +2,66 @@
 #include "WebpEncoder.h"
 
 #include "CancelScope.h"
+#include "CodecLibrary.h"
 #include "LocalFailure.h"
 #include "OutputMetadata.h"
-
-#include <webp/encode.h>
-#include <webp/mux.h>
+#include "WebpLibrary.h"
+#include "WebpMuxLibrary.h"
 
 namespace {
 
-QByteArray withMetadata(QByteArray webp, const QByteArray &exif, const QByteArray &icc)
+QByteArray withMetadata(const WebpLibrary &webp, QByteArray encoded, const QByteArray &exif, const QByteArray &icc)
 {
     const bool withIcc = OutputMetadata::iccFits(icc, false);
     if (exif.isEmpty() && !withIcc)
-        return webp;
-    WebPData image{reinterpret_cast<const uint8_t *>(webp.constData()), size_t(webp.size())};
-    WebPMux *mux = WebPMuxCreate(&image, 0);
+        return encoded;
+    const WebpMuxLibrary &muxing = codecLibrary<WebpMuxLibrary>();
+    WebPData image{reinterpret_cast<const uint8_t *>(encoded.constData()), size_t(encoded.size())};
+    WebPMux *mux = muxing.create(&image, 0);
     if (!mux)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebpmux could not read our own output"));
     WebPData chunk{reinterpret_cast<const uint8_t *>(exif.constData()), size_t(exif.size())};
     WebPData profile{reinterpret_cast<const uint8_t *>(icc.constData()), size_t(icc.size())};
     WebPData assembled{nullptr, 0};
-    const bool ok = (exif.isEmpty() || WebPMuxSetChunk(mux, "EXIF", &chunk, 0) == WEBP_MUX_OK)
-        && (!withIcc || WebPMuxSetChunk(mux, "ICCP", &profile, 0) == WEBP_MUX_OK)
-        && WebPMuxAssemble(mux, &assembled) == WEBP_MUX_OK;
-    WebPMuxDelete(mux);
+    const bool ok = (exif.isEmpty() || muxing.setChunk(mux, "EXIF", &chunk, 0) == WEBP_MUX_OK)
+        && (!withIcc || muxing.setChunk(mux, "ICCP", &profile, 0) == WEBP_MUX_OK)
+        && muxing.assemble(mux, &assembled) == WEBP_MUX_OK;
+    muxing.destroy(mux);
     if (!ok)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebpmux could not add the metadata"));
     QByteArray out(reinterpret_cast<const char *>(assembled.bytes), qsizetype(assembled.size));
-    WebPDataClear(&assembled);
+    webp.dataClear(&assembled);
     return out;
 }
 
-QByteArray encode(const Raster &raster, WebPConfig &config)
+QByteArray encode(const WebpLibrary &webp, const Raster &raster, WebPConfig &config)
 {
     WebPPicture picture;
-    if (!WebPPictureInit(&picture))
+    if (!webp.pictureInit(&picture))
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp could not start"));
     picture.width = raster.width();
     picture.height = raster.height();
     picture.use_argb = config.lossless;
     const int stride = int(raster.stride());
-    const bool imported = raster.hasAlpha() ? WebPPictureImportRGBA(&picture, raster.data(), stride)
-                                            : WebPPictureImportRGB(&picture, raster.data(), stride);
+    const bool imported = raster.hasAlpha() ? webp.pictureImportRGBA(&picture, raster.data(), stride)
+                                            : webp.pictureImportRGB(&picture, raster.data(), stride);
     if (!imported) {
-        WebPPictureFree(&picture);
+        webp.pictureFree(&picture);
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp could not take the pixels"));
     }
     WebPMemoryWriter writer;
-    WebPMemoryWriterInit(&writer);
-    picture.writer = WebPMemoryWrite;
+    webp.memoryWriterInit(&writer);
+    picture.writer = webp.memoryWrite;
     picture.custom_ptr = &writer;
     // A large picture takes seconds: Stop ends it between rows.
     picture.progress_hook = [](int, const WebPPicture *) { return CancelScope::cancelled() ? 0 : 1; };
-    const bool ok = WebPEncode(&config, &picture);
+    const bool ok = webp.encode(&config, &picture);
     const int error = picture.error_code;
-    WebPPictureFree(&picture);
+    webp.pictureFree(&picture);
     QByteArray out;
     if (ok)
         out = QByteArray(reinterpret_cast<const char *>(writer.mem), qsizetype(writer.size));
-    WebPMemoryWriterClear(&writer);
+    webp.memoryWriterClear(&writer);
     if (error == VP8_ENC_ERROR_USER_ABORT)
         throw LocalError(LocalFailure::Cancelled, QString());
     if (!ok)
@@ -73,18 +74,20 @@ QByteArray encode(const Raster &raster, WebPConfig &config)
 QByteArray WebpEncoder::encodeLossy(const Raster &raster, int quality, const QByteArray &exif, int effort,
                                     const QByteArray &icc)
 {
+    const WebpLibrary &webp = codecLibrary<WebpLibrary>();
     WebPConfig config;
-    if (!WebPConfigPreset(&config, WEBP_PRESET_DEFAULT, float(quality)))
+    if (!webp.configPreset(&config, WEBP_PRESET_DEFAULT, float(quality)))
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp could not start"));
     config.method = effort;
-    return withMetadata(encode(raster, config), exif, icc);
+    return withMetadata(webp, encode(webp, raster, config), exif, icc);
 }
 
 QByteArray WebpEncoder::encodeLossless(const Raster &raster, const QByteArray &exif, const QByteArray &icc)
 {
+    const WebpLibrary &webp = codecLibrary<WebpLibrary>();
     WebPConfig config;
-    if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, 7))
+    if (!webp.configInit(&config) || !webp.configLosslessPreset(&config, 7))
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp could not start"));
     config.exact = 0;
-    return withMetadata(encode(raster, config), exif, icc);
+    return withMetadata(webp, encode(webp, raster, config), exif, icc);
 }

@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "SharedLibrary.h"
+
+#include <webp/demux.h>
+
+// libwebpdemux, loaded the first time a WebP is read here (for its metadata). Thread-safe.
+class WebpDemuxLibrary
+{
+public:
+    static constexpr const char *name = "libwebpdemux";
+    // The loaded library; null when it cannot be loaded (loadError() says why).
+    static const WebpDemuxLibrary *get() { return loadOnce<WebpDemuxLibrary>().library; }
+    static QString loadError() { return loadOnce<WebpDemuxLibrary>().error; }
+
+    // WebPDemux: the header's inline function, which passes the ABI version the build was
+    // made with.
+    WebPDemuxer *demux(const WebPData *data) const { return demuxInternal(data, 0, nullptr, WEBP_DEMUX_ABI_VERSION); }
+
+    decltype(&::WebPDemuxInternal) demuxInternal = nullptr;
+    decltype(&::WebPDemuxGetChunk) getChunk = nullptr;
+    decltype(&::WebPDemuxReleaseChunkIterator) releaseChunkIterator = nullptr;
+    decltype(&::WebPDemuxDelete) destroy = nullptr;
+
+private:
+    template<typename Library>
+    friend const LoadedLibrary<Library> &loadOnce();
+    WebpDemuxLibrary() = default;
+    static const char *soname();
+    bool resolve(QLibrary &library);
+};
