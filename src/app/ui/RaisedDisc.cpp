@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RaisedDisc.h"
 
+#include <QImage>
+#include <QMutex>
 #include <QPainter>
 #include <QRadialGradient>
 
@@ -50,6 +52,60 @@ void paintBlurredDisc(QPainter &painter, QPointF centre, qreal radius, qreal sig
     painter.drawEllipse(centre, outer, outer);
 }
 
+// The disc and its shadows, for an item of `size` with the disc `margin` in from its sides.
+void paintFace(QPainter &painter, QSizeF size, qreal margin, const QColor &color)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal radius = std::min(size.width(), size.height()) / 2 - margin;
+    if (radius <= 0)
+        return;
+    const QPointF centre(size.width() / 2, size.height() / 2);
+    // CSS's blur radius is twice the Gaussian's deviation.
+    for (const Shadow &shadow : shadows)
+        paintBlurredDisc(painter, centre + QPointF(0, shadow.offset), radius + shadow.spread, shadow.blur / 2,
+                         shadow.opacity);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(centre, radius, radius);
+}
+
+// Faces already painted, newest first. The round buttons share one size and, but for the one
+// under the pointer, one colour: the gradients are drawn once and the picture copied, which
+// the first frame feels (each face takes a third of a millisecond to paint).
+struct Face
+{
+    QSize pixels;
+    qreal devicePixelRatio;
+    QRgb color;
+    QImage image;
+};
+constexpr qsizetype keptFaces = 8;
+
+QImage paintedFace(QSizeF size, qreal devicePixelRatio, qreal margin, const QColor &color)
+{
+    const QSize pixels = (size * devicePixelRatio).toSize();
+    static QMutex lock;
+    static QList<Face> faces;
+    const QMutexLocker locked(&lock);
+    for (qsizetype i = 0; i < faces.size(); ++i) {
+        const Face &face = faces[i];
+        if (face.pixels == pixels && face.devicePixelRatio == devicePixelRatio && face.color == color.rgba()) {
+            faces.move(i, 0);
+            return faces.front().image;
+        }
+    }
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    paintFace(painter, size, margin, color);
+    painter.end();
+    faces.prepend(Face{pixels, devicePixelRatio, color.rgba(), image});
+    if (faces.size() > keptFaces)
+        faces.removeLast();
+    return image;
+}
+
 } // namespace
 
 RaisedDisc::RaisedDisc(QQuickItem *parent)
@@ -69,16 +125,8 @@ void RaisedDisc::setColor(const QColor &color)
 
 void RaisedDisc::paint(QPainter *painter)
 {
-    painter->setRenderHint(QPainter::Antialiasing);
-    const qreal radius = std::min(width(), height()) / 2 - margin();
-    if (radius <= 0)
+    const QSizeF size(width(), height());
+    if (size.isEmpty())
         return;
-    const QPointF centre(width() / 2, height() / 2);
-    // CSS's blur radius is twice the Gaussian's deviation.
-    for (const Shadow &shadow : shadows)
-        paintBlurredDisc(*painter, centre + QPointF(0, shadow.offset), radius + shadow.spread, shadow.blur / 2,
-                         shadow.opacity);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(m_color);
-    painter->drawEllipse(centre, radius, radius);
+    painter->drawImage(QPointF(0, 0), paintedFace(size, painter->device()->devicePixelRatio(), margin(), m_color));
 }
