@@ -12,9 +12,12 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLocale>
+#include <QOpenGLContext>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTimer>
 #include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -113,6 +116,16 @@ QCoro::Task<> start(Startup &s)
     QCoro::Task<std::optional<QString>> appearanceRead =
         SettingStore::instance().getPreference(QString::fromLatin1(SettingsBridge::AppearanceKey));
     s.engine = std::make_unique<QQmlApplicationEngine>();
+    // The static module's qmldir lives in the resources.
+    s.engine->addImportPath(QStringLiteral("qrc:/"));
+    const QUrl mainFile(QStringLiteral("qrc:/Quillby/Main.qml"));
+    // The window's QML compiles on the engine's loader thread while this thread sets up the
+    // graphics. Making the window, Qt Quick first asks whether OpenGL may be used from its
+    // render thread, which loads and starts the driver (some 35 ms with Mesa's software one);
+    // asked here, the two overlap instead of following one another.
+    QQmlComponent compiling(s.engine.get(), mainFile, QQmlComponent::Asynchronous);
+    if (QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL)
+        QOpenGLContext::supportsThreadedOpenGL();
 
     std::optional<QRect> stored;
     try {
@@ -128,8 +141,6 @@ QCoro::Task<> start(Startup &s)
     } catch (const SettingsError &) {
     }
 
-    // The static module's qmldir lives in the resources.
-    s.engine->addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(s.engine.get(), &QQmlApplicationEngine::objectCreationFailed, qApp,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     QVariantMap properties{{QStringLiteral("initialFiles"), QVariant::fromValue(toUrls(s.paths + s.early))}};
@@ -141,7 +152,7 @@ QCoro::Task<> start(Startup &s)
                            {QStringLiteral("height"), geometry->height()}});
     }
     s.engine->setInitialProperties(properties);
-    s.engine->load(QUrl(QStringLiteral("qrc:/Quillby/Main.qml")));
+    s.engine->load(mainFile);
     if (s.engine->rootObjects().isEmpty()) {
         QCoreApplication::exit(1);
         co_return;
