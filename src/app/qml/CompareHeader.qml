@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Quillby
 
 // The compare view's top bar: the two files, one above each side, and the saving between them.
@@ -46,9 +47,9 @@ Rectangle {
         Material.foreground: Theme.text
         focusPolicy: Qt.NoFocus
         onClicked: header.closeRequested()
-        ToolTip.visible: hovered
-        ToolTip.delay: 500
-        ToolTip.text: AppShortcuts.withKey(qsTr("Close"), AppShortcuts.close)
+        T.ToolTip.visible: hovered
+        T.ToolTip.delay: 500
+        T.ToolTip.text: AppShortcuts.withKey(qsTr("Close"), AppShortcuts.close)
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Close the comparison")
         Accessible.description: qsTr("Back to the task list; Escape does the same")

@@ -2,6 +2,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+// Tooltips are attached as the templates' ToolTip: the same tooltip, shown in the style's look,
+// without compiling the style's ToolTip file for the first frame.
 import QtQuick.Templates as T
 import Quillby
 
@@ -48,9 +50,9 @@ T.RoundButton {
         color: Theme.buttonIcon
     }
     // A keyboard user cannot hover: the tooltip shows on Tab as well.
-    ToolTip.visible: hovered || visualFocus
-    ToolTip.delay: 500
-    ToolTip.text: shortcut ? AppShortcuts.withKey(toolTip, shortcut) : toolTip
+    T.ToolTip.visible: hovered || visualFocus
+    T.ToolTip.delay: 500
+    T.ToolTip.text: shortcut ? AppShortcuts.withKey(toolTip, shortcut) : toolTip
     Accessible.role: Accessible.Button
     Accessible.name: toolTip
     Accessible.description: shortcut ? qsTr("Shortcut %1").arg(shortcut) : ""

@@ -2,6 +2,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+// Tooltips are attached as the templates' ToolTip: the same tooltip, shown in the style's look,
+// without compiling the style's ToolTip file for the first frame.
+import QtQuick.Templates as T
 import Quillby
 
 // The home screen: the task list (or the empty state), the summary line, the four buttons and
@@ -262,9 +265,9 @@ Item {
             font.capitalization: Font.MixedCase
             Material.foreground: Theme.text
             onClicked: page._pickFiles()
-            ToolTip.visible: hovered || visualFocus
-            ToolTip.delay: 500
-            ToolTip.text: AppShortcuts.withKey(qsTr("Add Files"), AppShortcuts.addFiles)
+            T.ToolTip.visible: hovered || visualFocus
+            T.ToolTip.delay: 500
+            T.ToolTip.text: AppShortcuts.withKey(qsTr("Add Files"), AppShortcuts.addFiles)
             Accessible.name: text
             Accessible.description: qsTr("Opens a file chooser; shortcut %1").arg(AppShortcuts.addFiles)
 
@@ -337,9 +340,9 @@ Item {
                     text: qsTr("Stop")
                     Material.foreground: Theme.text
                     onClicked: controller.stop()
-                    ToolTip.visible: hovered || visualFocus
-                    ToolTip.delay: 500
-                    ToolTip.text: AppShortcuts.withKey(text, AppShortcuts.stop)
+                    T.ToolTip.visible: hovered || visualFocus
+                    T.ToolTip.delay: 500
+                    T.ToolTip.text: AppShortcuts.withKey(text, AppShortcuts.stop)
                     Accessible.name: text
                     Accessible.description: qsTr("Stops the files still running; finished outputs are kept. Shortcut %1")
                                             .arg(AppShortcuts.stop)
@@ -363,9 +366,9 @@ Item {
                     text: qsTr("Clear finished")
                     Material.foreground: Theme.text
                     onClicked: controller.clearFinished()
-                    ToolTip.visible: hovered || visualFocus
-                    ToolTip.delay: 500
-                    ToolTip.text: AppShortcuts.withKey(text, AppShortcuts.clearFinished)
+                    T.ToolTip.visible: hovered || visualFocus
+                    T.ToolTip.delay: 500
+                    T.ToolTip.text: AppShortcuts.withKey(text, AppShortcuts.clearFinished)
                     Accessible.name: text
                     Accessible.description: qsTr("Removes the rows of files that have ended. Shortcut %1")
                                             .arg(AppShortcuts.clearFinished)
@@ -393,11 +396,11 @@ Item {
                 font.capitalization: Font.MixedCase
                 Material.foreground: Theme.text
                 onClicked: page._pickWatchedFolder()
-                ToolTip.visible: hovered || visualFocus
-                ToolTip.delay: 500
-                ToolTip.text: qsTr("New and changed pictures in the folder are compressed as they arrive")
+                T.ToolTip.visible: hovered || visualFocus
+                T.ToolTip.delay: 500
+                T.ToolTip.text: qsTr("New and changed pictures in the folder are compressed as they arrive")
                 Accessible.name: qsTr("Watch a folder")
-                Accessible.description: ToolTip.text
+                Accessible.description: T.ToolTip.text
 
                 FocusRing {}
             }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Quillby
 
 // How many files are on the network at once: Automatic (below the fixed counts: the count
@@ -36,9 +37,9 @@ SettingRow {
             contentItem.Accessible.name = Accessible.name
             contentItem.Accessible.description = Accessible.description
         }
-        ToolTip.visible: hovered
-        ToolTip.delay: 800
-        ToolTip.text: qsTr("Automatic follows how fast the service answers; or a fixed %1 to %2")
+        T.ToolTip.visible: hovered
+        T.ToolTip.delay: 800
+        T.ToolTip.text: qsTr("Automatic follows how fast the service answers; or a fixed %1 to %2")
                       .arg(Settings.minParallelTransfers).arg(Settings.maxParallelTransfers)
         // An outlined box like the fields above, its number centred between the
         // buttons (the style's own padding leaves room for an underline instead).

@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Quillby
 
 // The compare view's zoom controls: out, the zoom now, in, and fit or 1:1.
@@ -33,9 +34,9 @@ Rectangle {
             Material.foreground: "white"
             enabled: !zoomBar.viewport.fitted
             onClicked: zoomBar.viewport.zoomAt(zoomBar.centre, 0.8)
-            ToolTip.visible: hovered
-            ToolTip.delay: 500
-            ToolTip.text: qsTr("Zoom out (−)")
+            T.ToolTip.visible: hovered
+            T.ToolTip.delay: 500
+            T.ToolTip.text: qsTr("Zoom out (−)")
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Zoom out")
         }
@@ -56,9 +57,9 @@ Rectangle {
             Material.foreground: "white"
             enabled: zoomBar.viewport.scale < zoomBar.viewport.maxScale
             onClicked: zoomBar.viewport.zoomAt(zoomBar.centre, 1.25)
-            ToolTip.visible: hovered
-            ToolTip.delay: 500
-            ToolTip.text: qsTr("Zoom in (+)")
+            T.ToolTip.visible: hovered
+            T.ToolTip.delay: 500
+            T.ToolTip.text: qsTr("Zoom in (+)")
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("Zoom in")
         }
@@ -77,9 +78,9 @@ Rectangle {
             focusPolicy: Qt.NoFocus
             Material.foreground: "white"
             onClicked: zoomBar.viewport.fitted ? zoomBar.viewport.showActualSize() : zoomBar.viewport.fit()
-            ToolTip.visible: hovered
-            ToolTip.delay: 500
-            ToolTip.text: zoomBar.viewport.fitted ? qsTr("One image pixel per screen pixel (0)") : qsTr("The whole image (F)")
+            T.ToolTip.visible: hovered
+            T.ToolTip.delay: 500
+            T.ToolTip.text: zoomBar.viewport.fitted ? qsTr("One image pixel per screen pixel (0)") : qsTr("The whole image (F)")
             Accessible.role: Accessible.Button
             Accessible.name: zoomBar.viewport.fitted ? qsTr("Show at 1:1") : qsTr("Fit to the window")
             Accessible.description: qsTr("F fits the image, 0 shows it at 1:1")
