@@ -6,7 +6,8 @@
 
 // Libraries loaded when first needed rather than at start: a class per library, with the
 // SONAME the build was made against (soname()) and resolve(library) to look its functions up;
-// loadOnce() opens the library and makes the one instance, from any thread.
+// loadOnce() opens the library and makes the one instance, from any thread, and
+// LoadedWhenNeeded gives each class get() and loadError() on it.
 
 template<typename Library>
 struct LoadedLibrary
@@ -32,6 +33,16 @@ const LoadedLibrary<Library> &loadOnce()
     }();
     return once;
 }
+
+// What each such class offers, as `class JpegLibrary : public LoadedWhenNeeded<JpegLibrary>`.
+template<typename Library>
+class LoadedWhenNeeded
+{
+public:
+    // The loaded library; null when it cannot be loaded (loadError() says why).
+    static const Library *get() { return loadOnce<Library>().library; }
+    static QString loadError() { return loadOnce<Library>().error; }
+};
 
 // Looks a function up under its C name, typed as the header the build was made with declares it.
 template<typename Function>

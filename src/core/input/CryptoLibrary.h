@@ -7,13 +7,9 @@
 
 // libcrypto, loaded at the first hash (Sha256): neither the window's first frame nor a start
 // that hashes nothing needs it. Thread-safe.
-class CryptoLibrary
+class CryptoLibrary : public LoadedWhenNeeded<CryptoLibrary>
 {
 public:
-    // The loaded library; null when it cannot be loaded (loadError() says why).
-    static const CryptoLibrary *get() { return loadOnce<CryptoLibrary>().library; }
-    static QString loadError() { return loadOnce<CryptoLibrary>().error; }
-
     decltype(&::EVP_MD_CTX_new) mdCtxNew = nullptr;
     decltype(&::EVP_MD_CTX_free) mdCtxFree = nullptr;
     decltype(&::EVP_sha256) sha256 = nullptr;

@@ -8,13 +8,9 @@
 // libcurl, loaded when the first transfer starts: with the TLS, HTTP/2 and name libraries it
 // pulls in (some thirty), it is not needed for the window's first frame or for work on this
 // computer. Thread-safe.
-class CurlLibrary
+class CurlLibrary : public LoadedWhenNeeded<CurlLibrary>
 {
 public:
-    // The loaded library; null when it cannot be loaded (loadError() says why).
-    static const CurlLibrary *get() { return loadOnce<CurlLibrary>().library; }
-    static QString loadError() { return loadOnce<CurlLibrary>().error; }
-
     decltype(&::curl_global_init) globalInit = nullptr;
     decltype(&::curl_easy_init) easyInit = nullptr;
     decltype(&::curl_easy_cleanup) easyCleanup = nullptr;

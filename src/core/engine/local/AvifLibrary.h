@@ -8,13 +8,10 @@
 // libavif, loaded the first time a picture needs it: the library and the AV1 codecs it pulls
 // in (aom, dav1d, rav1e, SVT-AV1...) are large, and neither the window's first frame nor a
 // batch that makes no AVIF needs them. Thread-safe.
-class AvifLibrary
+class AvifLibrary : public LoadedWhenNeeded<AvifLibrary>
 {
 public:
     static constexpr const char *name = "libavif";
-    // The loaded library; null when it cannot be loaded (loadError() says why).
-    static const AvifLibrary *get() { return loadOnce<AvifLibrary>().library; }
-    static QString loadError() { return loadOnce<AvifLibrary>().error; }
 
     decltype(&::avifDecoderCreate) decoderCreate = nullptr;
     decltype(&::avifDecoderDestroy) decoderDestroy = nullptr;

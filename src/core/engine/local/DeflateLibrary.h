@@ -8,13 +8,10 @@
 #include <memory>
 
 // libdeflate, loaded the first time a PNG is written here. Thread-safe.
-class DeflateLibrary
+class DeflateLibrary : public LoadedWhenNeeded<DeflateLibrary>
 {
 public:
     static constexpr const char *name = "libdeflate";
-    // The loaded library; null when it cannot be loaded (loadError() says why).
-    static const DeflateLibrary *get() { return loadOnce<DeflateLibrary>().library; }
-    static QString loadError() { return loadOnce<DeflateLibrary>().error; }
 
     struct CompressorFree
     {

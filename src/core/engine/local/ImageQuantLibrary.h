@@ -6,13 +6,10 @@
 #include <libimagequant.h>
 
 // libimagequant, loaded the first time a PNG is written here. Thread-safe.
-class ImageQuantLibrary
+class ImageQuantLibrary : public LoadedWhenNeeded<ImageQuantLibrary>
 {
 public:
     static constexpr const char *name = "libimagequant";
-    // The loaded library; null when it cannot be loaded (loadError() says why).
-    static const ImageQuantLibrary *get() { return loadOnce<ImageQuantLibrary>().library; }
-    static QString loadError() { return loadOnce<ImageQuantLibrary>().error; }
 
     decltype(&::liq_attr_create_with_allocator) attrCreateWithAllocator = nullptr;
     decltype(&::liq_attr_destroy) attrDestroy = nullptr;

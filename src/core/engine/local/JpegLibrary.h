@@ -8,13 +8,10 @@
 #include <jpeglib.h>
 
 // libjpeg-turbo, loaded the first time a JPEG is read or written here. Thread-safe.
-class JpegLibrary
+class JpegLibrary : public LoadedWhenNeeded<JpegLibrary>
 {
 public:
     static constexpr const char *name = "libjpeg";
-    // The loaded library; null when it cannot be loaded (loadError() says why).
-    static const JpegLibrary *get() { return loadOnce<JpegLibrary>().library; }
-    static QString loadError() { return loadOnce<JpegLibrary>().error; }
 
     // jpeg_create_compress and jpeg_create_decompress: the header's macros, which pass the
     // version and structure size the build was made with.

@@ -6,13 +6,10 @@
 #include <webp/demux.h>
 
 // libwebpdemux, loaded the first time a WebP is read here (for its metadata). Thread-safe.
-class WebpDemuxLibrary
+class WebpDemuxLibrary : public LoadedWhenNeeded<WebpDemuxLibrary>
 {
 public:
     static constexpr const char *name = "libwebpdemux";
-    // The loaded library; null when it cannot be loaded (loadError() says why).
-    static const WebpDemuxLibrary *get() { return loadOnce<WebpDemuxLibrary>().library; }
-    static QString loadError() { return loadOnce<WebpDemuxLibrary>().error; }
 
     // WebPDemux: the header's inline function, which passes the ABI version the build was
     // made with.

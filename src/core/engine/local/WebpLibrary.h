@@ -8,13 +8,10 @@
 #include <webp/mux_types.h>
 
 // libwebp, loaded the first time a WebP is read or written here. Thread-safe.
-class WebpLibrary
+class WebpLibrary : public LoadedWhenNeeded<WebpLibrary>
 {
 public:
     static constexpr const char *name = "libwebp";
-    // The loaded library; null when it cannot be loaded (loadError() says why).
-    static const WebpLibrary *get() { return loadOnce<WebpLibrary>().library; }
-    static QString loadError() { return loadOnce<WebpLibrary>().error; }
 
     // The headers' inline functions, which pass the ABI version the build was made with.
     VP8StatusCode getFeatures(const uint8_t *data, size_t size, WebPBitstreamFeatures *features) const

@@ -6,13 +6,10 @@
 #include <webp/mux.h>
 
 // libwebpmux, loaded the first time a WebP written here gets metadata. Thread-safe.
-class WebpMuxLibrary
+class WebpMuxLibrary : public LoadedWhenNeeded<WebpMuxLibrary>
 {
 public:
     static constexpr const char *name = "libwebpmux";
-    // The loaded library; null when it cannot be loaded (loadError() says why).
-    static const WebpMuxLibrary *get() { return loadOnce<WebpMuxLibrary>().library; }
-    static QString loadError() { return loadOnce<WebpMuxLibrary>().error; }
 
     // WebPMuxCreate: the header's inline function, which passes the ABI version the build was
     // made with.
