@@ -9,6 +9,7 @@
 #include "SettingStore.h"
 #include "TestService.h"
 #include "TinyServiceClient.h"
+#include "TlsTrust.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -892,6 +893,22 @@ private slots:
         QCOMPARE(last.hasHeader("Authorization"), !otherOrigin);
         QCOMPARE(last.header("Host"), otherOrigin ? QByteArray("localhost:") + QByteArray::number(m_service.port())
                                                   : m_service.hostPort().toUtf8());
+    }
+
+    // Extra roots are trusted beside the system's, never instead of them, through a file the
+    // TLS library can open by name (so it keeps the store it builds from it).
+    void extraRootsBesideTheSystems()
+    {
+        const QByteArray system = readAll(QStringLiteral("/etc/ssl/certs/ca-certificates.crt"));
+        if (system.isEmpty())
+            QSKIP("no system bundle here");
+        const std::shared_ptr<const TlsTrust::Bundle> bundle = TlsTrust::caBundle(TestService::caFile());
+        QVERIFY(bundle);
+        QVERIFY(bundle->pem.startsWith(system));
+        const QByteArray extra = readAll(TestService::caFile()).trimmed();
+        QVERIFY(bundle->pem.trimmed().endsWith(extra));
+        QVERIFY(!bundle->path.isEmpty());
+        QCOMPARE(readAll(QString::fromLocal8Bit(bundle->path)), bundle->pem);
     }
 
     // Extra roots that cannot be read add nothing: the test root is then not trusted, and the

@@ -9,6 +9,8 @@
 #include <QMutex>
 #include <QSslCertificate>
 
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,21 +35,45 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The bytes in an anonymous file that lives as long as the process, named by its /proc link:
+// nothing is left on disk, and no other process can swap it.
+QByteArray memoryFileWith(const QByteArray &bytes)
+{
+    const int fd = ::memfd_create("quillby-ca-bundle", MFD_CLOEXEC);
+    if (fd < 0)
+        return {};
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n <= 0) {
+            ::close(fd);
+            return {};
+        }
+        written += n;
+    }
+    const QByteArray path = "/proc/self/fd/" + QByteArray::number(fd);
+    if (::access(path.constData(), R_OK) != 0) {
+        ::close(fd);
+        return {};
+    }
+    return path;
+}
+
 } // namespace
 
-std::shared_ptr<const QByteArray> TlsTrust::caBundle(const QString &extraCaCertsPath)
+std::shared_ptr<const TlsTrust::Bundle> TlsTrust::caBundle(const QString &extraCaCertsPath)
 {
     if (extraCaCertsPath.isEmpty())
         return nullptr;
 
     static QMutex mutex;
-    static QHash<QString, std::shared_ptr<const QByteArray>> bundles;
+    static QHash<QString, std::shared_ptr<const Bundle>> bundles;
     QMutexLocker lock(&mutex);
     const auto known = bundles.constFind(extraCaCertsPath);
     if (known != bundles.cend())
         return *known;
 
-    std::shared_ptr<const QByteArray> bundle;
+    std::shared_ptr<const Bundle> bundle;
     const QList<QSslCertificate> extra = QSslCertificate::fromPath(extraCaCertsPath, QSsl::Pem);
     if (extra.isEmpty()) {
         Console::line(QStringLiteral("no extra CA certificates read from %1, using the system roots only")
@@ -60,7 +86,8 @@ std::shared_ptr<const QByteArray> TlsTrust::caBundle(const QString &extraCaCerts
             pem += '\n';
         for (const QSslCertificate &certificate : extra)
             pem += certificate.toPem();
-        bundle = std::make_shared<const QByteArray>(std::move(pem));
+        QByteArray path = memoryFileWith(pem);
+        bundle = std::make_shared<const Bundle>(Bundle{std::move(pem), std::move(path)});
     }
     bundles.insert(extraCaCertsPath, bundle);
     return bundle;

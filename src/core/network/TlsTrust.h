@@ -11,9 +11,16 @@
 class TlsTrust
 {
 public:
-    // The PEM bundle to trust: the system's bundle followed by the extra roots; null when
-    // nothing is added, so the TLS library's own system roots apply. An unreadable or empty
-    // file adds nothing and is reported on the console once per process. The bundle lives
-    // for the rest of the process.
-    static std::shared_ptr<const QByteArray> caBundle(const QString &extraCaCertsPath);
+    struct Bundle
+    {
+        QByteArray pem; // the system's bundle followed by the extra roots
+        // The same bytes as a file the TLS library opens by name, so it builds the store once
+        // and keeps it for later connections; empty when no such file could be made.
+        QByteArray path;
+    };
+
+    // The bundle to trust; null when nothing is added, so the TLS library's own system roots
+    // apply. An unreadable or empty file adds nothing and is reported on the console once per
+    // process. The bundle lives for the rest of the process.
+    static std::shared_ptr<const Bundle> caBundle(const QString &extraCaCertsPath);
 };

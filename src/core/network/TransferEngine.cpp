@@ -421,8 +421,14 @@ void TransferEngine::Worker::start(const std::shared_ptr<Transfer> &transfer)
     curl().easySetopt(easy, CURLOPT_SHARE, share);
     curl().easySetopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     curl().easySetopt(easy, CURLOPT_PRIVATE, transfer.get());
-    if (request.caBundle) {
-        curl_blob blob{const_cast<char *>(request.caBundle->constData()), size_t(request.caBundle->size()),
+    // Roots from a bundle file only: libcurl then builds the store once and keeps it for new
+    // connections, where a CA directory or a bundle in memory is parsed again for each one
+    // (the system's directory holds the same roots as its bundle).
+    curl().easySetopt(easy, CURLOPT_CAPATH, nullptr);
+    if (request.caBundle && !request.caBundle->path.isEmpty()) {
+        curl().easySetopt(easy, CURLOPT_CAINFO, request.caBundle->path.constData());
+    } else if (request.caBundle) {
+        curl_blob blob{const_cast<char *>(request.caBundle->pem.constData()), size_t(request.caBundle->pem.size()),
                        CURL_BLOB_NOCOPY};
         curl().easySetopt(easy, CURLOPT_CAINFO_BLOB, &blob);
     }

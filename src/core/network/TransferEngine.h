@@ -3,6 +3,7 @@
 
 #include "FileDescriptor.h"
 #include "InputFile.h"
+#include "TlsTrust.h"
 
 #include <QByteArray>
 #include <QList>
@@ -68,7 +69,7 @@ struct TransferRequest
     // A transfer that moves no byte for this long fails as a timeout.
     int idleTimeoutS = 60;
     // Extra trust (TlsTrust::caBundle); null: the system's roots.
-    std::shared_ptr<const QByteArray> caBundle;
+    std::shared_ptr<const TlsTrust::Bundle> caBundle;
     std::shared_ptr<TransferCancel> cancel;
 };
 
