@@ -17,20 +17,21 @@ QString errnoText(int error)
 
 } // namespace
 
-InputFileStream::Opened InputFileStream::open(const QString &path, qint64 limit)
+InputFileStream::Opened InputFileStream::open(const QString &path, qint64 limit, Hashing hashing)
 {
     int fd = -1;
     struct stat opened {};
     const QString error = InputFile::openRegular(path, limit, &fd, &opened);
     if (!error.isNull())
         return {nullptr, error};
-    return {std::unique_ptr<InputFileStream>(new InputFileStream(fd, opened)), QString()};
+    return {std::unique_ptr<InputFileStream>(new InputFileStream(fd, opened, hashing)), QString()};
 }
 
-InputFileStream::InputFileStream(int fd, const struct stat &opened)
+InputFileStream::InputFileStream(int fd, const struct stat &opened, Hashing hashing)
     : m_fd(fd)
     , m_size(opened.st_size)
     , m_modified(opened.st_mtim)
+    , m_hash(hashing == Hashing::InLine ? std::make_unique<Sha256>() : nullptr)
 {
     // Read once, front to back: the kernel may read further ahead.
     ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -74,16 +75,13 @@ qint64 InputFileStream::read(char *data, qint64 max)
     }
     if (m_position + got == m_size && changedSinceOpen())
         return fail(changedReason());
-    m_hash.addData(data, qsizetype(got));
     m_position += got;
-    if (m_position == m_size)
-        m_sha256 = digest();
+    if (m_hash) {
+        m_hash->addData(data, qsizetype(got));
+        if (m_position == m_size)
+            m_sha256 = m_hash->result();
+    }
     return got;
-}
-
-QByteArray InputFileStream::digest()
-{
-    return m_hash.result();
 }
 
 bool InputFileStream::changedSinceOpen()
@@ -106,12 +104,13 @@ bool InputFileStream::complete()
 {
     if (!m_error.isNull() || m_position != m_size)
         return false;
-    if (m_sha256.isEmpty()) {
+    if (m_size == 0) {
         if (changedSinceOpen()) {
             fail(changedReason());
             return false;
         }
-        m_sha256 = digest();
+        if (m_hash)
+            m_sha256 = m_hash->result();
     }
     return true;
 }
@@ -126,7 +125,8 @@ bool InputFileStream::rewind()
         return false;
     }
     m_position = 0;
-    m_hash.reset();
+    if (m_hash)
+        m_hash->reset();
     m_sha256.clear();
     return true;
 }

@@ -10,6 +10,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
+#include <QThreadPool>
 
 #include <coroutine>
 #include <mutex>
@@ -161,7 +162,6 @@ struct TransferEngine::Transfer : std::enable_shared_from_this<Transfer>
     int status = 0;
     QList<std::pair<QByteArray, QByteArray>> headers;
     bool fileStarted = false; // the download file was emptied for this answer's body
-    Sha256 fileHash; // of the body as written
     bool tooLarge = false;
     bool writeFailed = false;
     bool refusedEncoding = false;
@@ -170,6 +170,10 @@ struct TransferEngine::Transfer : std::enable_shared_from_this<Transfer>
     QString decodeError;
     std::unique_ptr<InputFileStream> source; // the upload body, when read from a file
     QString sourceError;
+
+    // Hashing thread only: of the bytes written, and of the bytes sent from the file.
+    Sha256 fileHash;
+    Sha256 sourceHash;
 
     // Handed to the calling thread.
     std::atomic<qint64> progressReceived{0};
@@ -196,6 +200,15 @@ struct TransferEngine::Worker
     int appliedLimit = -1;
 
     std::unordered_map<CURL *, std::shared_ptr<Transfer>> active;
+
+    // One thread hashes what the transfers move, each piece in the order it was handed over,
+    // so the network thread never waits for a digest.
+    QThreadPool hashing;
+    template<typename Work>
+    void hash(Work work)
+    {
+        hashing.start(std::move(work));
+    }
 
     void loop();
     void start(const std::shared_ptr<Transfer> &transfer);
@@ -277,6 +290,7 @@ TransferEngine::TransferEngine()
     std::call_once(global, [] { curl().globalInit(CURL_GLOBAL_DEFAULT); });
     d->multi = curl().multiInit();
     d->waker = std::make_shared<EngineWaker>(d->multi);
+    d->hashing.setMaxThreadCount(1);
     d->share = curl().shareInit();
     // One thread uses these, so the share needs no locks.
     curl().shareSetopt(d->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
@@ -294,6 +308,8 @@ TransferEngine::~TransferEngine()
     }
     curl().multiWakeup(d->multi);
     d->thread.join();
+    // Digests still being made resume their callers first.
+    d->hashing.waitForDone();
     d->waker->forget();
     curl().multiCleanup(d->multi);
     curl().shareCleanup(d->share);
@@ -388,7 +404,8 @@ void TransferEngine::Worker::start(const std::shared_ptr<Transfer> &transfer)
     const TransferRequest &request = transfer->request;
     if (!request.uploadPath.isEmpty()) {
         // Opened here, each try anew: a retry sends the file as it is then.
-        InputFileStream::Opened opened = InputFileStream::open(request.uploadPath, request.uploadLimit);
+        InputFileStream::Opened opened =
+            InputFileStream::open(request.uploadPath, request.uploadLimit, InputFileStream::Hashing::ByCaller);
         if (!opened.stream) {
             transfer->result.outcome = TransferResult::Outcome::SourceFailed;
             transfer->result.error = opened.error;
@@ -397,6 +414,7 @@ void TransferEngine::Worker::start(const std::shared_ptr<Transfer> &transfer)
         }
         transfer->source = std::move(opened.stream);
         transfer->result.uploadSize = transfer->source->size();
+        hash([transfer] { transfer->sourceHash.reset(); });
     }
     CURL *easy = curl().easyInit();
     transfer->easy = easy;
@@ -524,6 +542,11 @@ size_t TransferEngine::Worker::onRead(char *data, size_t size, size_t count, voi
         transfer->sourceError = transfer->source->error();
         return CURL_READFUNC_ABORT;
     }
+    if (got > 0) {
+        transfer->worker->hash([owner = transfer->shared_from_this(), sent = QByteArray(data, got)] {
+            owner->sourceHash.addData(sent);
+        });
+    }
     return size_t(got);
 }
 
@@ -532,8 +555,10 @@ int TransferEngine::Worker::onSeek(void *user, curl_off_t offset, int origin)
     auto *transfer = static_cast<Transfer *>(user);
     if (origin != SEEK_SET || offset != 0)
         return CURL_SEEKFUNC_CANTSEEK;
-    if (transfer->source->rewind())
+    if (transfer->source->rewind()) {
+        transfer->worker->hash([owner = transfer->shared_from_this()] { owner->sourceHash.reset(); });
         return CURL_SEEKFUNC_OK;
+    }
     transfer->sourceError = transfer->source->error();
     return CURL_SEEKFUNC_FAIL;
 }
@@ -546,7 +571,7 @@ bool TransferEngine::Worker::startDownloadFile(Transfer &transfer)
         return false;
     }
     transfer.fileStarted = true;
-    transfer.fileHash.reset();
+    transfer.worker->hash([owner = transfer.shared_from_this()] { owner->fileHash.reset(); });
     transfer.result.fileOpened = true;
     return true;
 }
@@ -599,7 +624,7 @@ bool TransferEngine::Transfer::keep(const QByteArray &slice)
     if (result.head.size() < HeadSize)
         result.head.append(slice.first(qMin(slice.size(), HeadSize - result.head.size())));
     result.written += slice.size();
-    fileHash.addData(slice);
+    worker->hash([owner = shared_from_this(), slice] { owner->fileHash.addData(slice); });
     progressReceived.store(result.written);
     if (onProgress)
         worker->postProgress(shared_from_this());
@@ -677,11 +702,11 @@ void TransferEngine::Worker::finish(CURL *easy, CURLcode code, bool cancelled)
         result.outcome = TransferResult::Outcome::WriteFailed;
         result.error = transfer->writeError;
     }
-    if (result.outcome == TransferResult::Outcome::Completed && transfer->fileStarted)
-        result.sha256 = transfer->fileHash.result();
+    const bool digestFile = result.outcome == TransferResult::Outcome::Completed && transfer->fileStarted;
+    bool digestSource = false;
     if (result.outcome == TransferResult::Outcome::Completed && transfer->source) {
         if (transfer->source->complete()) {
-            result.uploadSha256 = transfer->source->sha256();
+            digestSource = true;
         } else if (!transfer->source->error().isNull()) {
             // An empty file that changed before its (empty) body went.
             result.outcome = TransferResult::Outcome::SourceFailed;
@@ -694,7 +719,18 @@ void TransferEngine::Worker::finish(CURL *easy, CURLcode code, bool cancelled)
     transfer->easy = nullptr;
     curl().slistFreeAll(transfer->headerList);
     transfer->headerList = nullptr;
-    resumeCaller(transfer);
+    if (!digestFile && !digestSource) {
+        resumeCaller(transfer);
+        return;
+    }
+    // After every piece handed over before.
+    hash([transfer, digestFile, digestSource] {
+        if (digestFile)
+            transfer->result.sha256 = transfer->fileHash.result();
+        if (digestSource)
+            transfer->result.uploadSha256 = transfer->sourceHash.result();
+        resumeCaller(transfer);
+    });
 }
 
 void TransferEngine::Worker::resumeCaller(const std::shared_ptr<Transfer> &transfer)
