@@ -6,6 +6,7 @@
 #include "OutputIndex.h"
 #include "SettingStore.h"
 #include "TestService.h"
+#include "TaskPipeline.h"
 #include "TinyImageInfoController.h"
 
 #include <QAbstractItemModelTester>
@@ -304,6 +305,31 @@ private slots:
         QStringList statuses{statusOf(0), statusOf(1)};
         statuses.sort();
         QCOMPARE(statuses, (QStringList{"skipped", "success"}));
+    }
+
+    // More tasks than may read ahead of the network, with twins among them and few transfers
+    // at once: places ahead go in list order, so none waits for a turn a later task holds.
+    void batchLongerThanTheReadAhead()
+    {
+        m_controller->setParallelTransfers(2);
+        QStringList files;
+        const QString twin = picture(QStringLiteral("twin.png"));
+        for (int i = 0; i < 2 * TaskPipeline::ReadAhead + 10; ++i)
+            files << (i % 3 == 0 ? twin : picture(QStringLiteral("p%1.png").arg(i)));
+        m_service->clearRequests();
+
+        runBatch(files);
+
+        int succeeded = 0;
+        int skipped = 0;
+        for (int row = 0; row < files.size(); ++row) {
+            succeeded += statusOf(row) == QLatin1String("success");
+            skipped += statusOf(row) == QLatin1String("skipped");
+        }
+        const int twins = int(files.count(twin));
+        QCOMPARE(succeeded, files.size() - twins + 1);
+        QCOMPARE(skipped, twins - 1);
+        QCOMPARE(m_service->requests().size(), 2 * succeeded);
     }
 
     void outputFolderIsSourceFolder()

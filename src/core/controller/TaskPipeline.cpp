@@ -89,6 +89,20 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
 {
     // Turns are asked for in the order the tasks were listed, whenever each is ready for one.
     TurnOrder::Ticket ticket = m_turns.take();
+    // A place ahead of the turns, asked for before anything else so places go in list order
+    // too (a later task never holds one that an earlier task's turn waits for).
+    co_await m_ahead.acquire();
+    struct AheadPlace
+    {
+        AsyncSemaphore *ahead;
+        void release()
+        {
+            if (AsyncSemaphore *held = std::exchange(ahead, nullptr))
+                held->release();
+        }
+        ~AheadPlace() { release(); }
+    } aheadPlace{&m_ahead};
+    // The place is freed wherever the line is: for its turn, or while a twin runs.
 
     // 1. Read and hash the original: before the turn, so a task holding one is never kept
     // waiting by its file or the index (the file pool bounds how many read at once).
@@ -118,6 +132,7 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
             break;
         // A twin is being compressed: the rows after this one go on meanwhile.
         ticket.pass();
+        aheadPlace.release();
         const std::shared_ptr<Sharing> twin = m_sharing.value(sharedKey);
         co_await twin->running.lock();
         twin->running.unlock();
@@ -168,6 +183,7 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
         ticket.pass();
         const bool granted = co_await asking;
         slot.emplace(m_scheduler, granted);
+        aheadPlace.release();
         if (cancel->isCancelled()) {
             cancelTask(item);
             co_return;
@@ -179,6 +195,7 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
     } else if (endedBeforeWork(item, *cancel)) {
         co_return;
     }
+    aheadPlace.release();
 
     // 4. Compress through the engine, or copy the earlier output.
     std::optional<Target> target;

@@ -5,6 +5,7 @@
 #include "OutputFile.h"
 #include "OutputIndex.h"
 #include "OutputPlacement.h"
+#include "AsyncMutex.h"
 #include "TaskListModel.h"
 #include "TransferScheduler.h"
 #include "Trash.h"
@@ -58,6 +59,10 @@ public:
     void setOptionsOverride(std::optional<OutputOptions> options) { m_optionsOverride = std::move(options); }
     // The Trash that replaced originals go to; the system's unless a test gives its own.
     void setTrash(const TrashCan *trash) { m_trash = trash ? trash : &TrashCan::system(); }
+
+    // How many tasks may be between their start and their turn at once: enough to keep the
+    // most parallel transfers fed.
+    static constexpr int ReadAhead = 2 * ParallelismPolicy::Ceiling;
 
 private:
     // Where one output goes: its folder, the first name to try and how counters are added.
@@ -142,4 +147,9 @@ private:
     // Originals being compressed now, by bytes and options: a twin in the batch waits for it.
     QHash<QString, std::shared_ptr<Sharing>> m_sharing;
     TurnOrder m_turns; // transfer turns are asked for in list order
+    // Places for tasks between their start and their transfer turn (or their work on this
+    // computer): they read, hash and decide ahead of the network only so far, so a batch of
+    // thousands does not swamp the event loop with every task's first steps before the first
+    // one is sent.
+    AsyncSemaphore m_ahead{ReadAhead};
 };

@@ -4,26 +4,26 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
-bool AsyncMutex::LockAwaiter::await_ready() noexcept
+bool AsyncSemaphore::Awaiter::await_ready() noexcept
 {
-    if (m_mutex.m_locked)
+    if (m_semaphore.m_free == 0)
         return false;
-    m_mutex.m_locked = true;
+    --m_semaphore.m_free;
     return true;
 }
 
-void AsyncMutex::LockAwaiter::await_suspend(std::coroutine_handle<> waiter)
+void AsyncSemaphore::Awaiter::await_suspend(std::coroutine_handle<> waiter)
 {
-    m_mutex.m_waiters.push_back(waiter);
+    m_semaphore.m_waiters.push_back(waiter);
 }
 
-void AsyncMutex::unlock()
+void AsyncSemaphore::release()
 {
     if (m_waiters.empty()) {
-        m_locked = false;
+        ++m_free;
         return;
     }
-    // Ownership passes to the next waiter: the lock stays taken.
+    // The place passes to the next waiter: it stays taken.
     const std::coroutine_handle<> next = m_waiters.front();
     m_waiters.pop_front();
     if (!QCoreApplication::instance()) {

@@ -6,10 +6,43 @@
 #endif
 #include <deque>
 
-// A first-in, first-out lock for coroutines on one thread's event loop. Whoever awaits
-// lock() first gets it first; unlock() hands it straight to the next waiter, so nobody can
-// slip in between. The next waiter is resumed from the event loop, not from inside unlock(),
-// which keeps long queues from growing the stack.
+// So many places, handed out first-in, first-out to coroutines on one thread's event loop.
+// Whoever awaits acquire() first gets a place first; release() hands the place straight to
+// the next waiter, so nobody can slip in between. The next waiter is resumed from the event
+// loop, not from inside release(), which keeps long queues from growing the stack.
+class AsyncSemaphore
+{
+public:
+    explicit AsyncSemaphore(int places)
+        : m_free(places)
+    {
+    }
+    AsyncSemaphore(const AsyncSemaphore &) = delete;
+    AsyncSemaphore &operator=(const AsyncSemaphore &) = delete;
+
+    class Awaiter
+    {
+    public:
+        explicit Awaiter(AsyncSemaphore &semaphore) : m_semaphore(semaphore) {}
+        bool await_ready() noexcept;
+        void await_suspend(std::coroutine_handle<> waiter);
+        void await_resume() const noexcept {}
+
+    private:
+        AsyncSemaphore &m_semaphore;
+    };
+
+    // co_await acquire(); ... release();
+    Awaiter acquire() { return Awaiter(*this); }
+    void release();
+    int freePlaces() const { return m_free; }
+
+private:
+    int m_free;
+    std::deque<std::coroutine_handle<>> m_waiters;
+};
+
+// A first-in, first-out lock: a semaphore of one place.
 class AsyncMutex
 {
 public:
@@ -17,26 +50,13 @@ public:
     AsyncMutex(const AsyncMutex &) = delete;
     AsyncMutex &operator=(const AsyncMutex &) = delete;
 
-    class LockAwaiter
-    {
-    public:
-        explicit LockAwaiter(AsyncMutex &mutex) : m_mutex(mutex) {}
-        bool await_ready() noexcept;
-        void await_suspend(std::coroutine_handle<> waiter);
-        void await_resume() const noexcept {}
-
-    private:
-        AsyncMutex &m_mutex;
-    };
-
     // co_await lock(); ... unlock();
-    LockAwaiter lock() { return LockAwaiter(*this); }
-    void unlock();
-    bool isLocked() const { return m_locked; }
+    AsyncSemaphore::Awaiter lock() { return m_place.acquire(); }
+    void unlock() { m_place.release(); }
+    bool isLocked() const { return m_place.freePlaces() == 0; }
 
 private:
-    bool m_locked = false;
-    std::deque<std::coroutine_handle<>> m_waiters;
+    AsyncSemaphore m_place{1};
 };
 
 // Unlocks when it goes out of scope, whichever way the coroutine leaves.
