@@ -1345,6 +1345,29 @@ private slots:
         QTRY_COMPARE(next.compressionCount(), qint64(412));
     }
 
+    // A count that changes with every answer is kept as the batch ends, at its last value,
+    // however seldom it is written meanwhile.
+    void lastCompressionCountIsKept()
+    {
+        TestService *service = m_service.get();
+        auto answered = std::make_shared<int>(0);
+        m_service->setHandler([service, answered](const RecordedRequest &request) {
+            if (request.method == "POST") {
+                const QByteArray count = QByteArray::number(100 + ++*answered);
+                return created(*service, request, false).withHeader("Compression-Count", count);
+            }
+            return ScriptedResponse::make(200, compressed, "image/png");
+        });
+        QStringList files;
+        for (int i = 0; i < 6; ++i)
+            files << picture(QStringLiteral("count%1.png").arg(i));
+
+        runBatch(files);
+
+        QCOMPARE(m_controller->compressionCount(), qint64(106));
+        QCOMPARE(QCoro::waitFor(m_store->getCompressionCount()), std::optional<qint64>(106));
+    }
+
     // An output of ours picked again is not sent: it ends as skipped, with no request. A
     // damaged index is replaced and the batch goes on.
     void alreadyCompressedIsSkipped_data()

@@ -53,11 +53,15 @@ TinyImageInfoController::TinyImageInfoController(SettingStore &settings, const A
     m_summaryFrame.setSingleShot(true);
     m_summaryFrame.setInterval(TaskListModel::FrameMs);
     connect(&m_summaryFrame, &QTimer::timeout, this, &TinyImageInfoController::savedSizeChanged);
+    m_keepCount.setSingleShot(true);
+    m_keepCount.setInterval(KeepCountEveryMs);
+    connect(&m_keepCount, &QTimer::timeout, this, &TinyImageInfoController::keepCompressionCount);
     loadCompressionCount();
 }
 
 TinyImageInfoController::~TinyImageInfoController()
 {
+    keepCompressionCount();
     if (m_running == 0 && m_checking == 0)
         return;
     m_destroying = true;
@@ -67,6 +71,7 @@ TinyImageInfoController::~TinyImageInfoController()
     // freed memory. Nothing waits on a network: every transfer was just aborted.
     while (m_running > 0 || m_checking > 0)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+    keepCompressionCount(); // a last answer may have come meanwhile
 }
 
 void TinyImageInfoController::refreshWithFileList(const QStringList &files)
@@ -201,6 +206,7 @@ void TinyImageInfoController::setRunning(int running)
         return;
     emit runningTasksChanged();
     if (running == 0) {
+        keepCompressionCount();
         m_batch.elapsedMs = m_batchClock.elapsed();
         m_batch.compressionCount = m_compressionCount;
         emit batchFinished(m_batch);
@@ -333,8 +339,18 @@ void TinyImageInfoController::compressionCountTold(qint64 count)
     if (count == m_compressionCount)
         return;
     m_compressionCount = count;
-    m_settings.setCompressionCount(count);
+    if (!m_keepCount.isActive())
+        m_keepCount.start();
     emit compressionCountChanged();
+}
+
+void TinyImageInfoController::keepCompressionCount()
+{
+    m_keepCount.stop();
+    if (m_compressionCount < 0 || m_compressionCount == m_keptCount)
+        return;
+    m_keptCount = m_compressionCount;
+    m_settings.setCompressionCount(m_compressionCount);
 }
 
 QCoro::Task<> TinyImageInfoController::loadCompressionCount()
@@ -349,6 +365,7 @@ QCoro::Task<> TinyImageInfoController::loadCompressionCount()
     // An answer that came meanwhile is newer than the stored count.
     if (self && stored && m_compressionCount < 0) {
         m_compressionCount = *stored;
+        m_keptCount = *stored;
         emit compressionCountChanged();
     }
 }

@@ -166,6 +166,12 @@ private:
     int m_taskCount = 0;
     double m_savedSize = 0.0;
     QTimer m_summaryFrame; // one savedSizeChanged a frame at most
+    // The count changes with every compression: it is kept (a rewrite of the preference file)
+    // at most once in this time, and whenever a batch ends.
+    static constexpr int KeepCountEveryMs = 1000;
+    QTimer m_keepCount;
+    qint64 m_keptCount = -1;
+    void keepCompressionCount();
     int m_running = 0;
     int m_checking = 0; // alreadyDone() calls not yet answered
     BatchSummary m_batch;
