@@ -171,9 +171,15 @@ struct TransferEngine::Transfer : std::enable_shared_from_this<Transfer>
     std::unique_ptr<InputFileStream> source; // the upload body, when read from a file
     QString sourceError;
 
-    // Hashing thread only: of the bytes written, and of the bytes sent from the file.
-    Sha256 fileHash;
-    Sha256 sourceHash;
+    // Of the bytes written, and of the bytes sent from the file.
+    struct Digest
+    {
+        Sha256 hash;          // hashing thread only
+        QByteArray gathered;  // network thread only: not handed over yet
+        bool restart = false; // network thread only: the hash starts over before them
+    };
+    Digest fileDigest;
+    Digest sourceDigest;
 
     // Handed to the calling thread.
     std::atomic<qint64> progressReceived{0};
@@ -202,13 +208,20 @@ struct TransferEngine::Worker
     std::unordered_map<CURL *, std::shared_ptr<Transfer>> active;
 
     // One thread hashes what the transfers move, each piece in the order it was handed over,
-    // so the network thread never waits for a digest.
+    // so the network thread never waits for a digest. Bytes are gathered into large pieces
+    // first: each hand-over may wake that thread.
     QThreadPool hashing;
+    static constexpr qsizetype HashPiece = 256 * 1024;
     template<typename Work>
     void hash(Work work)
     {
         hashing.start(std::move(work));
     }
+    static void restartDigest(Transfer::Digest &digest);
+    void gather(const std::shared_ptr<Transfer> &transfer, Transfer::Digest Transfer::*digest, const char *data,
+                qsizetype size);
+    // What the hashing thread is to do with the digest's gathered bytes; none left here after.
+    static std::function<void(Transfer::Digest &)> takeGathered(Transfer::Digest &digest);
 
     void loop();
     void start(const std::shared_ptr<Transfer> &transfer);
@@ -414,7 +427,7 @@ void TransferEngine::Worker::start(const std::shared_ptr<Transfer> &transfer)
         }
         transfer->source = std::move(opened.stream);
         transfer->result.uploadSize = transfer->source->size();
-        hash([transfer] { transfer->sourceHash.reset(); });
+        restartDigest(transfer->sourceDigest);
     }
     CURL *easy = curl().easyInit();
     transfer->easy = easy;
@@ -542,11 +555,8 @@ size_t TransferEngine::Worker::onRead(char *data, size_t size, size_t count, voi
         transfer->sourceError = transfer->source->error();
         return CURL_READFUNC_ABORT;
     }
-    if (got > 0) {
-        transfer->worker->hash([owner = transfer->shared_from_this(), sent = QByteArray(data, got)] {
-            owner->sourceHash.addData(sent);
-        });
-    }
+    if (got > 0)
+        transfer->worker->gather(transfer->shared_from_this(), &Transfer::sourceDigest, data, got);
     return size_t(got);
 }
 
@@ -556,7 +566,7 @@ int TransferEngine::Worker::onSeek(void *user, curl_off_t offset, int origin)
     if (origin != SEEK_SET || offset != 0)
         return CURL_SEEKFUNC_CANTSEEK;
     if (transfer->source->rewind()) {
-        transfer->worker->hash([owner = transfer->shared_from_this()] { owner->sourceHash.reset(); });
+        restartDigest(transfer->sourceDigest);
         return CURL_SEEKFUNC_OK;
     }
     transfer->sourceError = transfer->source->error();
@@ -571,7 +581,7 @@ bool TransferEngine::Worker::startDownloadFile(Transfer &transfer)
         return false;
     }
     transfer.fileStarted = true;
-    transfer.worker->hash([owner = transfer.shared_from_this()] { owner->fileHash.reset(); });
+    restartDigest(transfer.fileDigest);
     transfer.result.fileOpened = true;
     return true;
 }
@@ -624,7 +634,7 @@ bool TransferEngine::Transfer::keep(const QByteArray &slice)
     if (result.head.size() < HeadSize)
         result.head.append(slice.first(qMin(slice.size(), HeadSize - result.head.size())));
     result.written += slice.size();
-    worker->hash([owner = shared_from_this(), slice] { owner->fileHash.addData(slice); });
+    worker->gather(shared_from_this(), &Transfer::fileDigest, slice.constData(), slice.size());
     progressReceived.store(result.written);
     if (onProgress)
         worker->postProgress(shared_from_this());
@@ -724,13 +734,44 @@ void TransferEngine::Worker::finish(CURL *easy, CURLcode code, bool cancelled)
         return;
     }
     // After every piece handed over before.
-    hash([transfer, digestFile, digestSource] {
+    hash([transfer, digestFile, digestSource, file = takeGathered(transfer->fileDigest),
+          source = takeGathered(transfer->sourceDigest)] {
+        file(transfer->fileDigest);
+        source(transfer->sourceDigest);
         if (digestFile)
-            transfer->result.sha256 = transfer->fileHash.result();
+            transfer->result.sha256 = transfer->fileDigest.hash.result();
         if (digestSource)
-            transfer->result.uploadSha256 = transfer->sourceHash.result();
+            transfer->result.uploadSha256 = transfer->sourceDigest.hash.result();
         resumeCaller(transfer);
     });
+}
+
+void TransferEngine::Worker::restartDigest(Transfer::Digest &digest)
+{
+    digest.gathered.clear();
+    digest.restart = true;
+}
+
+void TransferEngine::Worker::gather(const std::shared_ptr<Transfer> &transfer, Transfer::Digest Transfer::*digest,
+                                    const char *data, qsizetype size)
+{
+    Transfer::Digest &gathering = (*transfer).*digest;
+    gathering.gathered.append(data, size);
+    if (gathering.gathered.size() < HashPiece)
+        return;
+    hash([transfer, digest, work = takeGathered(gathering)] { work((*transfer).*digest); });
+}
+
+std::function<void(TransferEngine::Transfer::Digest &)> TransferEngine::Worker::takeGathered(Transfer::Digest &digest)
+{
+    const bool restart = std::exchange(digest.restart, false);
+    QByteArray bytes = std::exchange(digest.gathered, QByteArray());
+    return [restart, bytes = std::move(bytes)](Transfer::Digest &hashing) {
+        if (restart)
+            hashing.hash.reset();
+        if (!bytes.isEmpty())
+            hashing.hash.addData(bytes);
+    };
 }
 
 void TransferEngine::Worker::resumeCaller(const std::shared_ptr<Transfer> &transfer)
