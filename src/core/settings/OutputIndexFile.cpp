@@ -13,28 +13,27 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-namespace {
-
-// Not an SQLite code: the file is a database, but not one this build may touch.
-constexpr int Refused = -1;
-
-bool isBusy(int code)
-{
-    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
-}
-
-// The only failures that mean the file itself is bad.
-bool isDamage(int code)
-{
-    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
-}
-
-// One prepared statement, finalized when it goes out of scope.
-class Statement
+// One prepared statement: its own, finalized when it goes out of scope, or one the connection
+// keeps (OutputIndexFile::kept), reset for its next use.
+class OutputIndexFile::Statement
 {
 public:
     Statement(sqlite3 *db, const char *sql) { m_code = sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr); }
-    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(sqlite3_stmt *kept, int code)
+        : m_statement(kept)
+        , m_code(code)
+        , m_kept(true)
+    {
+    }
+    ~Statement()
+    {
+        if (!m_kept) {
+            sqlite3_finalize(m_statement);
+        } else if (m_statement) {
+            sqlite3_reset(m_statement);
+            sqlite3_clear_bindings(m_statement);
+        }
+    }
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
@@ -95,7 +94,26 @@ private:
     sqlite3_stmt *m_statement = nullptr;
     int m_code = SQLITE_OK;
     int m_bound = 0;
+    bool m_kept = false;
 };
+
+namespace {
+
+// Not an SQLite code: the file is a database, but not one this build may touch.
+constexpr int Refused = -1;
+
+bool isBusy(int code)
+{
+    return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED;
+}
+
+// The only failures that mean the file itself is bad.
+bool isDamage(int code)
+{
+    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB;
+}
+
+using Statement = OutputIndexFile::Statement;
 
 int exec(sqlite3 *db, const char *sql)
 {
@@ -173,6 +191,9 @@ OutputIndexFile::~OutputIndexFile()
 
 void OutputIndexFile::close()
 {
+    for (const auto &[sql, statement] : m_kept)
+        sqlite3_finalize(statement);
+    m_kept.clear();
     if (m_db)
         sqlite3_close_v2(m_db);
     m_db = nullptr;
@@ -437,22 +458,27 @@ OutputIndex::Trouble OutputIndexFile::troubleOf(int code) const
 
 namespace {
 
+constexpr const char *SelectOutput = "SELECT 1 FROM outputs WHERE sha256 = ? AND size = ?";
+constexpr const char *SelectOriginals = "SELECT original_path, target_folder, output_path, output_sha256, output_size "
+                                        "FROM originals WHERE sha256 = ? AND size = ? AND options = ? ORDER BY rowid DESC";
+constexpr const char *InsertOutput = "INSERT OR IGNORE INTO outputs (sha256, size) VALUES (?, ?)";
+constexpr const char *InsertOriginal = "INSERT OR REPLACE INTO originals (sha256, size, options, original_path, "
+                                       "target_folder, output_path, output_sha256, output_size) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+
 // Steps that read or write one thing; SQLITE_OK when done.
-int selectOutput(sqlite3 *db, const QByteArray &sha256, qint64 size, bool *found)
+int selectOutput(Statement &&query, const QByteArray &sha256, qint64 size, bool *found)
 {
-    Statement query(db, "SELECT 1 FROM outputs WHERE sha256 = ? AND size = ?");
     query.bind(sha256).bind(size);
     const int code = query.step();
     *found = code == SQLITE_ROW;
     return code == SQLITE_ROW || code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
-int selectOriginals(sqlite3 *db, const QByteArray &sha256, qint64 size, const QString &options,
+int selectOriginals(Statement &&query, const QByteArray &sha256, qint64 size, const QString &options,
                     std::vector<OutputIndex::Original> *found)
 {
     found->clear();
-    Statement query(db, "SELECT original_path, target_folder, output_path, output_sha256, output_size "
-                        "FROM originals WHERE sha256 = ? AND size = ? AND options = ? ORDER BY rowid DESC");
     query.bind(sha256).bind(size).bind(options);
     int code = query.step();
     for (; code == SQLITE_ROW; code = query.step())
@@ -462,17 +488,13 @@ int selectOriginals(sqlite3 *db, const QByteArray &sha256, qint64 size, const QS
     return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
-int insertOutput(sqlite3 *db, const QByteArray &sha256, qint64 size)
+int insertOutput(Statement &&insert, const QByteArray &sha256, qint64 size)
 {
-    Statement insert(db, "INSERT OR IGNORE INTO outputs (sha256, size) VALUES (?, ?)");
     return insert.bind(sha256).bind(size).run();
 }
 
-int insertOriginal(sqlite3 *db, const OutputIndexFile::Write::Made &made)
+int insertOriginal(Statement &&insert, const OutputIndexFile::Write::Made &made)
 {
-    Statement insert(db, "INSERT OR REPLACE INTO originals (sha256, size, options, original_path, "
-                         "target_folder, output_path, output_sha256, output_size) "
-                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     const OutputIndex::Original &original = made.original;
     insert.bind(made.sha256).bind(made.size).bind(made.options).bind(original.originalPath);
     insert.bind(original.targetFolder).bind(original.output.path).bind(original.output.sha256);
@@ -482,17 +504,41 @@ int insertOriginal(sqlite3 *db, const OutputIndexFile::Write::Made &made)
 
 } // namespace
 
+OutputIndexFile::Statement OutputIndexFile::prepared(const char *sql)
+{
+    int code = SQLITE_OK;
+    sqlite3_stmt *statement = kept(sql, &code);
+    return Statement(statement, code);
+}
+
 int OutputIndexFile::inTransaction(const char *begin, const Step &step)
 {
-    int code = exec(m_db, begin);
+    static constexpr const char *Commit = "COMMIT";
+    static constexpr const char *Rollback = "ROLLBACK";
+    int code = prepared(begin).run();
     if (code != SQLITE_OK)
         return code;
     code = step();
     if (code == SQLITE_OK)
-        code = exec(m_db, "COMMIT");
+        code = prepared(Commit).run();
     if (code != SQLITE_OK && !sqlite3_get_autocommit(m_db))
-        exec(m_db, "ROLLBACK");
+        prepared(Rollback).run();
     return code;
+}
+
+sqlite3_stmt *OutputIndexFile::kept(const char *sql, int *code)
+{
+    *code = SQLITE_OK;
+    if (const auto found = m_kept.find(sql); found != m_kept.end())
+        return found->second;
+    sqlite3_stmt *statement = nullptr;
+    *code = sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    if (*code != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return nullptr;
+    }
+    m_kept.emplace(sql, statement);
+    return statement;
 }
 
 OutputIndex::Known OutputIndexFile::lookUp(const QByteArray &sha256, qint64 size, const QString &options)
@@ -500,9 +546,9 @@ OutputIndex::Known OutputIndexFile::lookUp(const QByteArray &sha256, qint64 size
     OutputIndex::Known known;
     const bool read = perform(Use::Read, [&] {
         return inTransaction("BEGIN", [&] {
-            int code = selectOutput(m_db, sha256, size, &known.isOutput);
+            int code = selectOutput(prepared(SelectOutput), sha256, size, &known.isOutput);
             if (code == SQLITE_OK && !known.isOutput)
-                code = selectOriginals(m_db, sha256, size, options, &known.originals);
+                code = selectOriginals(prepared(SelectOriginals), sha256, size, options, &known.originals);
             return code;
         });
     });
@@ -520,10 +566,10 @@ void OutputIndexFile::write(const std::vector<Write> &writes)
         return inTransaction("BEGIN IMMEDIATE", [&] {
             for (const Write &change : writes) {
                 if (change.made)
-                    if (const int code = insertOriginal(m_db, *change.made); code != SQLITE_OK)
+                    if (const int code = insertOriginal(prepared(InsertOriginal), *change.made); code != SQLITE_OK)
                         return code;
                 if (change.output)
-                    if (const int code = insertOutput(m_db, change.output->first, change.output->second);
+                    if (const int code = insertOutput(prepared(InsertOutput), change.output->first, change.output->second);
                         code != SQLITE_OK)
                         return code;
             }

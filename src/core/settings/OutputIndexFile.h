@@ -4,9 +4,11 @@
 #include "OutputIndex.h"
 
 #include <functional>
+#include <unordered_map>
 #include <utility>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The SQLite side of OutputIndex: one connection, opened when first needed, its layout brought
 // up to date, and the statements with their waits and failures. Blocking; used from one
@@ -40,6 +42,8 @@ public:
     void write(const std::vector<Write> &writes);
 
     void close();
+    // One prepared statement (the file's own).
+    class Statement;
     // The trouble that turned the index off, the first time it is asked after it happened.
     std::optional<OutputIndex::Trouble> takeTrouble();
 
@@ -55,6 +59,9 @@ private:
     bool perform(Use use, const Step &step);
     // A step's statements in one transaction: committed, or rolled back on a failure.
     int inTransaction(const char *begin, const Step &step);
+    // A kept statement, reset and unbound; null with *code set when it cannot be prepared.
+    sqlite3_stmt *kept(const char *sql, int *code);
+    Statement prepared(const char *sql);
     int waitOutBusy(const Step &step);
     bool setAside(const QString &why);
     void turnOff(Use use, OutputIndex::Trouble trouble);
@@ -63,6 +70,9 @@ private:
     std::optional<QString> m_filePath;
     OutputIndex::Limits m_limits;
     sqlite3 *m_db = nullptr;
+    // The statements every look-up and write runs, prepared once for the open connection
+    // (by the address of their text); finalized before it closes.
+    std::unordered_map<const char *, sqlite3_stmt *> m_kept;
     bool m_readsOff = false;
     bool m_writesOff = false;
     // Set while opening: the file is no database of ours, and that is no SQLite error.
