@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <condition_variable>
 #include <coroutine>
 #include <mutex>
 #include <thread>
@@ -212,6 +213,13 @@ struct TransferEngine::Worker
     // first: each hand-over may wake that thread.
     QThreadPool hashing;
     static constexpr qsizetype HashPiece = 256 * 1024;
+    // Bytes handed over and not hashed yet. A network faster than the hashing (a processor
+    // without SHA instructions, on loopback) waits at this much, as it did when the hashing
+    // was in line, rather than piling copies up in memory.
+    static constexpr qint64 MaxHashBacklog = 32 * 1024 * 1024;
+    std::mutex backlogMutex;
+    std::condition_variable backlogShrank;
+    qint64 hashBacklog = 0;
     template<typename Work>
     void hash(Work work)
     {
@@ -757,9 +765,22 @@ void TransferEngine::Worker::gather(const std::shared_ptr<Transfer> &transfer, T
 {
     Transfer::Digest &gathering = (*transfer).*digest;
     gathering.gathered.append(data, size);
-    if (gathering.gathered.size() < HashPiece)
+    const qint64 piece = gathering.gathered.size();
+    if (piece < HashPiece)
         return;
-    hash([transfer, digest, work = takeGathered(gathering)] { work((*transfer).*digest); });
+    {
+        std::unique_lock lock(backlogMutex);
+        backlogShrank.wait(lock, [this] { return hashBacklog < MaxHashBacklog; });
+        hashBacklog += piece;
+    }
+    hash([this, transfer, digest, piece, work = takeGathered(gathering)] {
+        work((*transfer).*digest);
+        {
+            std::lock_guard lock(backlogMutex);
+            hashBacklog -= piece;
+        }
+        backlogShrank.notify_one();
+    });
 }
 
 std::function<void(TransferEngine::Transfer::Digest &)> TransferEngine::Worker::takeGathered(Transfer::Digest &digest)
