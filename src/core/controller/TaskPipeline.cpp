@@ -522,9 +522,12 @@ QCoro::Task<bool> TaskPipeline::publish(TaskListModel::Item item, Target target,
             continue;
         record.output.path = candidate;
         co_await outputIndex().recordOutput(original.sha256, original.size, optionsKey, record);
-        const auto claim = [temporary, candidate] {
+        // The new name is made durable in the same trip to the pool.
+        const auto claim = [temporary, candidate, folder = target.folder] {
             QString error;
             const OutputFile::Claim claimed = OutputFile::claim(*temporary, candidate, &error);
+            if (claimed == OutputFile::Claim::Done)
+                OutputFile::syncFolder(folder);
             return std::make_pair(claimed, error);
         };
         QFuture<std::pair<OutputFile::Claim, QString>> claiming = inWaitPool(claim);
@@ -563,9 +566,6 @@ QCoro::Task<bool> TaskPipeline::publish(TaskListModel::Item item, Target target,
         failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::Write, reason);
         co_return false;
     }
-    const auto syncFolder = [folder = target.folder] { OutputFile::syncFolder(folder); };
-    QFuture<void> syncing = inWaitPool(syncFolder);
-    co_await syncing;
     item->outputPath = *finalPath;
     co_return true;
 }
