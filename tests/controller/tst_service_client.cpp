@@ -909,6 +909,9 @@ private slots:
         QVERIFY(bundle->pem.trimmed().endsWith(extra));
         QVERIFY(!bundle->path.isEmpty());
         QCOMPARE(readAll(QString::fromLocal8Bit(bundle->path)), bundle->pem);
+        // Nobody can change it afterwards.
+        QFile file(QString::fromLocal8Bit(bundle->path));
+        QVERIFY(!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered) || file.write("x") != 1);
     }
 
     // Extra roots that cannot be read add nothing: the test root is then not trusted, and the

@@ -24,7 +24,6 @@ public:
         ByCaller, // sha256() stays empty: the caller hashes what read() gives, from each rewind()
     };
 
-
     struct Opened
     {
         std::unique_ptr<InputFileStream> stream;

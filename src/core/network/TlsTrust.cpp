@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QSslCertificate>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -36,10 +37,10 @@ QByteArray readFile(const QString &path)
 }
 
 // The bytes in an anonymous file that lives as long as the process, named by its /proc link:
-// nothing is left on disk, and no other process can swap it.
+// nothing is left on disk, and once sealed nobody can change what it holds.
 QByteArray memoryFileWith(const QByteArray &bytes)
 {
-    const int fd = ::memfd_create("quillby-ca-bundle", MFD_CLOEXEC);
+    const int fd = ::memfd_create("quillby-ca-bundle", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd < 0)
         return {};
     qsizetype written = 0;
@@ -52,7 +53,8 @@ QByteArray memoryFileWith(const QByteArray &bytes)
         written += n;
     }
     const QByteArray path = "/proc/self/fd/" + QByteArray::number(fd);
-    if (::access(path.constData(), R_OK) != 0) {
+    if (::fcntl(fd, F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL) != 0
+        || ::access(path.constData(), R_OK) != 0) {
         ::close(fd);
         return {};
     }
