@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "AsyncMutex.h"
 #include "Compressor.h"
 #include "OutputFile.h"
 #include "OutputIndex.h"
 #include "OutputPlacement.h"
-#include "AsyncMutex.h"
 #include "TaskListModel.h"
 #include "TransferScheduler.h"
 #include "Trash.h"

@@ -61,17 +61,16 @@ TinyImageInfoController::TinyImageInfoController(SettingStore &settings, const A
 
 TinyImageInfoController::~TinyImageInfoController()
 {
+    if (m_running > 0 || m_checking > 0) {
+        m_destroying = true;
+        stop();
+        // The pipelines resume from posted events when their file work ends; let every one of
+        // them reach its end here, however long a hash or a sync takes, rather than later on
+        // freed memory. Nothing waits on a network: every transfer was just aborted.
+        while (m_running > 0 || m_checking > 0)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+    }
     keepCompressionCount();
-    if (m_running == 0 && m_checking == 0)
-        return;
-    m_destroying = true;
-    stop();
-    // The pipelines resume from posted events when their file work ends; let every one of
-    // them reach its end here, however long a hash or a sync takes, rather than later on
-    // freed memory. Nothing waits on a network: every transfer was just aborted.
-    while (m_running > 0 || m_checking > 0)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
-    keepCompressionCount(); // a last answer may have come meanwhile
 }
 
 void TinyImageInfoController::refreshWithFileList(const QStringList &files)

@@ -435,7 +435,6 @@ void TransferEngine::Worker::start(const std::shared_ptr<Transfer> &transfer)
         }
         transfer->source = std::move(opened.stream);
         transfer->result.uploadSize = transfer->source->size();
-        restartDigest(transfer->sourceDigest);
     }
     CURL *easy = curl().easyInit();
     transfer->easy = easy;
