@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ByteSize.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 #include <iterator>
 
@@ -19,4 +21,22 @@ QString ByteSize::text(qint64 bytes)
         ++unit;
     }
     return sign + QString::number(value, 'f', 1) + QLatin1Char(' ') + QLatin1String(units[unit]);
+}
+
+std::optional<qint64> ByteSize::parse(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*([0-9]+(?:\\.[0-9]+)?)\\s*([kmgt]?)b?\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    const double number = match.captured(1).toDouble();
+    const QString unit = match.captured(2).toLower();
+    const int power = unit.isEmpty() ? 0 : int(QStringLiteral("kmgt").indexOf(unit)) + 1;
+    if (power == 0 && !match.captured(2).isEmpty())
+        return std::nullopt;
+    const double bytes = std::round(number * std::pow(1024.0, power));
+    if (bytes < 1 || bytes > 9.0e15)
+        return std::nullopt;
+    return qint64(bytes);
 }

@@ -41,6 +41,30 @@ private slots:
         QFETCH(QString, text);
         QCOMPARE(ByteSize::text(bytes), text);
     }
+
+    void parse_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("bytes"); // -1: not a size
+        QTest::newRow("bytes") << QStringLiteral("250000") << qint64(250000);
+        QTest::newRow("K") << QStringLiteral("500K") << qint64(500 * 1024);
+        QTest::newRow("KB, spaced, lower case") << QStringLiteral(" 500 kb ") << qint64(500 * 1024);
+        QTest::newRow("fraction of a MB") << QStringLiteral("1.5M") << qint64(1.5 * MiB);
+        QTest::newRow("GB") << QStringLiteral("2GB") << 2 * GiB;
+        QTest::newRow("B alone") << QStringLiteral("812B") << qint64(812);
+        QTest::newRow("zero") << QStringLiteral("0") << qint64(-1);
+        QTest::newRow("negative") << QStringLiteral("-5K") << qint64(-1);
+        QTest::newRow("unknown unit") << QStringLiteral("5X") << qint64(-1);
+        QTest::newRow("empty") << QString() << qint64(-1);
+        QTest::newRow("words") << QStringLiteral("big") << qint64(-1);
+    }
+
+    void parse()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, bytes);
+        QCOMPARE(ByteSize::parse(text).value_or(-1), bytes);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestByteSize)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OutputOptions.h"
 
+#include "ByteSize.h"
 #include "SettingStore.h"
 
 #include <QCoreApplication>
@@ -129,12 +130,16 @@ nlohmann::ordered_json OutputOptions::requestBody() const
     return body;
 }
 
-void OutputOptions::addToKey(nlohmann::ordered_json &key) const
+void OutputOptions::addToKey(nlohmann::ordered_json &key, bool local) const
 {
-    if (!any())
-        return;
     // The request itself is what shapes the output.
-    key["options"] = requestBody();
+    if (any())
+        key["options"] = requestBody();
+    if (!local)
+        return;
+    key["quality"] = quality.name().toStdString();
+    if (maxSize > 0)
+        key["maxSize"] = maxSize;
 }
 
 QString OutputOptions::describe() const
@@ -342,5 +347,8 @@ QCoro::Task<OutputOptions> OutputOptions::stored(SettingStore &settings)
     }
     if (const std::optional<QString> preserve = co_await settings.getPreference(QString::fromLatin1(PreserveKey)))
         options.parsePreserve(*preserve, &ignored);
+    options.quality = co_await Quality::stored(settings);
+    if (const std::optional<QString> maxSize = co_await settings.getPreference(QString::fromLatin1(MaxSizeKey)))
+        options.maxSize = ByteSize::parse(*maxSize).value_or(0);
     co_return options;
 }

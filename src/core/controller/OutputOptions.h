@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Quality.h"
+
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -13,10 +15,11 @@
 
 class SettingStore;
 
-// What the service does to a compressed image besides compressing it: convert it to another
-// type, resize it, keep some of its metadata. Each resize and each convert costs one more
-// compression of the month; keeping metadata costs nothing. With none chosen the output is
-// fetched as it is.
+// What is done to a compressed image besides compressing it: convert it to another type,
+// resize it, keep some of its metadata (the service's options: each resize and each convert
+// costs one more compression of the month; keeping metadata costs nothing; with none chosen
+// the output is fetched as it is), and, on this computer only, the quality it keeps and the
+// most bytes it may take.
 struct OutputOptions
 {
     enum class Convert { Keep, WebP, Avif, Png, Jpeg, Smallest };
@@ -34,15 +37,21 @@ struct OutputOptions
     bool preserveCopyright = false;
     bool preserveCreation = false;
     bool preserveLocation = false;
+    // On this computer only; the service has one quality of its own.
+    Quality quality;
+    qint64 maxSize = 0; // bytes; 0: no limit
 
+    // Whether any of the service's options is chosen.
     bool any() const;
     // Compressions each image costs: the upload, plus one for a resize and one for a convert.
     int compressionsPerImage() const;
 
     // The body of the request that applies them to a compressed image.
     nlohmann::ordered_json requestBody() const;
-    // Canonical text of what shapes the output (for the index of originals), merged into key.
-    void addToKey(nlohmann::ordered_json &key) const;
+    // Canonical text of what shapes the output (for the index of originals), merged into key;
+    // local: the output is made on this computer, where the quality and the size limit shape
+    // it too.
+    void addToKey(nlohmann::ordered_json &key, bool local) const;
     // "WebP · fit 800×600 · keeps copyright": what a row says shaped its output; empty for none.
     QString describe() const;
 
@@ -76,6 +85,7 @@ struct OutputOptions
     static constexpr const char *BackgroundKey = "KBackgroundKey";
     static constexpr const char *ResizeKey = "KResizeKey";
     static constexpr const char *PreserveKey = "KPreserveKey";
+    static constexpr const char *MaxSizeKey = "KMaxSizeKey"; // ByteSize::parse's text; empty for none
     // What the user stored; a stored text that does not parse counts as not chosen. Throws
     // SettingsError when the store cannot be read.
     static QCoro::Task<OutputOptions> stored(SettingStore &settings);

@@ -81,7 +81,7 @@ QString OutputPlacement::optionsKey(const OutputOptions &options, bool local) co
 {
     nlohmann::ordered_json key;
     key["mode"] = modeName(mode).toStdString();
-    options.addToKey(key);
+    options.addToKey(key, local);
     // The service's keys stay as they were before there was a second engine.
     if (local) {
         key["engine"] = "local";
