@@ -206,6 +206,28 @@ class TestController : public QObject
         });
     }
 
+    // "Compress with:" for this process: the service alone, or Automatic (the service first,
+    // both engines' outputs counting).
+    void chooseEngine(const QString &choice)
+    {
+        m_store->setPreference(QString::fromLatin1(EngineChoice::Key), choice);
+    }
+
+    // Twins are paid for once whatever "Compress with:" says, in every output mode.
+    void twinCases()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("mode");
+        for (const char *engine : {"tinypng", "auto"}) {
+            for (const OutputPlacement::Mode mode : OutputPlacement::Modes) {
+                if (mode == OutputPlacement::Mode::KeepSubfolders)
+                    continue; // the output folder's own case, with no walked folder
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(engine, OutputPlacement::modeName(mode))))
+                    << QString::fromLatin1(engine) << int(mode);
+            }
+        }
+    }
+
 private slots:
     void init()
     {
@@ -293,24 +315,57 @@ private slots:
     }
 
     // The same file picked twice in one batch is one original: compressed once, the other row
-    // waits for it and finds its output, and no twin is made.
+    // waits for it and finds its output, and no twin is made; replacing, the original is
+    // replaced once and the Trash holds it once.
+    void samePictureTwice_data() { twinCases(); }
     void samePictureTwice()
     {
+        QFETCH(QString, engine);
+        QFETCH(int, mode);
+        chooseEngine(engine);
+        const QString trash = setUpTrash();
         const QString file = picture(QStringLiteral("photo.png"));
+        const QByteArray original = readFile(file);
+        OutputPlacement placement;
+        placement.mode = OutputPlacement::Mode(mode);
+        m_controller->setPlacementOverride(placement);
         m_service->clearRequests();
         runBatch({file, file});
-        QCOMPARE(readFile(outDir() + "/photo.png"), compressed);
-        QCOMPARE(QDir(outDir()).entryList(QDir::Files), QStringList{"photo.png"});
         QCOMPARE(m_service->requests().size(), 2); // one upload, one download
         QStringList statuses{statusOf(0), statusOf(1)};
         statuses.sort();
         QCOMPARE(statuses, (QStringList{"skipped", "success"}));
+        switch (placement.mode) {
+        case OutputPlacement::Mode::OutputFolder:
+        case OutputPlacement::Mode::KeepSubfolders:
+            QCOMPARE(readFile(outDir() + "/photo.png"), compressed);
+            QCOMPARE(QDir(outDir()).entryList(QDir::Files), QStringList{"photo.png"});
+            break;
+        case OutputPlacement::Mode::NextToOriginal:
+            QCOMPARE(readFile(inDir() + "/photo.min.png"), compressed);
+            QCOMPARE(QDir(inDir()).entryList(QDir::Files), (QStringList{"photo.min.png", "photo.png"}));
+            break;
+        case OutputPlacement::Mode::ReplaceOriginals:
+            QCOMPARE(readFile(file), compressed);
+            QCOMPARE(QDir(inDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.png"});
+            QCOMPARE(QDir(trash + "/files").entryList(QDir::Files), QStringList{"photo.png"});
+            QCOMPARE(readFile(trash + "/files/photo.png"), original);
+            break;
+        }
     }
 
     // More tasks than may read ahead of the network, with twins among them and few transfers
     // at once: places ahead go in list order, so none waits for a turn a later task holds.
+    void batchLongerThanTheReadAhead_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("tinypng") << QStringLiteral("tinypng");
+        QTest::newRow("automatic") << QStringLiteral("auto");
+    }
     void batchLongerThanTheReadAhead()
     {
+        QFETCH(QString, engine);
+        chooseEngine(engine);
         m_controller->setParallelTransfers(2);
         QStringList files;
         const QString twin = picture(QStringLiteral("twin.png"));
@@ -984,20 +1039,26 @@ private slots:
     // twins in one batch cost one compression, and a second run costs nothing.
     void everyOriginalGetsItsOwnOutput_data()
     {
+        QTest::addColumn<QString>("engine");
         QTest::addColumn<int>("mode");
         QTest::addColumn<QStringList>("outputs"); // relative to the test folder, in row order
-        QTest::newRow("output folder") << int(OutputPlacement::Mode::OutputFolder)
-                                       << QStringList{"out/same.png", "out/same_1.png"};
-        QTest::newRow("beside the original") << int(OutputPlacement::Mode::NextToOriginal)
-                                             << QStringList{"in/a/same.min.png", "in/b/same.min.png"};
-        QTest::newRow("replacing") << int(OutputPlacement::Mode::ReplaceOriginals)
-                                   << QStringList{"in/a/same.png", "in/b/same.png"};
+        for (const char *engine : {"tinypng", "auto"}) {
+            const QString name = QString::fromLatin1(engine);
+            QTest::addRow("%s, output folder", engine) << name << int(OutputPlacement::Mode::OutputFolder)
+                                                      << QStringList{"out/same.png", "out/same_1.png"};
+            QTest::addRow("%s, beside the original", engine) << name << int(OutputPlacement::Mode::NextToOriginal)
+                                                            << QStringList{"in/a/same.min.png", "in/b/same.min.png"};
+            QTest::addRow("%s, replacing", engine) << name << int(OutputPlacement::Mode::ReplaceOriginals)
+                                                  << QStringList{"in/a/same.png", "in/b/same.png"};
+        }
     }
 
     void everyOriginalGetsItsOwnOutput()
     {
+        QFETCH(QString, engine);
         QFETCH(int, mode);
         QFETCH(QStringList, outputs);
+        chooseEngine(engine);
         const QString trash = setUpTrash();
         QVERIFY(QDir().mkpath(inDir() + "/a") && QDir().mkpath(inDir() + "/b"));
         const QByteArray bytes = "picture:same" + QByteArray(1000, 'x');
@@ -1032,6 +1093,34 @@ private slots:
         QCOMPARE(statusOf(3), QStringLiteral("skipped"));
         if (placement.mode == OutputPlacement::Mode::OutputFolder)
             QCOMPARE(QDir(outDir()).entryList(QDir::Files), (QStringList{"same.png", "same_1.png"}));
+    }
+
+    // The output folder changed in the sheet while a task downloads: the output goes where the
+    // task began to put it, and the index says so; the next run, to the new folder, copies it
+    // there rather than taking the old folder's output for one in the new.
+    void folderChangedMidTask()
+    {
+        slowDownloads();
+        const QString file = picture("photo.png");
+        const QString other = m_dir->filePath("other");
+        QVERIFY(QDir().mkdir(other));
+        m_controller->refreshWithFileList({file});
+        const auto item = m_controller->taskList()->at(0);
+        QTRY_VERIFY_WITH_TIMEOUT(item->received > 0, 20000); // writing into its temporary file
+        m_store->setSavePath(other);
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->runningTasks(), 0, 20000);
+        QCOMPARE(statusOf(0), QStringLiteral("success"));
+        QCOMPARE(item->outputPath, outDir() + "/photo.png");
+        QCOMPARE(QDir(other).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        scriptService();
+        m_service->clearRequests();
+        runBatch({file});
+        QCOMPARE(statusOf(1), QStringLiteral("success"));
+        QCOMPARE(m_controller->taskList()->at(1)->outputPath, other + "/photo.png");
+        QCOMPARE(m_controller->taskList()->at(1)->copiedFrom, outDir() + "/photo.png");
+        QCOMPARE(readFile(other + "/photo.png"), compressed);
+        QCOMPARE(m_service->requests().size(), 0);
     }
 
     // Another output folder is another place: the output is copied there, not skipped.

@@ -291,6 +291,41 @@ private slots:
         QCOMPARE(QDir(outDir()).entryList(QDir::Files).size(), 3);
     }
 
+    // Automatic makes here what only this computer honours (a quality above the service's, a
+    // size limit), and does not take the service's earlier output for it.
+    void automaticMakesHereWhatOnlyHereHonours_data()
+    {
+        QTest::addColumn<QString>("quality");
+        QTest::addColumn<QString>("maxSize");
+        QTest::addColumn<bool>("madeHere");
+        QTest::newRow("balanced: the service's output is the one") << "balanced" << "" << false;
+        QTest::newRow("high") << "high" << "" << true;
+        QTest::newRow("lossless") << "lossless" << "" << true;
+        QTest::newRow("a size limit") << "balanced" << "1 MB" << true;
+    }
+
+    void automaticMakesHereWhatOnlyHereHonours()
+    {
+        QFETCH(QString, quality);
+        QFETCH(QString, maxSize);
+        QFETCH(bool, madeHere);
+        m_store->setApiKey(apiKey);
+        m_store->setPreference(QString::fromLatin1(EngineChoice::Key), QStringLiteral("auto"));
+        serve(Service::Serves);
+        makeController(m_service->hostPort());
+        const QStringList files = realPictures(1);
+        runBatch(files);
+        QCOMPARE(m_controller->taskList()->at(0)->engine, QStringLiteral("tinypng"));
+
+        m_store->setPreference(QString::fromLatin1(Quality::Key), quality);
+        m_store->setPreference(QString::fromLatin1(OutputOptions::MaxSizeKey), maxSize);
+        runBatch(files);
+        const auto item = m_controller->taskList()->at(1);
+        QCOMPARE(item->status, madeHere ? TinyImageInfoStatus::success : TinyImageInfoStatus::skipped);
+        QCOMPARE(item->engine, madeHere ? QStringLiteral("local") : QString());
+        QCOMPARE(uploads(), 1);
+    }
+
     // Work on this computer is bounded by its own threads, not by the turns on the network:
     // with one transfer at a time, pictures are still compressed side by side, and each row
     // says where the work happens while it runs.

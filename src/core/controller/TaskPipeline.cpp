@@ -68,11 +68,42 @@ QString realOriginal(const QString &file)
 
 } // namespace
 
-// A compression that twins in the same batch wait for: locked while it runs.
-class TaskPipeline::Sharing
+// A task's place in the line of tasks that read and decide ahead of their transfer turn: its
+// ticket for the turn and its place ahead. It leaves the line once, one of three ways.
+class TaskPipeline::Line
 {
 public:
-    AsyncMutex running;
+    Line(TurnOrder::Ticket ticket, ReadAheadPlace ahead)
+        : m_ticket(std::move(ticket))
+        , m_ahead(std::move(ahead))
+    {
+    }
+
+    // The route takes no turn on the network: the rows after this one need not wait for it.
+    void noTurnNeeded() { m_ticket.pass(); }
+    // Waiting for a twin, or at work without the network: the rows after this one go on.
+    void stepAside()
+    {
+        m_ticket.pass();
+        m_ahead.release();
+    }
+    // Its turn, once the tasks listed before it have asked for theirs; the request is queued
+    // before the next row may make its own. Whether the scheduler granted one.
+    QCoro::Task<bool> turn(TransferScheduler &scheduler, std::optional<TransferScheduler::Slot> *slot)
+    {
+        co_await m_ticket.turn();
+        const QCoro::Task<bool> asking = scheduler.acquire();
+        m_ticket.pass();
+        const bool granted = co_await asking;
+        slot->emplace(scheduler, granted);
+        m_ahead.release();
+        co_return granted;
+    }
+    QCoro::Task<> ticketTurn() { co_await m_ticket.turn(); }
+
+private:
+    TurnOrder::Ticket m_ticket;
+    ReadAheadPlace m_ahead;
 };
 
 TaskPipeline::TaskPipeline(Host &host, SettingStore &settings, Compressor &compressor, TransferScheduler &scheduler)
@@ -87,179 +118,47 @@ TaskPipeline::~TaskPipeline() = default;
 
 QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<TransferCancel> cancel)
 {
-    // Turns are asked for in the order the tasks were listed, whenever each is ready for one.
+    // A ticket for the turn and a place ahead, taken before anything else so both go in list
+    // order (a later task never holds a place that an earlier task's turn waits for).
+    // Nothing made in the co_await's own expression: g++ 12 destroys such temporaries twice.
     TurnOrder::Ticket ticket = m_turns.take();
-    // A place ahead of the turns, asked for before anything else so places go in list order
-    // too (a later task never holds one that an earlier task's turn waits for).
-    co_await m_ahead.acquire();
-    struct AheadPlace
-    {
-        AsyncSemaphore *ahead;
-        void release()
-        {
-            if (AsyncSemaphore *held = std::exchange(ahead, nullptr))
-                held->release();
-        }
-        ~AheadPlace() { release(); }
-    } aheadPlace{&m_ahead};
-    // The place is freed wherever the line is: for its turn, or while a twin runs.
+    ReadAheadPlace ahead = co_await ReadAheadPlace::take(m_ahead);
+    Line line(std::move(ticket), std::move(ahead));
 
-    // 1. Read and hash the original: before the turn, so a task holding one is never kept
+    // 1. The plan: the settings as they are now, for the whole task.
+    const TaskPlan plan = co_await this->plan(item);
+    if (!plan.route().needsTransferTurn)
+        line.noTurnNeeded();
+
+    // 2. Read and hash the original: before the turn, so a task holding one is never kept
     // waiting by its file or the index (the file pool bounds how many read at once).
     std::optional<Original> original = co_await readOriginal(item, cancel);
-    if (!original)
-        co_return;
-    if (endedBeforeWork(item, *cancel))
+    if (!original || endedBeforeWork(item, *cancel))
         co_return;
 
-    // 2. Decide: skip, copy an earlier output, or compress (after a twin in this batch).
-    const OutputPlacement before = co_await placement(item);
-    const OutputOptions beforeOptions = co_await options();
-    // Which engine, decided once for the task: outputs of the engines it counts are made
-    // already, its own engine's first.
-    const Compressor::Route route = co_await m_compressor.route();
-    // A task that will not ask for a turn on the network holds no place in their line.
-    if (!route.needsTransferTurn)
-        ticket.pass();
-    const std::vector<Compressor::Engine> &counted = route.counted;
-    const bool likelyLocal = counted.front() == Compressor::Engine::Local;
-    const QString sharedKey = QString::fromLatin1(original->sha256.toHex()) + QLatin1Char(':')
-        + QString::number(original->size) + QLatin1Char(':') + before.optionsKey(beforeOptions, likelyLocal);
-    Decision decision;
-    for (;;) {
-        decision = co_await decideAcrossEngines(item, *original, before, beforeOptions, counted, sharedKey);
-        if (decision.kind != Decision::Kind::Wait)
-            break;
-        // A twin is being compressed: the rows after this one go on meanwhile.
-        ticket.pass();
-        aheadPlace.release();
-        const std::shared_ptr<Sharing> twin = m_sharing.value(sharedKey);
-        co_await twin->running.lock();
-        twin->running.unlock();
-        if (cancel->isCancelled()) {
-            cancelTask(item);
-            co_return;
-        }
-    }
-    if (decision.kind == Decision::Kind::Skip) {
-        skip(item, decision.earlier.path);
+    // 3. Decide: skip, copy an earlier output, or compress; twins one after another.
+    TwinRegistry::Hold twins;
+    const std::optional<Decision> decision = co_await decideAsOne(item, plan, *original, line, cancel, &twins);
+    if (!decision)
+        co_return;
+    if (decision->kind == Decision::Kind::Skip) {
+        skip(item, decision->earlier.path);
         co_return;
     }
-    std::shared_ptr<Sharing> sharing;
-    if (decision.kind == Decision::Kind::Compress && !m_sharing.contains(sharedKey)) {
-        // Registered before any other suspension, so a twin deciding meanwhile waits for it.
-        sharing = std::make_shared<Sharing>();
-        m_sharing.insert(sharedKey, sharing);
-        co_await sharing->running.lock(); // free: nobody else has it yet
-    }
-    // Twins go on once this one has recorded its output, whichever way it ends.
-    struct Release
-    {
-        TaskPipeline *pipeline;
-        QString key;
-        std::shared_ptr<Sharing> sharing;
-        ~Release()
-        {
-            if (!sharing)
-                return;
-            if (pipeline->m_sharing.value(key) == sharing)
-                pipeline->m_sharing.remove(key);
-            sharing->running.unlock();
-        }
-    } release{this, sharedKey, sharing};
-
     // Replacing: the Trash is checked before anything is paid for.
-    if (before.mode == OutputPlacement::Mode::ReplaceOriginals && !co_await trashUsable(item))
+    if (plan.replacing() && !co_await trashUsable(item))
         co_return;
 
-    // 3. A turn on the network, when the route needs one: at most so many tasks transfer at
-    // once, granted in list order. The request is queued before the next row may make its own.
+    // 4. A turn on the network, when the route needs one.
     std::optional<TransferScheduler::Slot> slot;
-    if (route.needsTransferTurn) {
-        co_await ticket.turn();
-        if (endedBeforeWork(item, *cancel))
-            co_return;
-        const QCoro::Task<bool> asking = m_scheduler.acquire();
-        ticket.pass();
-        const bool granted = co_await asking;
-        slot.emplace(m_scheduler, granted);
-        aheadPlace.release();
-        if (cancel->isCancelled()) {
-            cancelTask(item);
-            co_return;
-        }
-        if (!granted || m_host.stoppedBy()) {
-            fail(item, TinyImageInfoStatus::uploadFail, m_host.stoppedBy().value_or(ServiceFailure()));
-            co_return;
-        }
-    } else if (endedBeforeWork(item, *cancel)) {
+    if (!co_await takeTurn(item, plan, line, cancel, &slot))
         co_return;
-    }
-    aheadPlace.release();
 
-    // 4. Compress through the engine, or copy the earlier output.
+    // 5. Compress through the engine, or copy the earlier output, and check what came back.
     std::optional<Target> target;
-    Compressor::Result result;
-    if (decision.kind == Decision::Kind::Copy) {
-        result = co_await copyEarlier(item, decision.earlier, *original, beforeOptions, cancel, &target);
-        result.engine = decision.madeBy;
-        if (result.outcome == Compressor::Result::Outcome::Compressed)
-            item->copiedFrom = decision.earlier.path;
-    } else {
-        TaskListModel::Item listed = item;
-        Host *host = &m_host;
-        Compressor::Job job;
-        job.original = item->file;
-        job.options = beforeOptions;
-        job.route = route;
-        job.cancel = cancel;
-        job.endTurn = [held = &slot] { held->reset(); };
-        job.listener.stage = [listed, host](Compressor::Stage stage) {
-            listed->updateStatus(statusOf(stage));
-            host->taskChanged(listed);
-        };
-        job.listener.compressed = [listed, host](const TinyImageInfo &record) {
-            listed->imageInfo = record;
-            host->taskChanged(listed);
-        };
-        job.listener.progress = [listed, host](qint64 received, qint64 total) {
-            listed->updateProgress(received, total);
-            host->taskChanged(listed);
-        };
-        job.listener.retrying = [listed, host](int retry, int retries) {
-            listed->noteRetry(retry, retries);
-            host->taskChanged(listed);
-        };
-        job.listener.compressionCount = [host](qint64 count) { host->compressionCountTold(count); };
-        // The output's place is prepared once there is an output, so a folder chosen meanwhile
-        // is used for this file.
-        job.openOutput = [this, listed, beforeOptions, where = &target] { return openOutput(listed, beforeOptions, where); };
-        result = co_await m_compressor.compress(std::move(job));
-    }
-    item->tries += result.attempts;
-
-    // 5. Check what came back.
-    switch (result.outcome) {
-    case Compressor::Result::Outcome::Compressed:
-        break;
-    case Compressor::Result::Outcome::Cancelled:
-        cancelTask(item);
+    Compressor::Result result = co_await produce(item, plan, *decision, *original, cancel, &slot, &target);
+    if (!produced(item, result))
         co_return;
-    case Compressor::Result::Outcome::NoOutput:
-        co_return; // already failed with its reason
-    case Compressor::Result::Outcome::Failed: {
-        const TinyImageInfoStatus status =
-            result.failedWhileWriting ? TinyImageInfoStatus::downloadFail : TinyImageInfoStatus::uploadFail;
-        if (result.localFailure != TaskOutcome::LocalFailure::None) {
-            failHere(item, status, result.localFailure, result.localReason);
-            co_return;
-        }
-        if (result.failure.isAccountError())
-            m_host.accountFailed(result.failure);
-        fail(item, status, result.failure);
-        co_return;
-    }
-    }
     // The costly part is over; a whole, paid-for output is kept even if Stop comes now.
     slot.reset();
     if (result.originalSize >= 0) {
@@ -268,24 +167,40 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
         original->size = result.originalSize;
     }
 
-    // 6. Publish and record.
-    item->options = target->options;
-    item->engine = Compressor::engineName(result.engine);
-    item->keptOriginal = result.keptOriginal;
-    item->note = result.leftAsIs;
-    item->outputType = result.outputType;
-    item->outputWidth = result.width;
-    item->outputHeight = result.height;
-    if (!item->imageInfo)
-        item->imageInfo = result.record;
-    if (!item->imageInfo->output || result.outputSize != item->imageInfo->output->size)
-        item->outputBytes = result.outputSize;
-    if (!co_await publish(item, *target, result, *original))
+    // 6. Publish and record; twins waiting for this one go on once it is recorded.
+    if (!co_await publish(item, plan, *target, result, *original))
         co_return;
+    twins.release();
     item->updateStatus(TinyImageInfoStatus::success);
     m_host.taskChanged(item);
     m_host.taskSucceeded(item);
     Console::line(QStringLiteral("true save File: '") + item->outputPath + QLatin1Char('\''));
+}
+
+QCoro::Task<TaskPlan> TaskPipeline::plan(TaskListModel::Item item)
+{
+    TaskPlan::Parts parts;
+    parts.original = item->file;
+    parts.sourceRoot = item->sourceRoot;
+    if (item->placement)
+        parts.placement = *item->placement;
+    else if (m_placementOverride)
+        parts.placement = *m_placementOverride;
+    else
+        parts.placement = co_await OutputPlacement::stored(m_settings);
+    if (m_optionsOverride)
+        parts.options = *m_optionsOverride;
+    else
+        parts.options = co_await OutputOptions::stored(m_settings);
+    if (!parts.placement.besideOriginal()) {
+        // Not a ?: around the co_await: g++ 12 destroys the copy it makes there twice.
+        parts.outputFolder = parts.placement.folder;
+        if (!parts.outputFolder)
+            parts.outputFolder = co_await m_settings.getSavePath();
+    }
+    parts.route = co_await m_compressor.route(parts.options);
+    parts.alwaysCompress = m_alwaysCompress || item->force;
+    co_return TaskPlan(std::move(parts));
 }
 
 QCoro::Task<bool> TaskPipeline::alreadyDone(TaskListModel::Item item)
@@ -297,29 +212,10 @@ QCoro::Task<bool> TaskPipeline::alreadyDone(TaskListModel::Item item)
     const InputFile::Digest read = co_await digesting;
     if (!read.error.isNull())
         co_return false;
+    const TaskPlan plan = co_await this->plan(item);
     const Original original{read.sha256, read.size};
-    const OutputPlacement where = co_await placement(item);
-    const OutputOptions chosen = co_await options();
-    const Compressor::Route route = co_await m_compressor.route();
-    const Decision decision = co_await decideAcrossEngines(item, original, where, chosen, route.counted, QString());
+    const Decision decision = co_await decide(item, plan, original);
     co_return decision.kind == Decision::Kind::Skip;
-}
-
-QCoro::Task<TaskPipeline::Decision> TaskPipeline::decideAcrossEngines(TaskListModel::Item item, Original original,
-                                                                      OutputPlacement where, OutputOptions options,
-                                                                      std::vector<Compressor::Engine> counted,
-                                                                      QString sharedKey)
-{
-    Decision decision;
-    for (std::size_t i = 0; i < counted.size(); ++i) {
-        const QString key = where.optionsKey(options, counted[i] == Compressor::Engine::Local);
-        const QString twins = i == 0 ? sharedKey : QString();
-        decision = co_await decide(item, original, where, key, twins);
-        decision.madeBy = counted[i];
-        if (decision.kind != Decision::Kind::Compress)
-            break;
-    }
-    co_return decision;
 }
 
 QCoro::Task<std::optional<TaskPipeline::Original>> TaskPipeline::readOriginal(TaskListModel::Item item,
@@ -344,23 +240,62 @@ QCoro::Task<std::optional<TaskPipeline::Original>> TaskPipeline::readOriginal(Ta
     co_return Original{picked.sha256, picked.size};
 }
 
-QCoro::Task<TaskPipeline::Decision> TaskPipeline::decide(TaskListModel::Item item, Original original,
-                                                         OutputPlacement where, QString optionsKey, QString sharedKey)
+QCoro::Task<std::optional<TaskPipeline::Decision>> TaskPipeline::decideAsOne(TaskListModel::Item item,
+                                                                           const TaskPlan &plan, Original original,
+                                                                           Line &line,
+                                                                           std::shared_ptr<TransferCancel> cancel,
+                                                                           TwinRegistry::Hold *twins)
+{
+    // Compressing whatever was made before: nothing to wait for, nothing to find.
+    if (plan.alwaysCompress())
+        co_return Decision();
+    const QString key = plan.twinKey(original.sha256, original.size);
+    std::optional<TwinRegistry::Hold> held = m_twins.tryEnter(key);
+    if (!held) {
+        // A twin is being compressed: the rows after this one go on meanwhile.
+        line.stepAside();
+        held = co_await m_twins.enter(key);
+        if (cancel->isCancelled()) {
+            cancelTask(item);
+            co_return std::nullopt;
+        }
+    }
+    const Decision decision = co_await decide(item, plan, original);
+    if (decision.kind == Decision::Kind::Compress)
+        *twins = std::move(*held);
+    co_return decision;
+}
+
+QCoro::Task<TaskPipeline::Decision> TaskPipeline::decide(TaskListModel::Item item, const TaskPlan &plan,
+                                                         Original original)
 {
     Decision decision;
-    if (m_alwaysCompress || item->force)
+    if (plan.alwaysCompress())
         co_return decision;
-    const OutputIndex::Known known = co_await outputIndex().lookUp(original.sha256, original.size, optionsKey);
+    for (const Compressor::Engine engine : plan.route().counted) {
+        decision = co_await decideFor(item, plan, original, engine);
+        if (decision.kind != Decision::Kind::Compress)
+            break;
+    }
+    co_return decision;
+}
+
+QCoro::Task<TaskPipeline::Decision> TaskPipeline::decideFor(TaskListModel::Item item, const TaskPlan &plan,
+                                                            Original original, Compressor::Engine engine)
+{
+    Decision decision;
+    decision.madeBy = engine;
+    const QString key = plan.optionsKey(engine);
+    const OutputIndex::Known known = co_await outputIndex().lookUp(original.sha256, original.size, key);
     // One of our own outputs picked again: compressing it twice would cost a compression.
     if (known.isOutput) {
         decision.kind = Decision::Kind::Skip;
         co_return decision;
     }
-    const std::vector<OutputIndex::Original> &earlier = known.originals;
-    const std::optional<QString> folder = co_await plannedFolder(item, where);
+    const std::optional<QString> folder = plan.recordedFolder();
     const QString self = QFileInfo(item->file).absoluteFilePath();
     std::optional<OutputIndex::Output> copyable;
-    for (const OutputIndex::Original &made : earlier) {
+    for (const OutputIndex::Original &made : known.originals) {
         const bool mine = made.originalPath == self && folder && made.targetFolder == *folder;
         if (!mine && copyable)
             continue;
@@ -377,10 +312,113 @@ QCoro::Task<TaskPipeline::Decision> TaskPipeline::decide(TaskListModel::Item ite
     if (copyable) {
         decision.kind = Decision::Kind::Copy;
         decision.earlier = *copyable;
-    } else if (m_sharing.contains(sharedKey)) {
-        decision.kind = Decision::Kind::Wait;
     }
     co_return decision;
+}
+
+QCoro::Task<bool> TaskPipeline::takeTurn(TaskListModel::Item item, const TaskPlan &plan, Line &line,
+                                         std::shared_ptr<TransferCancel> cancel,
+                                         std::optional<TransferScheduler::Slot> *slot)
+{
+    if (!plan.route().needsTransferTurn) {
+        // Work on this computer: its own pool and memory budget bound it.
+        line.stepAside();
+        co_return !endedBeforeWork(item, *cancel);
+    }
+    // At most so many tasks transfer at once, granted in list order.
+    co_await line.ticketTurn();
+    if (endedBeforeWork(item, *cancel))
+        co_return false;
+    const bool granted = co_await line.turn(m_scheduler, slot);
+    if (cancel->isCancelled()) {
+        cancelTask(item);
+        co_return false;
+    }
+    if (!granted || m_host.stoppedBy()) {
+        fail(item, TinyImageInfoStatus::uploadFail, m_host.stoppedBy().value_or(ServiceFailure()));
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<Compressor::Result> TaskPipeline::produce(TaskListModel::Item item, const TaskPlan &plan,
+                                                     Decision decision, Original original,
+                                                     std::shared_ptr<TransferCancel> cancel,
+                                                     std::optional<TransferScheduler::Slot> *slot,
+                                                     std::optional<Target> *target)
+{
+    if (decision.kind == Decision::Kind::Copy) {
+        Compressor::Result result = co_await copyEarlier(item, plan, decision.earlier, original, cancel, target);
+        result.engine = decision.madeBy;
+        if (result.outcome == Compressor::Result::Outcome::Compressed)
+            item->copiedFrom = decision.earlier.path;
+        co_return result;
+    }
+    TaskListModel::Item listed = item;
+    Host *host = &m_host;
+    Compressor::Job job;
+    job.original = item->file;
+    job.options = plan.options();
+    job.route = plan.route();
+    job.cancel = cancel;
+    job.endTurn = [slot] { slot->reset(); };
+    job.listener.stage = [listed, host](Compressor::Stage stage) {
+        listed->updateStatus(statusOf(stage));
+        host->taskChanged(listed);
+    };
+    job.listener.compressed = [listed, host](const TinyImageInfo &record) {
+        listed->imageInfo = record;
+        host->taskChanged(listed);
+    };
+    job.listener.progress = [listed, host](qint64 received, qint64 total) {
+        listed->updateProgress(received, total);
+        host->taskChanged(listed);
+    };
+    job.listener.retrying = [listed, host](int retry, int retries) {
+        listed->noteRetry(retry, retries);
+        host->taskChanged(listed);
+    };
+    job.listener.compressionCount = [host](qint64 count) { host->compressionCountTold(count); };
+    // The output's place is made once there is an output, where the plan says.
+    job.openOutput = [this, listed, &plan, target] { return openOutput(listed, plan, target); };
+    co_return co_await m_compressor.compress(std::move(job));
+}
+
+bool TaskPipeline::produced(const TaskListModel::Item &item, const Compressor::Result &result)
+{
+    item->tries += result.attempts;
+    switch (result.outcome) {
+    case Compressor::Result::Outcome::Compressed:
+        break;
+    case Compressor::Result::Outcome::Cancelled:
+        cancelTask(item);
+        return false;
+    case Compressor::Result::Outcome::NoOutput:
+        return false; // already failed with its reason
+    case Compressor::Result::Outcome::Failed: {
+        const TinyImageInfoStatus status =
+            result.failedWhileWriting ? TinyImageInfoStatus::downloadFail : TinyImageInfoStatus::uploadFail;
+        if (result.localFailure != TaskOutcome::LocalFailure::None) {
+            failHere(item, status, result.localFailure, result.localReason);
+            return false;
+        }
+        if (result.failure.isAccountError())
+            m_host.accountFailed(result.failure);
+        fail(item, status, result.failure);
+        return false;
+    }
+    }
+    item->engine = Compressor::engineName(result.engine);
+    item->keptOriginal = result.keptOriginal;
+    item->note = result.leftAsIs;
+    item->outputType = result.outputType;
+    item->outputWidth = result.width;
+    item->outputHeight = result.height;
+    if (!item->imageInfo)
+        item->imageInfo = result.record;
+    if (!item->imageInfo->output || result.outputSize != item->imageInfo->output->size)
+        item->outputBytes = result.outputSize;
+    return true;
 }
 
 QCoro::Task<bool> TaskPipeline::trashUsable(TaskListModel::Item item)
@@ -402,13 +440,13 @@ QCoro::Task<bool> TaskPipeline::trashUsable(TaskListModel::Item item)
     co_return false;
 }
 
-QCoro::Task<Compressor::Result> TaskPipeline::copyEarlier(TaskListModel::Item item, OutputIndex::Output earlier,
-                                                         Original original, OutputOptions options,
+QCoro::Task<Compressor::Result> TaskPipeline::copyEarlier(TaskListModel::Item item, const TaskPlan &plan,
+                                                         OutputIndex::Output earlier, Original original,
                                                          std::shared_ptr<TransferCancel> cancel,
                                                          std::optional<Target> *target)
 {
     Compressor::Result result;
-    std::shared_ptr<OutputFile::Temporary> temporary = co_await openOutput(item, options, target);
+    std::shared_ptr<OutputFile::Temporary> temporary = co_await openOutput(item, plan, target);
     if (!temporary) {
         result.outcome = Compressor::Result::Outcome::NoOutput;
         co_return result;
@@ -451,11 +489,12 @@ QCoro::Task<Compressor::Result> TaskPipeline::copyEarlier(TaskListModel::Item it
     co_return result;
 }
 
-QCoro::Task<bool> TaskPipeline::publish(TaskListModel::Item item, Target target, Compressor::Result result,
-                                        Original original)
+QCoro::Task<bool> TaskPipeline::publish(TaskListModel::Item item, const TaskPlan &plan, Target target,
+                                        Compressor::Result result, Original original)
 {
+    item->options = plan.options();
     const std::shared_ptr<OutputFile::Temporary> temporary = result.output;
-    const bool replacing = target.replacing();
+    const bool replacing = plan.replacing();
     const QString real = replacing ? realOriginal(item->file) : item->file;
     if (replacing) {
         // The output goes where the original really is: a link to it stays a link.
@@ -499,15 +538,14 @@ QCoro::Task<bool> TaskPipeline::publish(TaskListModel::Item item, Target target,
     // The original and its output's bytes are recorded before the output has a name: a run
     // killed in between finds no output there on the next start and compresses again, never
     // making a twin; and an output under its name is always known as one of ours.
-    const QString optionsKey = target.placement.optionsKey(target.options, result.engine == Compressor::Engine::Local);
+    const QString optionsKey = plan.optionsKey(result.engine);
     // A converted output takes the ending of the type that came back.
-    if (target.options.convert != OutputOptions::Convert::Keep)
+    if (plan.options().convert != OutputOptions::Convert::Keep)
         target.name = OutputName::withEndingOf(target.name, item->outputType);
-    // Where the decision looks for this original's output next time: the planned folder.
-    const std::optional<QString> planned = co_await plannedFolder(item, target.placement);
+    // Where the decision looks for this original's output next time: the folder of the plan.
     OutputIndex::Original record;
     record.originalPath = QFileInfo(item->file).absoluteFilePath();
-    record.targetFolder = planned.value_or(target.folder);
+    record.targetFolder = plan.recordedFolder().value_or(target.folder);
     record.output = OutputIndex::Output{QString(), result.outputSha256, result.outputSize};
 
     std::optional<QString> finalPath;
@@ -570,87 +608,44 @@ QCoro::Task<bool> TaskPipeline::publish(TaskListModel::Item item, Target target,
     co_return true;
 }
 
-QCoro::Task<OutputOptions> TaskPipeline::options()
+std::optional<TaskPipeline::Target> TaskPipeline::prepareOutput(const TaskListModel::Item &item, const TaskPlan &plan)
 {
-    if (m_optionsOverride)
-        co_return OutputOptions(*m_optionsOverride);
-    co_return co_await OutputOptions::stored(m_settings);
-}
-
-QCoro::Task<OutputPlacement> TaskPipeline::placement(TaskListModel::Item item)
-{
-    if (item->placement)
-        co_return OutputPlacement(*item->placement);
-    if (m_placementOverride)
-        co_return OutputPlacement(*m_placementOverride); // a copy: QCoro moves from what it is given
-    co_return co_await OutputPlacement::stored(m_settings);
-}
-
-QCoro::Task<std::optional<QString>> TaskPipeline::outputFolderOf(OutputPlacement where)
-{
-    // Not a ?: around the co_await: g++ 12 destroys the copy it makes there twice.
-    std::optional<QString> folder = where.folder;
-    if (!folder)
-        folder = co_await m_settings.getSavePath();
-    co_return folder;
-}
-
-QCoro::Task<std::optional<QString>> TaskPipeline::plannedFolder(TaskListModel::Item item, OutputPlacement where)
-{
-    QString outputFolder;
-    if (!where.besideOriginal()) {
-        const std::optional<QString> savePath = co_await outputFolderOf(where);
-        if (!savePath)
-            co_return std::nullopt;
-        outputFolder = QFileInfo(*savePath).absoluteFilePath();
+    const std::optional<QString> folder = plan.targetFolder();
+    if (!folder) {
+        failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::NoOutputFolder,
+                 QCoreApplication::translate("TaskPipeline", "No output folder chosen"));
+        return std::nullopt;
     }
-    co_return QFileInfo(where.targetFolder(outputFolder, item->file, item->sourceRoot)).absoluteFilePath();
-}
-
-QCoro::Task<std::optional<TaskPipeline::Target>> TaskPipeline::prepareOutput(TaskListModel::Item item,
-                                                                           OutputOptions options)
-{
-    const OutputPlacement where = co_await placement(item);
-    QString outputFolder;
-    if (!where.besideOriginal()) {
-        const std::optional<QString> savePath = co_await outputFolderOf(where);
-        if (!savePath) {
-            failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::NoOutputFolder,
-                     QCoreApplication::translate("TaskPipeline", "No output folder chosen"));
-            co_return std::nullopt;
-        }
+    if (!plan.placement().besideOriginal()) {
         // Only the last component is made: a missing parent is a failure, not something to invent.
-        const QString path = *savePath;
+        const QString path = *plan.outputFolder();
         if (!QFileInfo(path).isDir()) {
             Console::line(QStringLiteral("no directory try create"));
             if (path.isEmpty() || !QDir().mkdir(path)) {
                 failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::OutputFolder,
                          QCoreApplication::translate("TaskPipeline", "Cannot create the output folder %1").arg(path));
-                co_return std::nullopt;
+                return std::nullopt;
             }
         }
-        outputFolder = path;
+        // A kept sub-folder may be several levels deep; the output folder itself exists by now.
+        if (*folder != path && !QFileInfo(*folder).isDir() && !QDir().mkpath(*folder)) {
+            failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::OutputFolder,
+                     QCoreApplication::translate("TaskPipeline", "Cannot create the folder %1").arg(*folder));
+            return std::nullopt;
+        }
     }
     Target target;
-    target.placement = where;
-    target.options = options;
-    target.folder = where.targetFolder(outputFolder, item->file, item->sourceRoot);
-    // A kept sub-folder may be several levels deep; the output folder itself exists by now.
-    if (target.folder != outputFolder && !QFileInfo(target.folder).isDir() && !QDir().mkpath(target.folder)) {
-        failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::OutputFolder,
-                 QCoreApplication::translate("TaskPipeline", "Cannot create the folder %1").arg(target.folder));
-        co_return std::nullopt;
-    }
-    target.name = where.targetName(FileExtention::fileName(item->file));
-    target.keepStem = where.besideOriginal();
-    co_return target;
+    target.folder = *folder;
+    target.name = plan.targetName();
+    target.keepStem = plan.placement().besideOriginal();
+    return target;
 }
 
 QCoro::Task<std::shared_ptr<OutputFile::Temporary>> TaskPipeline::openOutput(TaskListModel::Item item,
-                                                                             OutputOptions options,
+                                                                             const TaskPlan &plan,
                                                                              std::optional<Target> *target)
 {
-    *target = co_await prepareOutput(item, options);
+    *target = prepareOutput(item, plan);
     if (!*target)
         co_return std::shared_ptr<OutputFile::Temporary>();
     const QString folder = (*target)->folder;

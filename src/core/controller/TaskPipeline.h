@@ -6,10 +6,13 @@
 #include "OutputFile.h"
 #include "OutputIndex.h"
 #include "OutputPlacement.h"
+#include "ReadAheadPlace.h"
 #include "TaskListModel.h"
+#include "TaskPlan.h"
 #include "TransferScheduler.h"
 #include "Trash.h"
 #include "TurnOrder.h"
+#include "TwinRegistry.h"
 
 #include <QHash>
 #include <QObject>
@@ -22,11 +25,11 @@
 
 class SettingStore;
 
-// One task's journey, stage by stage: read and hash the original, decide (skip, copy an
-// earlier output, compress), wait for a turn (asked for in list order), compress through an
-// engine, publish the checked output (sync, Trash swap, a name that never replaces) and
-// record it. The controller owns
-// the list, the scheduler and the batch; the pipeline tells it what happened through Host.
+// One task's journey, stage by stage: plan it (the settings read once), read and hash the
+// original, decide (skip, copy an earlier output, compress; twins one at a time), wait for a
+// turn (asked for in list order), compress through an engine, publish the checked output
+// (sync, Trash swap, a name that never replaces) and record it. The controller owns the list,
+// the scheduler and the batch; the pipeline tells it what happened through Host.
 class TaskPipeline
 {
 public:
@@ -71,9 +74,6 @@ private:
         QString folder;
         QString name;
         bool keepStem = false;
-        OutputPlacement placement;
-        OutputOptions options;
-        bool replacing() const { return placement.mode == OutputPlacement::Mode::ReplaceOriginals; }
     };
     // The original as read for the decision.
     struct Original
@@ -84,40 +84,48 @@ private:
     // What the decision found.
     struct Decision
     {
-        enum class Kind { Compress, Skip, Copy, Wait };
+        enum class Kind { Compress, Skip, Copy };
         Kind kind = Kind::Compress;
         OutputIndex::Output earlier; // Skip: the output already there; Copy: the one to copy
         // Skip, Copy: which engine made that earlier output.
         Compressor::Engine madeBy = Compressor::Engine::Service;
     };
-    class Sharing;
+    class Line;
 
+    // The stages, in the order run() takes them.
+    QCoro::Task<TaskPlan> plan(TaskListModel::Item item);
     QCoro::Task<std::optional<Original>> readOriginal(TaskListModel::Item item, std::shared_ptr<TransferCancel> cancel);
-    // With the placement and options key the task was read with; settings are not read again.
-    QCoro::Task<Decision> decide(TaskListModel::Item item, Original original, OutputPlacement where,
-                                 QString optionsKey, QString sharedKey);
-    // decide() for each engine whose outputs count, in the route's order, until one finds an
-    // earlier output or a twin; sharedKey (the twins' key) is the first engine's.
-    QCoro::Task<Decision> decideAcrossEngines(TaskListModel::Item item, Original original, OutputPlacement where,
-                                              OutputOptions options, std::vector<Compressor::Engine> counted,
-                                              QString sharedKey);
+    // Decided while holding the twins' key, so a twin deciding meanwhile waits; with a
+    // compression ahead, *twins keeps holding it until the output is recorded. None: the task
+    // has ended (stopped while a twin ran).
+    QCoro::Task<std::optional<Decision>> decideAsOne(TaskListModel::Item item, const TaskPlan &plan, Original original,
+                                                     Line &line, std::shared_ptr<TransferCancel> cancel,
+                                                     TwinRegistry::Hold *twins);
     QCoro::Task<bool> trashUsable(TaskListModel::Item item);
-    QCoro::Task<Compressor::Result> copyEarlier(TaskListModel::Item item, OutputIndex::Output earlier,
-                                               Original original, OutputOptions options,
-                                               std::shared_ptr<TransferCancel> cancel,
-                                               std::optional<Target> *target);
-    QCoro::Task<bool> publish(TaskListModel::Item item, Target target, Compressor::Result result, Original original);
+    // The task's turn on the network, when its route needs one; false: the task has ended.
+    QCoro::Task<bool> takeTurn(TaskListModel::Item item, const TaskPlan &plan, Line &line,
+                               std::shared_ptr<TransferCancel> cancel, std::optional<TransferScheduler::Slot> *slot);
+    // The output, compressed by the engine or copied from the earlier one.
+    QCoro::Task<Compressor::Result> produce(TaskListModel::Item item, const TaskPlan &plan, Decision decision,
+                                           Original original, std::shared_ptr<TransferCancel> cancel,
+                                           std::optional<TransferScheduler::Slot> *slot, std::optional<Target> *target);
+    // Whether an output came back; otherwise the task is ended with why.
+    bool produced(const TaskListModel::Item &item, const Compressor::Result &result);
+    QCoro::Task<bool> publish(TaskListModel::Item item, const TaskPlan &plan, Target target, Compressor::Result result,
+                              Original original);
 
-    QCoro::Task<OutputPlacement> placement(TaskListModel::Item item);
-    QCoro::Task<OutputOptions> options();
-    // The output folder a placement names: its own (the terminal's -o) or the stored one.
-    QCoro::Task<std::optional<QString>> outputFolderOf(OutputPlacement where);
-    // The folder the output would go to now, without making it; none without an output folder.
-    QCoro::Task<std::optional<QString>> plannedFolder(TaskListModel::Item item, OutputPlacement where);
+    // skip, copy or compress, for each engine whose outputs count, in the route's order, until
+    // one finds an earlier output.
+    QCoro::Task<Decision> decide(TaskListModel::Item item, const TaskPlan &plan, Original original);
+    QCoro::Task<Decision> decideFor(TaskListModel::Item item, const TaskPlan &plan, Original original,
+                                    Compressor::Engine engine);
+    QCoro::Task<Compressor::Result> copyEarlier(TaskListModel::Item item, const TaskPlan &plan,
+                                               OutputIndex::Output earlier, Original original,
+                                               std::shared_ptr<TransferCancel> cancel, std::optional<Target> *target);
     // Where the item's output goes, its folder made; none with the item failed.
-    QCoro::Task<std::optional<Target>> prepareOutput(TaskListModel::Item item, OutputOptions options);
+    std::optional<Target> prepareOutput(const TaskListModel::Item &item, const TaskPlan &plan);
     // The output's place made (into *target) and a temporary file there; none with the item failed.
-    QCoro::Task<std::shared_ptr<OutputFile::Temporary>> openOutput(TaskListModel::Item item, OutputOptions options,
+    QCoro::Task<std::shared_ptr<OutputFile::Temporary>> openOutput(TaskListModel::Item item, const TaskPlan &plan,
                                                                    std::optional<Target> *target);
     // A locked temporary file in the folder, after clearing what killed runs left there.
     QCoro::Task<std::shared_ptr<OutputFile::Temporary>> temporaryIn(QString folder, QString *error);
@@ -144,8 +152,7 @@ private:
     QSet<QString> m_sweptFolders; // cleared of killed runs' temporary files once per process
     // Folders whose originals were found able to go to a Trash, and why the others cannot.
     QHash<QString, QString> m_trashChecked;
-    // Originals being compressed now, by bytes and options: a twin in the batch waits for it.
-    QHash<QString, std::shared_ptr<Sharing>> m_sharing;
+    TwinRegistry m_twins;
     TurnOrder m_turns; // transfer turns are asked for in list order
     // Places for tasks between their start and their transfer turn (or their work on this
     // computer): they read, hash and decide ahead of the network only so far, so a batch of

@@ -70,7 +70,7 @@ public:
     {
         QString original;
         OutputOptions options;
-        Route route; // as route() gave it for this task
+        Route route; // as route() gave it for this task's options
         OutputOpener openOutput;
         // Gives the task's turn on the network back early: the job goes on without the network.
         std::function<void()> endTurn;
@@ -112,8 +112,8 @@ public:
     };
 
     virtual ~Compressor() = default;
-    // The route of a task asked for now.
-    virtual QCoro::Task<Route> route() = 0;
+    // The route of a task with these options, asked for at its start.
+    virtual QCoro::Task<Route> route(const OutputOptions &options) = 0;
     // Runs a job along job.route.
     virtual QCoro::Task<Result> compress(Job job) = 0;
 };

@@ -31,23 +31,28 @@ QCoro::Task<bool> EngineRouter::haveKey()
     co_return key && !key->isEmpty();
 }
 
-QCoro::Task<Compressor::Route> EngineRouter::route()
+bool EngineRouter::onlyHere(const OutputOptions &options)
+{
+    return options.quality.isAboveService() || options.maxSize > 0;
+}
+
+QCoro::Task<Compressor::Route> EngineRouter::route(const OutputOptions &options)
 {
     const EngineChoice::Choice chosen = co_await choice();
     if (chosen == EngineChoice::Choice::Service)
-        co_return co_await m_service.route();
-    if (chosen == EngineChoice::Choice::Local)
-        co_return co_await m_local.route();
+        co_return co_await m_service.route(options);
+    if (chosen == EngineChoice::Choice::Local || onlyHere(options))
+        co_return co_await m_local.route(options);
     bool toService = !m_switchedBy;
     if (toService)
         toService = co_await haveKey();
     Route route;
     if (toService) {
-        route = co_await m_service.route();
+        route = co_await m_service.route(options);
         route.mayMoveToLocal = true;
         route.counted.push_back(Engine::Local);
     } else {
-        route = co_await m_local.route();
+        route = co_await m_local.route(options);
         route.counted.push_back(Engine::Service);
     }
     co_return route;
@@ -79,7 +84,7 @@ QCoro::Task<Compressor::Result> EngineRouter::compressHere(Job job, int serviceA
     // Work here needs no turn on the network: the next task may have it now.
     if (job.endTurn)
         job.endTurn();
-    Route here = co_await m_local.route();
+    Route here = co_await m_local.route(job.options);
     here.counted = job.route.counted;
     job.route = here;
     Result local = co_await m_local.compress(std::move(job));

@@ -274,7 +274,7 @@ QCoro::Task<Compressor::Result> LocalEngine::compress(Job job)
     co_return result;
 }
 
-QCoro::Task<Compressor::Route> LocalEngine::route()
+QCoro::Task<Compressor::Route> LocalEngine::route(const OutputOptions &)
 {
     co_return Route{Engine::Local, {Engine::Local}, false, false};
 }

@@ -26,7 +26,7 @@ public:
     qint64 pixelLimit() const { return m_pixelLimit; }
 
     // Needs no turn on the network: the pool and the memory budget bound the work.
-    QCoro::Task<Route> route() override;
+    QCoro::Task<Route> route(const OutputOptions &options) override;
     QCoro::Task<Result> compress(Job job) override;
 
     // One thread per core, for codec work only.

@@ -99,7 +99,7 @@ QCoro::Task<Compressor::Result> ServiceCompressor::compress(Job job)
     co_return result;
 }
 
-QCoro::Task<Compressor::Route> ServiceCompressor::route()
+QCoro::Task<Compressor::Route> ServiceCompressor::route(const OutputOptions &)
 {
     // Every request of the job is a transfer: it waits for its turn on the network.
     co_return Route{Engine::Service, {Engine::Service}, true, false};

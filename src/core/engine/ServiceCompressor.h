@@ -10,7 +10,7 @@ class ServiceCompressor : public Compressor
 {
 public:
     explicit ServiceCompressor(TinyServiceClient &client);
-    QCoro::Task<Route> route() override;
+    QCoro::Task<Route> route(const OutputOptions &options) override;
     QCoro::Task<Result> compress(Job job) override;
 
 private:

@@ -34,6 +34,14 @@ public:
 
     // co_await acquire(); ... release();
     Awaiter acquire() { return Awaiter(*this); }
+    // A place now, without waiting; false when none is free.
+    bool tryAcquire()
+    {
+        if (m_free == 0)
+            return false;
+        --m_free;
+        return true;
+    }
     void release();
     int freePlaces() const { return m_free; }
 
@@ -52,6 +60,7 @@ public:
 
     // co_await lock(); ... unlock();
     AsyncSemaphore::Awaiter lock() { return m_place.acquire(); }
+    bool tryLock() { return m_place.tryAcquire(); }
     void unlock() { m_place.release(); }
     bool isLocked() const { return m_place.freePlaces() == 0; }
 
