@@ -892,12 +892,20 @@ gespeicherte Einstellung es vorgibt.</translation>
         <source>the JPEG&apos;s frame header disagrees with itself</source>
         <translation>der Frame-Header des JPEG widerspricht sich selbst</translation>
     </message>
+    <message>
+        <source>a JPEG cannot keep every pixel: choose a lower quality or another type</source>
+        <translation>ein JPEG kann nicht jedes Pixel behalten: wählen Sie eine niedrigere Qualität oder einen anderen Typ</translation>
+    </message>
 </context>
 <context>
     <name>LocalEngine</name>
     <message>
         <source>Cannot write to %1: %2</source>
         <translation>In %1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>cannot reach %1 without going below Smallest</source>
+        <translation>%1 ist nicht zu erreichen, ohne unter „Kleinste“ zu gehen</translation>
     </message>
 </context>
 <context>
@@ -1242,6 +1250,13 @@ oder behalten Sie den Standard</translation>
             <numerusform>In diesem %1 Ordner wurden keine Bilder gefunden</numerusform>
             <numerusform>In diesen %1 Ordnern wurden keine Bilder gefunden</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>Quality</name>
+    <message>
+        <source>wants one of %1 or a number from %2 to %3, not &quot;%4&quot;</source>
+        <translation>erwartet eines von %1 oder eine Zahl von %2 bis %3, nicht „%4“</translation>
     </message>
 </context>
 <context>

@@ -892,12 +892,20 @@ diga el ajuste guardado.</translation>
         <source>the JPEG&apos;s frame header disagrees with itself</source>
         <translation>la cabecera de trama del JPEG se contradice</translation>
     </message>
+    <message>
+        <source>a JPEG cannot keep every pixel: choose a lower quality or another type</source>
+        <translation>un JPEG no puede conservar cada píxel: elija una calidad más baja u otro tipo</translation>
+    </message>
 </context>
 <context>
     <name>LocalEngine</name>
     <message>
         <source>Cannot write to %1: %2</source>
         <translation>No se puede escribir en %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot reach %1 without going below Smallest</source>
+        <translation>no se puede llegar a %1 sin bajar de «Más pequeño»</translation>
     </message>
 </context>
 <context>
@@ -1242,6 +1250,13 @@ o use la predeterminada</translation>
             <numerusform>No se encontraron imágenes en esta carpeta</numerusform>
             <numerusform>No se encontraron imágenes en estas %1 carpetas</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>Quality</name>
+    <message>
+        <source>wants one of %1 or a number from %2 to %3, not &quot;%4&quot;</source>
+        <translation>espera uno de %1 o un número de %2 a %3, no «%4»</translation>
     </message>
 </context>
 <context>

@@ -893,12 +893,20 @@ le paramètre enregistré l’indique.</translation>
         <source>the JPEG&apos;s frame header disagrees with itself</source>
         <translation>l’en-tête de trame du JPEG se contredit</translation>
     </message>
+    <message>
+        <source>a JPEG cannot keep every pixel: choose a lower quality or another type</source>
+        <translation>un JPEG ne peut pas garder chaque pixel : choisissez une qualité plus basse ou un autre type</translation>
+    </message>
 </context>
 <context>
     <name>LocalEngine</name>
     <message>
         <source>Cannot write to %1: %2</source>
         <translation>Impossible d’écrire dans %1 : %2</translation>
+    </message>
+    <message>
+        <source>cannot reach %1 without going below Smallest</source>
+        <translation>impossible d’atteindre %1 sans descendre sous « Plus petit »</translation>
     </message>
 </context>
 <context>
@@ -1243,6 +1251,13 @@ ou garder celui par défaut</translation>
             <numerusform>Aucune image trouvée dans ce dossier</numerusform>
             <numerusform>Aucune image trouvée dans ces %1 dossiers</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>Quality</name>
+    <message>
+        <source>wants one of %1 or a number from %2 to %3, not &quot;%4&quot;</source>
+        <translation>attend l’un de %1 ou un nombre de %2 à %3, pas « %4 »</translation>
     </message>
 </context>
 <context>

@@ -892,12 +892,20 @@ onde a configuração salva indicar.</translation>
         <source>the JPEG&apos;s frame header disagrees with itself</source>
         <translation>o cabeçalho de quadro do JPEG se contradiz</translation>
     </message>
+    <message>
+        <source>a JPEG cannot keep every pixel: choose a lower quality or another type</source>
+        <translation>um JPEG não consegue manter cada pixel: escolha uma qualidade menor ou outro tipo</translation>
+    </message>
 </context>
 <context>
     <name>LocalEngine</name>
     <message>
         <source>Cannot write to %1: %2</source>
         <translation>Não é possível gravar em %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot reach %1 without going below Smallest</source>
+        <translation>não é possível chegar a %1 sem ficar abaixo de “Menor”</translation>
     </message>
 </context>
 <context>
@@ -1242,6 +1250,13 @@ ou use a padrão</translation>
             <numerusform>Nenhuma imagem encontrada nesta pasta</numerusform>
             <numerusform>Nenhuma imagem encontrada nestas %1 pastas</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>Quality</name>
+    <message>
+        <source>wants one of %1 or a number from %2 to %3, not &quot;%4&quot;</source>
+        <translation>espera um de %1 ou um número de %2 a %3, não “%4”</translation>
     </message>
 </context>
 <context>

@@ -866,12 +866,20 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <source>the JPEG&apos;s frame header disagrees with itself</source>
         <translation>JPEG 的帧头自相矛盾</translation>
     </message>
+    <message>
+        <source>a JPEG cannot keep every pixel: choose a lower quality or another type</source>
+        <translation>JPEG 无法保留每个像素：请选择较低的质量或其他类型</translation>
+    </message>
 </context>
 <context>
     <name>LocalEngine</name>
     <message>
         <source>Cannot write to %1: %2</source>
         <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>cannot reach %1 without going below Smallest</source>
+        <translation>不低于“最小”就无法达到 %1</translation>
     </message>
 </context>
 <context>
@@ -1209,6 +1217,13 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <translation>
             <numerusform>这 %1 个文件夹中未找到图片</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>Quality</name>
+    <message>
+        <source>wants one of %1 or a number from %2 to %3, not &quot;%4&quot;</source>
+        <translation>应为 %1 之一或 %2 到 %3 之间的数字，而不是“%4”</translation>
     </message>
 </context>
 <context>

@@ -29,6 +29,7 @@ struct TaskOutcome
         TooLarge,    // more pixels than the limit, or more memory than there is
         Damaged,     // truncated or corrupt
         Encode,      // a codec refused to write the output
+        SizeUnreachable, // nothing within the size limit looks as good as Smallest asks
     };
 
     QString input;  // the picked file
@@ -55,7 +56,7 @@ struct TaskOutcome
     static bool whileCompressingHere(LocalFailure kind)
     {
         return kind == LocalFailure::Unsupported || kind == LocalFailure::TooLarge || kind == LocalFailure::Damaged
-            || kind == LocalFailure::Encode;
+            || kind == LocalFailure::Encode || kind == LocalFailure::SizeUnreachable;
     }
 
     bool succeeded() const { return status == TinyImageInfoStatus::success; }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LocalEngine.h"
 
+#include "ByteSize.h"
+
 #include "ImageHeader.h"
 #include "InputFile.h"
 #include "LocalCompressor.h"
@@ -45,6 +47,8 @@ TaskOutcome::LocalFailure taskFailure(LocalFailure failure)
     case LocalFailure::Truncated:
     case LocalFailure::Corrupt:
         return TaskOutcome::LocalFailure::Damaged;
+    case LocalFailure::SizeUnreachable:
+        return TaskOutcome::LocalFailure::SizeUnreachable;
     case LocalFailure::EncodeFailed:
     case LocalFailure::None:
     case LocalFailure::Cancelled:
@@ -218,7 +222,10 @@ QCoro::Task<Compressor::Result> LocalEngine::compress(Job job)
     }
     if (local.outcome == LocalResult::Outcome::Failed) {
         result.localFailure = taskFailure(local.failure);
-        result.localReason = local.detail;
+        result.localReason = local.failure == LocalFailure::SizeUnreachable
+            ? QCoreApplication::translate("LocalEngine", "cannot reach %1 without going below Smallest")
+                  .arg(ByteSize::text(options.maxSize))
+            : local.detail;
         co_return result;
     }
     result.originalSha256 = compressed.originalSha256;

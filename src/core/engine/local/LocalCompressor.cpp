@@ -2,6 +2,7 @@
 #include "LocalCompressor.h"
 
 #include "AvifEncoder.h"
+#include "Butteraugli.h"
 #include "CancelScope.h"
 #include "ExifSubset.h"
 #include "ImageHeader.h"
@@ -12,6 +13,7 @@
 #include "PngDecoder.h"
 #include "PngEncoder.h"
 #include "QualitySearch.h"
+#include "QualityTarget.h"
 #include "Resizer.h"
 #include "WebpDecoder.h"
 #include "WebpEncoder.h"
@@ -19,21 +21,15 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <functional>
 #include <new>
+#include <optional>
 
 namespace {
 
-// Mean luma SSIM (8×8 windows) the lossy re-encodings keep against the original, set on
-// bench/local's photos beside jpegoptim --max=80 and cwebp -q 80.
-constexpr double JpegTarget = 0.9705;
-constexpr double WebpTarget = 0.982;
-constexpr QualitySearch::Range JpegRange{50, 85};
-constexpr QualitySearch::Range WebpRange{50, 90};
-// The search's WebP trials at a quick effort; the output at 2, half the time of libwebp's
-// default 4 (no rate-distortion passes) for a few percent more bytes, which the search's
-// target leaves room for (bench/local: 0.79 of cwebp -q 80's bytes in 0.49 of its time).
-constexpr int WebpTrialEffort = 0;
-constexpr int WebpEffort = 2;
+// The settings each lossy encoder's search runs over (higher is closer to the original).
+constexpr QualitySearch::Range JpegRange{20, 98};
+constexpr QualitySearch::Range WebpRange{5, 100};
 
 const QString Png = QStringLiteral("image/png");
 const QString Jpeg = QStringLiteral("image/jpeg");
@@ -106,6 +102,32 @@ OutputMetadata metadataFor(const Decoded &decoded, const OutputOptions &options,
     return metadata;
 }
 
+// libwebp's method for the search and the output alike, so each trial is the output's own
+// encoding: the slowest and smallest for Smallest and High, the default for Balanced.
+int webpMethod(const Quality &quality)
+{
+    return quality.level() >= Quality::levelOf(Quality::Preset::High)
+            || quality.level() <= Quality::levelOf(Quality::Preset::Smallest)
+        ? 6
+        : 4;
+}
+
+// One output, and how far it looks from the original (none when every pixel is kept).
+struct Made
+{
+    QByteArray bytes;
+    std::optional<PerceptualDistance> distance;
+};
+
+// A lossy encoder as the search drives it: the sample at a setting, and the whole picture
+// with its metadata at the setting found.
+struct LossyCodec
+{
+    QualitySearch::Range range;
+    std::function<QByteArray(const Raster &, int setting)> trial;
+    std::function<QByteArray(const Raster &, int setting)> output;
+};
+
 // Everything one call needs to encode the decoded picture to one type.
 class Encoding
 {
@@ -114,59 +136,135 @@ public:
         : m_decoded(decoded)
         , m_header(header)
         , m_options(options)
+        , m_target(options.quality)
         , m_cancelled(cancelled)
     {
     }
 
-    QByteArray to(const QString &type, const OutputMetadata &metadata, bool last)
+    // The type's output at the quality asked for; with a size limit, the closest one that fits
+    // (none when even Smallest's does not).
+    std::optional<Made> to(const QString &type, const OutputMetadata &metadata, bool last)
     {
         const Raster &raster = m_decoded.raster;
-        if (type == Png) {
-            // The last encoding may take the pixels over and free them early.
-            return last ? PngEncoder::encode(std::move(m_decoded.raster), metadata, m_cancelled)
-                        : PngEncoder::encode(Raster(raster), metadata, m_cancelled);
-        }
-        if (type == Jpeg) {
-            const bool grey = m_decoded.grey || (m_header.format != ImageHeader::Format::Jpeg && raster.isGrey());
-            if (raster.hasAlpha()) {
-                const Background back = backgroundOf(m_options.background);
-                const Raster flat = raster.flattened(back.r, back.g, back.b);
-                return jpeg(flat, grey, metadata);
-            }
-            return jpeg(raster, grey, metadata);
-        }
+        if (type == Png)
+            return png(metadata, last);
+        if (type == Jpeg)
+            return jpeg(metadata);
         if (type == Webp) {
-            if (m_header.format == ImageHeader::Format::WebP && m_header.lossless)
-                return WebpEncoder::encodeLossless(raster, metadata.exif, metadata.icc);
-            const Raster sample = QualitySearch::sample(raster);
-            const int quality = QualitySearch::find(
-                sample, [&](int q) { return roundTrip(WebpEncoder::encodeLossy(sample, q, {}, WebpTrialEffort)); }, WebpRange, WebpTarget,
-                m_cancelled);
-            checkCancelled(m_cancelled);
-            return WebpEncoder::encodeLossy(raster, quality, metadata.exif, WebpEffort, metadata.icc);
+            if (m_target.lossless() || (m_header.format == ImageHeader::Format::WebP && m_header.lossless)) {
+                Made made{WebpEncoder::encodeLossless(raster, metadata.exif, metadata.icc), std::nullopt};
+                if (fits(made))
+                    return made;
+            }
+            const int method = webpMethod(m_options.quality);
+            const LossyCodec codec{
+                WebpRange,
+                [method](const Raster &sample, int q) { return WebpEncoder::encodeLossy(sample, {q, method, true}); },
+                [method, &metadata](const Raster &picture, int q) {
+                    return WebpEncoder::encodeLossy(picture, {q, method, true}, metadata.exif, metadata.icc);
+                }};
+            return lossy(raster, codec);
         }
         if (type == Avif)
-            return AvifEncoder::encode(raster, metadata.exif, metadata.icc);
+            return Made{AvifEncoder::encode(raster, metadata.exif, metadata.icc), std::nullopt};
         throw LocalError(LocalFailure::Unsupported, QCoreApplication::translate("LocalCompressor", "cannot write %1").arg(type));
     }
 
 private:
-    QByteArray jpeg(const Raster &raster, bool grey, const OutputMetadata &metadata)
+    bool fits(const Made &made) const { return m_options.maxSize <= 0 || made.bytes.size() <= m_options.maxSize; }
+
+    // The lowest setting that meets the target, then, when the output is over the size limit,
+    // the highest setting whose output fits, no lower than Smallest's.
+    std::optional<Made> lossy(const Raster &picture, const LossyCodec &codec)
     {
-        // The quality setting scales the luma table alone against the target, so the trials
-        // encode and decode the sample's Y plane as a grey picture: the same Y to the bit as
-        // the colour encode, at a fraction of the cost.
-        const Raster sample = QualitySearch::lumaOf(QualitySearch::sample(raster));
-        const int quality = QualitySearch::find(
-            sample, [&](int q) { return JpegDecoder::decodeLuma(JpegEncoder::encodeQuick(sample, q, true)); }, JpegRange,
-            JpegTarget, m_cancelled);
+        const Raster sample = QualitySearch::sample(picture);
+        const auto encodeDecode = [&](int setting) { return roundTrip(codec.trial(sample, setting)); };
+        const double wanted = m_target.lossless() ? QualityTarget(Quality::fromLevel(Quality::Highest - 1)).distance()
+                                                  : m_target.distance();
+        QualitySearch::Trial found = QualitySearch::find(sample, encodeDecode, codec.range, wanted, m_cancelled);
         checkCancelled(m_cancelled);
-        return JpegEncoder::encode(raster, quality, grey, metadata.exif, metadata.icc);
+        Made made{codec.output(picture, found.setting), found.distance};
+        if (fits(made))
+            return made;
+        const double floor = std::max(wanted, QualityTarget::floor().distance());
+        const QualitySearch::Trial lowest =
+            QualitySearch::find(sample, encodeDecode, {codec.range.lowest, found.setting}, floor, m_cancelled);
+        Made fitting{codec.output(picture, lowest.setting), lowest.distance};
+        if (!fits(fitting))
+            return std::nullopt;
+        // Bytes grow with the setting: halve between the lowest, which fits, and found, which
+        // does not.
+        int lo = lowest.setting, hi = found.setting - 1;
+        while (lo < hi) {
+            checkCancelled(m_cancelled);
+            const int mid = (lo + hi + 1) / 2;
+            Made trial{codec.output(picture, mid), std::nullopt};
+            if (fits(trial)) {
+                lo = mid;
+                fitting = std::move(trial);
+            } else {
+                hi = mid - 1;
+            }
+        }
+        if (lo != lowest.setting)
+            fitting.distance = Butteraugli::compare(sample, encodeDecode(lo));
+        return fitting;
+    }
+
+    std::optional<Made> png(const OutputMetadata &metadata, bool last)
+    {
+        Raster &raster = m_decoded.raster;
+        if (m_target.lossless()) {
+            Made made{PngEncoder::encodeLossless(last ? std::move(raster) : Raster(raster), metadata), std::nullopt};
+            if (fits(made))
+                return made;
+        }
+        // A palette is kept only when it looks as close as the target asks; else the picture
+        // stays truecolour, every pixel kept, unless only a palette fits the size limit.
+        std::optional<Made> palette;
+        if (QByteArray bytes = PngEncoder::encodePalette(raster, metadata, m_cancelled); !bytes.isEmpty()) {
+            const PerceptualDistance distance =
+                Butteraugli::compare(QualitySearch::sample(raster), QualitySearch::sample(roundTrip(bytes)));
+            palette = Made{std::move(bytes), distance};
+        }
+        checkCancelled(m_cancelled);
+        const double floor = std::max(m_target.distance(), QualityTarget::floor().distance());
+        if (palette && palette->distance->norm <= m_target.distance())
+            return fits(*palette) ? palette : std::nullopt;
+        Made made{PngEncoder::encodeLossless(last ? std::move(raster) : Raster(raster), metadata), std::nullopt};
+        if (fits(made))
+            return made;
+        if (palette && palette->distance->norm <= floor && fits(*palette))
+            return palette;
+        return std::nullopt;
+    }
+
+    std::optional<Made> jpeg(const OutputMetadata &metadata)
+    {
+        const Raster &raster = m_decoded.raster;
+        const bool grey = m_decoded.grey || (m_header.format != ImageHeader::Format::Jpeg && raster.isGrey());
+        // Under Lossless only a size limit can ask for a lossy step: from the top down.
+        if (m_target.lossless() && m_options.maxSize <= 0)
+            throw LocalError(LocalFailure::Unsupported,
+                             QCoreApplication::translate("LocalCompressor", "a JPEG cannot keep every pixel: choose a lower quality or another type"));
+        Raster flat;
+        if (raster.hasAlpha()) {
+            const Background back = backgroundOf(m_options.background);
+            flat = raster.flattened(back.r, back.g, back.b);
+        }
+        const Raster &picture = raster.hasAlpha() ? flat : raster;
+        const LossyCodec codec{
+            JpegRange, [grey](const Raster &sample, int q) { return JpegEncoder::encodeQuick(sample, q, grey); },
+            [grey, &metadata](const Raster &whole, int q) {
+                return JpegEncoder::encode(whole, q, grey, metadata.exif, metadata.icc);
+            }};
+        return lossy(picture, codec);
     }
 
     Decoded &m_decoded;
     const ImageHeader &m_header;
     const OutputOptions &m_options;
+    const QualityTarget m_target;
     const std::atomic_bool &m_cancelled;
 };
 
@@ -222,29 +320,53 @@ LocalResult run(const QByteArray &original, const LocalRequest &request, const s
     result.height = decoded.raster.height();
     const OutputMetadata metadata = metadataFor(decoded, options, keepTag);
 
-    Encoding encoding(decoded, header, options, cancelled);
-    for (qsizetype i = 0; i < types.size(); ++i) {
-        QByteArray bytes = encoding.to(types[i], metadata, i == types.size() - 1);
-        checkCancelled(cancelled);
-        if (result.bytes.isEmpty() || bytes.size() < result.bytes.size()) {
-            result.bytes = std::move(bytes);
-            result.mediaType = types[i];
+    const QualityTarget target(options.quality);
+    const auto fits = [&](const QByteArray &bytes) { return options.maxSize <= 0 || bytes.size() <= options.maxSize; };
+    // Under Lossless a JPEG gets only the lossless rewrite of its coefficients.
+    if (keepTag && target.lossless()) {
+        QByteArray lossless = JpegTranscoder::transcode(original, metadata.exif, metadata.icc);
+        if (fits(lossless) || (fits(original) && original.size() <= lossless.size())) {
+            result.bytes = std::move(lossless);
+            result.mediaType = sourceType;
         }
     }
-    // The coefficients as they are, rewritten progressive with optimized tables: no loss, and
-    // smaller when the original is already coarser than the target. That rewrite saves a tenth
-    // of a baseline file or less, so it cannot win once the re-encode is under three quarters.
-    if (keepTag && result.bytes.size() >= original.size() / 4 * 3) {
-        // The pixels are done with: a 50-megapixel photo's coefficients need as much again.
-        decoded.raster = Raster();
-        const QByteArray lossless = JpegTranscoder::transcode(original, metadata.exif, metadata.icc);
-        if (lossless.size() < result.bytes.size())
-            result.bytes = lossless;
+    if (result.bytes.isEmpty()) {
+        Encoding encoding(decoded, header, options, cancelled);
+        for (qsizetype i = 0; i < types.size(); ++i) {
+            std::optional<Made> made = encoding.to(types[i], metadata, i == types.size() - 1);
+            checkCancelled(cancelled);
+            // Each type was searched to the same target: the smaller is the better at equal quality.
+            if (made && (result.bytes.isEmpty() || made->bytes.size() < result.bytes.size())) {
+                result.bytes = std::move(made->bytes);
+                result.mediaType = types[i];
+                result.distance = made->distance;
+            }
+        }
+        // The coefficients as they are, rewritten progressive with optimized tables: no loss,
+        // and smaller when the original is already coarser than the target. That rewrite saves
+        // a tenth of a baseline file or less, so it cannot win once the re-encode is under
+        // three quarters.
+        if (keepTag && (result.bytes.isEmpty() || result.bytes.size() >= original.size() / 4 * 3)) {
+            // The pixels are done with: a 50-megapixel photo's coefficients need as much again.
+            decoded.raster = Raster();
+            QByteArray lossless = JpegTranscoder::transcode(original, metadata.exif, metadata.icc);
+            if (fits(lossless) && (result.bytes.isEmpty() || lossless.size() < result.bytes.size())) {
+                result.bytes = std::move(lossless);
+                result.mediaType = sourceType;
+                result.distance = std::nullopt;
+            }
+        }
+    }
+    if (result.bytes.isEmpty()) {
+        if (!(sameType && !resizing && fits(original)))
+            throw LocalError(LocalFailure::SizeUnreachable, QString());
+        result.bytes = original;
     }
     result.outcome = LocalResult::Outcome::Compressed;
     if (sameType && !resizing && result.bytes.size() >= original.size()) {
         result.outcome = LocalResult::Outcome::KeptOriginal;
         result.bytes = original;
+        result.distance = std::nullopt;
         result.mediaType = sourceType;
     }
     return result;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Butteraugli.h"
 #include "LocalFailure.h"
 #include "OutputOptions.h"
 
@@ -8,6 +9,7 @@
 #include <QString>
 
 #include <atomic>
+#include <optional>
 
 struct LocalRequest
 {
@@ -32,6 +34,9 @@ struct LocalResult
     QString mediaType;
     int width = 0;
     int height = 0;
+    // How far the output looks from the original, as the quality search measured it on its
+    // sample; none when every pixel is kept (a lossless output, the original's bytes).
+    std::optional<PerceptualDistance> distance;
 };
 
 // Compresses one picture on this computer with the codec libraries: PNG, JPEG and WebP in,

@@ -14,6 +14,7 @@ enum class LocalFailure {
     Truncated,    // the data ends before the picture does
     Corrupt,      // the data is not a valid picture
     EncodeFailed, // a codec refused to write the result, or its library could not be loaded
+    SizeUnreachable, // no output within the size limit looks as good as Smallest asks
     Cancelled,
 };
 

@@ -15,6 +15,13 @@ QByteArray PngEncoder::encode(Raster &&raster, const OutputMetadata &metadata, c
     return PngWriter::write(*palette, metadata);
 }
 
+QByteArray PngEncoder::encodePalette(const Raster &raster, const OutputMetadata &metadata,
+                                     const std::atomic_bool &cancelled, PaletteQuantizer::Quality quality)
+{
+    const std::optional<PngWriter::Image> palette = PaletteQuantizer::quantize(raster, quality, cancelled);
+    return palette ? PngWriter::write(*palette, metadata) : QByteArray();
+}
+
 QByteArray PngEncoder::encodeLossless(Raster &&raster, const OutputMetadata &metadata)
 {
     const bool alpha = raster.hasAlpha() && !raster.alphaIsOpaque();

@@ -17,6 +17,9 @@ public:
     // Takes the raster over and frees it as soon as it is no longer needed.
     static QByteArray encode(Raster &&raster, const OutputMetadata &metadata, const std::atomic_bool &cancelled,
                              PaletteQuantizer::Quality quality = {});
+    // A quantized palette alone; empty when none reaches the quality floor.
+    static QByteArray encodePalette(const Raster &raster, const OutputMetadata &metadata,
+                                    const std::atomic_bool &cancelled, PaletteQuantizer::Quality quality = {});
     // Lossless only.
     static QByteArray encodeLossless(Raster &&raster, const OutputMetadata &metadata);
 };

@@ -2,66 +2,76 @@
 #include "QualitySearch.h"
 
 #include "LocalFailure.h"
-#include "Ssim.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 
-int QualitySearch::find(const Raster &sample, const std::function<Raster(int)> &encodeDecode, Range range,
-                        double target, const std::atomic_bool &cancelled)
+namespace {
+
+// A passing trial this close under the target is taken: the settings between it and the
+// answer differ by a percent or two of bytes, and each trial costs a Butteraugli.
+constexpr double CloseEnough = 0.95;
+
+} // namespace
+
+QualitySearch::Trial QualitySearch::find(const Raster &sample, const EncodeDecode &encodeDecode, Range range,
+                                         double target, const std::atomic_bool &cancelled)
 {
-    const std::vector<uint8_t> reference = Ssim::luma(sample);
-    // The answer lies in [lo, hi]: hi passes (or is the highest), lo - 1 fails. Similarity
-    // grows about linearly with quality over a stretch this short, so once one passing and one
-    // failing trial are known the next guess is where the line between them meets the target;
-    // a guess that leaves more than half the interval is followed by a plain halving.
-    int lo = range.lowest, hi = range.highest;
-    struct Trial
-    {
-        int quality = -1;
-        double ssim = 0;
-    };
-    Trial failing, passing;
-    bool halve = false;
-    while (lo < hi) {
+    std::map<int, PerceptualDistance> tried;
+    const auto tryAt = [&](int setting) {
         if (cancelled)
             throw LocalError(LocalFailure::Cancelled, QString());
+        const PerceptualDistance distance = Butteraugli::compare(sample, encodeDecode(setting));
+        tried[setting] = distance;
+        return distance;
+    };
+    // The answer lies in [lo, hi]: hi passes (or is the highest), lo - 1 fails. The distance's
+    // logarithm falls about linearly with the setting over a stretch this short, so once a
+    // passing and a failing trial are known the next guess is where the line between them
+    // meets the target; a guess that leaves more than half the interval is followed by a
+    // plain halving.
+    int lo = range.lowest, hi = range.highest;
+    struct Known
+    {
+        int setting = -1;
+        double log = 0;
+    };
+    Known failing, passing;
+    bool halve = false;
+    const double logTarget = std::log(target);
+    while (lo < hi) {
         int next = (lo + hi) / 2;
-        const bool guess = !halve && failing.quality >= 0 && passing.quality >= 0 && passing.ssim > failing.ssim;
+        const bool guess = !halve && failing.setting >= 0 && passing.setting >= 0 && passing.log < failing.log;
         if (guess) {
-            const double at = failing.quality
-                + (target - failing.ssim) * (passing.quality - failing.quality) / (passing.ssim - failing.ssim);
+            const double at = failing.setting
+                + (failing.log - logTarget) * (passing.setting - failing.setting) / (failing.log - passing.log);
             next = std::clamp(int(std::ceil(at)), lo, hi - 1);
         }
         const int before = hi - lo;
-        const Raster back = encodeDecode(next);
-        const std::vector<uint8_t> luma = Ssim::luma(back);
-        const double ssim = Ssim::quick(reference.data(), luma.data(), sample.width(), sample.height());
-        if (ssim >= target) {
+        const PerceptualDistance distance = tryAt(next);
+        const double log = std::log(std::max(distance.norm, 1e-6));
+        if (distance.norm <= target) {
             hi = next;
-            passing = {next, ssim};
+            passing = {next, log};
+            if (distance.norm >= target * CloseEnough)
+                break;
         } else {
             lo = next + 1;
-            failing = {next, ssim};
+            failing = {next, log};
         }
         halve = guess && 2 * (hi - lo) > before;
     }
-    return lo;
-}
-
-Raster QualitySearch::lumaOf(const Raster &raster)
-{
-    Raster out(raster.width(), raster.height(), 1);
-    const std::vector<uint8_t> luma = Ssim::luma(raster);
-    std::copy(luma.begin(), luma.end(), out.data());
-    return out;
+    const auto found = tried.find(hi);
+    const PerceptualDistance distance = found != tried.end() ? found->second : tryAt(hi);
+    return {hi, distance, distance.norm <= target};
 }
 
 Raster QualitySearch::sample(const Raster &raster)
 {
     constexpr int Tile = 64;
-    constexpr int Across = 12; // 12×12 tiles of 64 pixels: 0.6 megapixels
+    constexpr int Across = 8; // 8×8 tiles of 64 pixels: a quarter of a megapixel
     if (qint64(raster.width()) * raster.height() <= qint64(Tile * Across) * (Tile * Across) || raster.width() < Tile * 2
         || raster.height() < Tile * 2)
         return raster.channels() ? Raster(raster) : Raster();

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Butteraugli.h"
 #include "Raster.h"
 
 #include <atomic>
 #include <functional>
 
-// The lowest quality setting whose output still looks like the original: a search on the luma
-// SSIM of a sample of the picture, encoded and decoded at each step, that halves the interval
-// until a passing and a failing trial are known and then guesses between them.
+// The lowest setting of an encoder whose output still looks as close to the original as a
+// quality asks: a search on the Butteraugli distance of a sample of the picture, encoded and
+// decoded at each step. Every lossy encoder here is driven by it: the encoder says how to
+// make the sample at a setting (its quality, quantizer or palette floor: higher is closer),
+// the search says which setting to use.
 class QualitySearch
 {
 public:
@@ -17,16 +20,25 @@ public:
         int lowest;
         int highest;
     };
-    // encodeDecode(quality) returns the sample as it comes back from the codec (RGB, RGBA or
-    // luma alone).
-    static int find(const Raster &sample, const std::function<Raster(int)> &encodeDecode, Range range,
-                    double target, const std::atomic_bool &cancelled);
+    // One setting tried on the sample, and how it looked.
+    struct Trial
+    {
+        int setting = -1;
+        PerceptualDistance distance;
+        bool reached = false; // within the target
+    };
+    // Returns the sample as it comes back from the codec at that setting, the same shape.
+    using EncodeDecode = std::function<Raster(int setting)>;
 
-    // Tiles spread over the picture, packed into one picture of at most 0.6 megapixels;
-    // the picture itself when it is small. Tiles sit on 16-pixel boundaries so a codec's blocks
-    // fall where they fall in the whole picture.
+    // The lowest setting in range whose output is within target (a Butteraugli 3-norm); the
+    // highest, not reached, when none is. A higher setting is taken to look no worse. Throws
+    // LocalError (Cancelled) when cancelled between trials.
+    static Trial find(const Raster &sample, const EncodeDecode &encodeDecode, Range range, double target,
+                      const std::atomic_bool &cancelled);
+
+    // Tiles spread evenly over the picture, smooth parts and detailed ones alike, packed into
+    // one picture of about a quarter of a megapixel; the picture itself when it is small.
+    // Tiles sit on 16-pixel boundaries so a codec's blocks fall where they fall in the whole
+    // picture.
     static Raster sample(const Raster &raster);
-    // The luma of a picture as a one-channel raster: for a codec whose quality setting for
-    // luma is its own (JPEG), the search needs neither the colour nor its cost.
-    static Raster lumaOf(const Raster &raster);
 };

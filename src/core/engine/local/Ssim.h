@@ -15,6 +15,4 @@ public:
     static std::vector<uint8_t> luma(const Raster &raster);
     static double compare(const uint8_t *a, const uint8_t *b, int width, int height);
     static double compare(const Raster &a, const Raster &b);
-    // A quicker estimate for searches: 8×8 flat windows every 4 pixels.
-    static double quick(const uint8_t *a, const uint8_t *b, int width, int height);
 };

@@ -71,14 +71,28 @@ QByteArray encode(const WebpLibrary &webp, const Raster &raster, WebPConfig &con
 
 } // namespace
 
-QByteArray WebpEncoder::encodeLossy(const Raster &raster, int quality, const QByteArray &exif, int effort,
+QByteArray WebpEncoder::encodeLossy(const Raster &raster, const Lossy &settings, const QByteArray &exif,
                                     const QByteArray &icc)
 {
     const WebpLibrary &webp = codecLibrary<WebpLibrary>();
     WebPConfig config;
-    if (!webp.configPreset(&config, WEBP_PRESET_DEFAULT, float(quality)))
+    if (!webp.configPreset(&config, WEBP_PRESET_DEFAULT, float(settings.quality)))
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp could not start"));
-    config.method = effort;
+    config.method = settings.method;
+    config.use_sharp_yuv = settings.sharpYuv ? 1 : 0;
+    return withMetadata(webp, encode(webp, raster, config), exif, icc);
+}
+
+QByteArray WebpEncoder::encodeNearLossless(const Raster &raster, int level, const QByteArray &exif,
+                                           const QByteArray &icc)
+{
+    const WebpLibrary &webp = codecLibrary<WebpLibrary>();
+    WebPConfig config;
+    // Level 5 of 9: most of level 9's bytes at a fraction of its time.
+    if (!webp.configInit(&config) || !webp.configLosslessPreset(&config, 5))
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp could not start"));
+    config.near_lossless = level;
+    config.exact = 0;
     return withMetadata(webp, encode(webp, raster, config), exif, icc);
 }
 

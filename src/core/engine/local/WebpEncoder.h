@@ -5,12 +5,21 @@
 
 #include <QByteArray>
 
-// Pixels to WebP: lossy at a quality, or lossless at high effort. Alpha is kept.
+// Pixels to WebP: lossy at a quality, near-lossless, or lossless at high effort. Alpha is kept.
 class WebpEncoder
 {
 public:
-    // effort: libwebp's method, 0 (fast) … 6 (smallest).
-    static QByteArray encodeLossy(const Raster &raster, int quality, const QByteArray &exif = {}, int effort = 4,
+    struct Lossy
+    {
+        int quality = 75;
+        int method = 4;       // libwebp's effort, 0 (fast) … 6 (smallest)
+        bool sharpYuv = true; // the slower RGB to YUV conversion that keeps colour edges sharp
+    };
+    static QByteArray encodeLossy(const Raster &raster, const Lossy &settings, const QByteArray &exif = {},
                                   const QByteArray &icc = {});
+    // level: libwebp's near-lossless, 0 (most loss) … 100 (lossless); pixels change only where
+    // a neighbour predicts them almost as well.
+    static QByteArray encodeNearLossless(const Raster &raster, int level, const QByteArray &exif = {},
+                                         const QByteArray &icc = {});
     static QByteArray encodeLossless(const Raster &raster, const QByteArray &exif = {}, const QByteArray &icc = {});
 };
