@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -238,6 +240,12 @@ QByteArray CliReporter::toJsonLine(const TaskOutcome &outcome)
         line["engine"] = utf8(*outcome.engine);
     if (outcome.keptOriginal)
         line["keptOriginal"] = true;
+    // The quality asked of an output made here, and how close it came.
+    if (outcome.engine == QLatin1String("local")) {
+        line["quality"] = utf8(outcome.options.quality.name());
+        if (outcome.distance)
+            line["distance"] = std::round(*outcome.distance * 1000) / 1000;
+    }
     // A name that is not valid UTF-8 must not end the run: its bad bytes become U+FFFD.
     return QByteArray::fromStdString(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }

@@ -746,7 +746,7 @@ void TestLocalCompressor::stopEndsTheAvifEncoder()
     std::thread worker([&] {
         const CancelScope scope(stop);
         try {
-            AvifEncoder::encode(raster);
+            AvifEncoder::encode(raster, {});
         } catch (const LocalError &error) {
             failure = error.kind();
         }

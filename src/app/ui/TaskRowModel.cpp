@@ -4,6 +4,7 @@
 #include "ByteSize.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace {
 
@@ -120,6 +121,31 @@ QColor TaskRowModel::statusColor(const TinyImageInfoItemViewModel &item)
     return QColor::fromRgba(grey);
 }
 
+QString TaskRowModel::qualityWords(const Quality &quality, std::optional<double> distance)
+{
+    QString name = tr("Quality %1").arg(quality.level());
+    if (const std::optional<Quality::Preset> preset = quality.preset()) {
+        switch (*preset) {
+        case Quality::Preset::Smallest:
+            name = tr("Smallest");
+            break;
+        case Quality::Preset::Balanced:
+            name = tr("Balanced");
+            break;
+        case Quality::Preset::High:
+            name = tr("High");
+            break;
+        case Quality::Preset::Lossless:
+            name = tr("Lossless");
+            break;
+        }
+    }
+    if (!distance)
+        return name;
+    //: Butteraugli is the name of the perceptual measure; lower is closer to the original.
+    return tr("%1, Butteraugli %2").arg(name, QLocale().toString(*distance, 'f', 2));
+}
+
 QString TaskRowModel::detailText(const TinyImageInfoItemViewModel &item)
 {
     if (item.status != TinyImageInfoStatus::success)
@@ -128,8 +154,12 @@ QString TaskRowModel::detailText(const TinyImageInfoItemViewModel &item)
         return tr("Copied from an earlier output");
     QStringList parts;
     // Which engine made it, so outputs of the two can be told apart.
-    if (item.engine == QLatin1String("local"))
+    if (item.engine == QLatin1String("local")) {
         parts << tr("This computer");
+        // The quality asked for, and how far the output came from the original by the measure.
+        if (!item.keptOriginal)
+            parts << qualityWords(item.options.quality, item.distance);
+    }
     else if (!item.engine.isEmpty())
         parts << tr("TinyPNG");
     if (!item.note.isEmpty())

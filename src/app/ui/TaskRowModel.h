@@ -37,6 +37,8 @@ public:
     // What shaped the output and what came out: "WebP · fit 800×600 → 800 × 533"; empty for a
     // plain compression.
     static QString detailText(const TinyImageInfoItemViewModel &item);
+    // "Balanced, Butteraugli 0.72": the quality asked of an output made here and its distance.
+    static QString qualityWords(const Quality &quality, std::optional<double> distance);
     // The row as one sentence for screen readers, in words rather than the status line's
     // marks: "photo.png, compressed, saved 143 KB, 72 percent".
     static QString accessibleText(const TinyImageInfoItemViewModel &item);

@@ -51,6 +51,9 @@ struct TaskOutcome
     // The output is the original's bytes: nothing smaller could be made, or it was left as it is.
     bool keptOriginal = false;
     QString note; // why it was left as it is (an animation); empty otherwise
+    // Made on this computer: how far it looks from the original (Butteraugli's 3-norm); none
+    // when every pixel is kept or the service made it.
+    std::optional<double> distance;
 
     // Whether a failure of this kind comes from compressing on this computer.
     static bool whileCompressingHere(LocalFailure kind)

@@ -411,6 +411,7 @@ bool TaskPipeline::produced(const TaskListModel::Item &item, const Compressor::R
     item->engine = Compressor::engineName(result.engine);
     item->keptOriginal = result.keptOriginal;
     item->note = result.leftAsIs;
+    item->distance = result.distance;
     item->outputType = result.outputType;
     item->outputWidth = result.width;
     item->outputHeight = result.height;

@@ -170,6 +170,8 @@ void TinyImageInfoController::taskEnded(const TaskListModel::Item &item)
         outcome.engine = item->engine;
     outcome.keptOriginal = item->keptOriginal;
     outcome.note = item->note;
+    if (outcome.succeeded() && item->copiedFrom.isEmpty())
+        outcome.distance = item->distance;
     if (item->imageInfo && item->imageInfo->input)
         outcome.inputSize = item->imageInfo->input->size;
     else if (const QFileInfo original(item->file); original.isFile() && !outcome.succeeded())

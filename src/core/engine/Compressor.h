@@ -109,6 +109,9 @@ public:
         bool keptOriginal = false;
         // Local: an animation, copied as it is; why, in plain words.
         QString leftAsIs;
+        // Local: how far the output looks from the original (Butteraugli's 3-norm, as the
+        // quality search measured it); none when every pixel is kept.
+        std::optional<double> distance;
     };
 
     virtual ~Compressor() = default;

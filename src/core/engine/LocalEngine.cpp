@@ -231,6 +231,8 @@ QCoro::Task<Compressor::Result> LocalEngine::compress(Job job)
     result.originalSha256 = compressed.originalSha256;
     result.originalSize = compressed.originalSize;
     result.keptOriginal = local.outcome != LocalResult::Outcome::Compressed;
+    if (local.distance)
+        result.distance = local.distance->norm;
     if (local.outcome == LocalResult::Outcome::LeftAsIs)
         result.leftAsIs = local.detail;
 

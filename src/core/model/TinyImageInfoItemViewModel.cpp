@@ -60,6 +60,7 @@ void TinyImageInfoItemViewModel::resetForRetry()
     engine.clear();
     keptOriginal = false;
     note.clear();
+    distance.reset();
 }
 
 void TinyImageInfoItemViewModel::fail(TinyImageInfoStatus newStatus, ServiceFailure::Kind service,

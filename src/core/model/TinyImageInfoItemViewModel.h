@@ -78,4 +78,7 @@ public:
     // The output is the original's bytes (nothing smaller, or an animation left as it is).
     bool keptOriginal = false;
     QString note; // why it was left as it is
+    // Made on this computer: how far the output looks from the original (Butteraugli's
+    // 3-norm); none when every pixel is kept or the service made it.
+    std::optional<double> distance;
 };

@@ -12,18 +12,27 @@
 
 namespace {
 
-// AV1 quantizers (0 best … 63 worst): about what a photo needs to look unchanged at a glance.
-constexpr int ColourQuantizer = 28;
+// AV1's alpha quantizer (0 best … 63 worst): edges of translucency show every step.
 constexpr int AlphaQuantizer = 10;
-constexpr int Speed = 8;
+// libaom's speed: 6 of 0 (slowest) … 10, where its rate-distortion search pays for itself.
+constexpr int Speed = 6;
 
-QByteArray encodeHere(const AvifLibrary &avif, const Raster &raster, const QByteArray &exif, const QByteArray &icc)
+QByteArray encodeHere(const AvifLibrary &avif, const Raster &raster, const AvifEncoder::Settings &settings,
+                      const QByteArray &exif, const QByteArray &icc)
 {
     const auto destroyImage = [&avif](avifImage *p) { avif.imageDestroy(p); };
+    const bool full = settings.fullChroma || settings.lossless;
     std::unique_ptr<avifImage, decltype(destroyImage)> image(
-        avif.imageCreate(uint32_t(raster.width()), uint32_t(raster.height()), 8, AVIF_PIXEL_FORMAT_YUV420), destroyImage);
+        avif.imageCreate(uint32_t(raster.width()), uint32_t(raster.height()), 8,
+                         full ? AVIF_PIXEL_FORMAT_YUV444 : AVIF_PIXEL_FORMAT_YUV420),
+        destroyImage);
     if (!image)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libavif could not start"));
+    if (settings.lossless) {
+        // The RGB samples themselves, at full range: no conversion to round.
+        image->matrixCoefficients = AVIF_MATRIX_COEFFICIENTS_IDENTITY;
+        image->yuvRange = AVIF_RANGE_FULL;
+    }
     avifRGBImage rgb;
     avif.rgbImageSetDefaults(&rgb, image.get());
     rgb.format = raster.hasAlpha() ? AVIF_RGB_FORMAT_RGBA : AVIF_RGB_FORMAT_RGB;
@@ -43,8 +52,8 @@ QByteArray encodeHere(const AvifLibrary &avif, const Raster &raster, const QByte
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libavif has no encoder"));
     encoder->maxThreads = 1; // the pipeline runs one picture per core
     encoder->speed = Speed;
-    encoder->minQuantizer = encoder->maxQuantizer = ColourQuantizer;
-    encoder->minQuantizerAlpha = encoder->maxQuantizerAlpha = AlphaQuantizer;
+    encoder->minQuantizer = encoder->maxQuantizer = settings.lossless ? 0 : settings.quantizer;
+    encoder->minQuantizerAlpha = encoder->maxQuantizerAlpha = settings.lossless ? 0 : AlphaQuantizer;
     avifRWData output = AVIF_DATA_EMPTY;
     const avifResult result = avif.encoderWrite(encoder.get(), image.get(), &output);
     if (result != AVIF_RESULT_OK) {
@@ -58,12 +67,37 @@ QByteArray encodeHere(const AvifLibrary &avif, const Raster &raster, const QByte
 
 } // namespace
 
-QByteArray AvifEncoder::encode(const Raster &raster, const QByteArray &exif, const QByteArray &icc)
+QByteArray AvifEncoder::encode(const Raster &raster, const Settings &settings, const QByteArray &exif,
+                               const QByteArray &icc)
 {
     // Loaded here, before the child starts: the child must not load libraries.
     const AvifLibrary &avif = codecLibrary<AvifLibrary>();
     // libavif's encoder has no progress report and no way to stop: one call for the whole
     // picture (a 16-megapixel one: five to six seconds here). It runs in a child process,
     // which Stop can end.
-    return ForkedWork::run([&] { return encodeHere(avif, raster, exif, icc); });
+    return ForkedWork::run([&] { return encodeHere(avif, raster, settings, exif, icc); });
+}
+
+Raster AvifEncoder::decode(const QByteArray &bytes, int channels)
+{
+    const AvifLibrary &avif = codecLibrary<AvifLibrary>();
+    const auto destroyDecoder = [&avif](avifDecoder *p) { avif.decoderDestroy(p); };
+    std::unique_ptr<avifDecoder, decltype(destroyDecoder)> decoder(avif.decoderCreate(), destroyDecoder);
+    if (!decoder)
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libavif could not start"));
+    decoder->maxThreads = 1;
+    if (avif.decoderSetIOMemory(decoder.get(), reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()))
+            != AVIF_RESULT_OK
+        || avif.decoderParse(decoder.get()) != AVIF_RESULT_OK || avif.decoderNextImage(decoder.get()) != AVIF_RESULT_OK)
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libavif could not read our own output"));
+    Raster out(int(decoder->image->width), int(decoder->image->height), channels == 4 ? 4 : 3);
+    avifRGBImage rgb;
+    avif.rgbImageSetDefaults(&rgb, decoder->image);
+    rgb.format = out.hasAlpha() ? AVIF_RGB_FORMAT_RGBA : AVIF_RGB_FORMAT_RGB;
+    rgb.depth = 8;
+    rgb.pixels = out.data();
+    rgb.rowBytes = uint32_t(out.stride());
+    if (avif.imageYUVToRGB(decoder->image, &rgb) != AVIF_RESULT_OK)
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libavif could not convert our own output"));
+    return out;
 }

@@ -5,9 +5,20 @@
 
 #include <QByteArray>
 
-// Pixels to AVIF (4:2:0, 8 bits) through libavif's encoder. Alpha is kept.
+// Pixels to AVIF (8 bits) through libavif's encoder, in a child process that Stop can end.
+// Alpha is kept.
 class AvifEncoder
 {
 public:
-    static QByteArray encode(const Raster &raster, const QByteArray &exif = {}, const QByteArray &icc = {});
+    struct Settings
+    {
+        int quantizer = 28;      // AV1's, 0 (closest) … 63 (smallest)
+        bool fullChroma = false; // 4:4:4 rather than 4:2:0: for artwork's colour edges
+        bool lossless = false;   // every pixel kept (4:4:4, RGB as it is, quantizer 0)
+    };
+    static QByteArray encode(const Raster &raster, const Settings &settings, const QByteArray &exif = {},
+                             const QByteArray &icc = {});
+    // An AVIF made here, back to 8-bit pixels with as many channels as it was made from (the
+    // quality search's trials).
+    static Raster decode(const QByteArray &bytes, int channels);
 };

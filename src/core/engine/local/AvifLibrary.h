@@ -16,6 +16,7 @@ public:
     decltype(&::avifDecoderCreate) decoderCreate = nullptr;
     decltype(&::avifDecoderDestroy) decoderDestroy = nullptr;
     decltype(&::avifDecoderSetIOFile) decoderSetIOFile = nullptr;
+    decltype(&::avifDecoderSetIOMemory) decoderSetIOMemory = nullptr;
     decltype(&::avifDecoderParse) decoderParse = nullptr;
     decltype(&::avifDecoderNextImage) decoderNextImage = nullptr;
     decltype(&::avifCropRectConvertCleanApertureBox) cropRectConvertCleanApertureBox = nullptr;

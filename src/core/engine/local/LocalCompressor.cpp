@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cstring>
 #include <functional>
 #include <new>
 #include <optional>
@@ -30,6 +31,12 @@ namespace {
 // The settings each lossy encoder's search runs over (higher is closer to the original).
 constexpr QualitySearch::Range JpegRange{20, 98};
 constexpr QualitySearch::Range WebpRange{5, 100};
+// libwebp's near-lossless levels that differ (0, 20 … 80: 5 to 1 bits of each sample may go),
+// as settings 0 … 4.
+constexpr QualitySearch::Range NearLosslessRange{0, 4};
+// AV1's quantizer 63 (smallest) … 0, as settings 0 … 63.
+constexpr QualitySearch::Range AvifRange{8, 63};
+constexpr int AvifQuantizers = 63;
 
 const QString Png = QStringLiteral("image/png");
 const QString Jpeg = QStringLiteral("image/jpeg");
@@ -112,6 +119,21 @@ int webpMethod(const Quality &quality)
         : 4;
 }
 
+// Drawn rather than photographed: most pixels repeat their left neighbour exactly, which noise
+// in a photograph never lets happen. Such pictures keep their colour edges (AVIF at 4:4:4) and
+// try WebP's near-lossless mode.
+bool looksDrawn(const Raster &sample)
+{
+    const int channels = sample.channels();
+    qint64 same = 0;
+    for (int y = 0; y < sample.height(); ++y) {
+        const uint8_t *row = sample.row(y);
+        for (int x = 1; x < sample.width(); ++x)
+            same += std::memcmp(row + x * channels, row + (x - 1) * channels, std::size_t(channels)) == 0;
+    }
+    return same * 2 >= qint64(sample.width()) * sample.height();
+}
+
 // One output, and how far it looks from the original (none when every pixel is kept).
 struct Made
 {
@@ -126,6 +148,7 @@ struct LossyCodec
     QualitySearch::Range range;
     std::function<QByteArray(const Raster &, int setting)> trial;
     std::function<QByteArray(const Raster &, int setting)> output;
+    std::function<Raster(const QByteArray &)> decode = roundTrip;
 };
 
 // Everything one call needs to encode the decoded picture to one type.
@@ -163,14 +186,49 @@ public:
                 [method, &metadata](const Raster &picture, int q) {
                     return WebpEncoder::encodeLossy(picture, {q, method, true}, metadata.exif, metadata.icc);
                 }};
+            std::optional<Made> made = lossy(raster, codec);
+            // Drawn pictures: near-lossless keeps flat areas flat, and often wins.
+            if (drawn()) {
+                const LossyCodec near{
+                    NearLosslessRange,
+                    [](const Raster &sample, int level) { return WebpEncoder::encodeNearLossless(sample, level * 20); },
+                    [&metadata](const Raster &picture, int level) {
+                        return WebpEncoder::encodeNearLossless(picture, level * 20, metadata.exif, metadata.icc);
+                    }};
+                std::optional<Made> other = lossy(raster, near);
+                if (other && (!made || other->bytes.size() < made->bytes.size()))
+                    made = std::move(other);
+            }
+            return made;
+        }
+        if (type == Avif) {
+            if (m_target.lossless()) {
+                Made made{AvifEncoder::encode(raster, {0, true, true}, metadata.exif, metadata.icc), std::nullopt};
+                if (fits(made))
+                    return made;
+            }
+            const bool full = drawn();
+            const int channels = raster.channels();
+            const LossyCodec codec{
+                AvifRange,
+                [full](const Raster &sample, int s) { return AvifEncoder::encode(sample, {AvifQuantizers - s, full, false}); },
+                [full, &metadata](const Raster &picture, int s) {
+                    return AvifEncoder::encode(picture, {AvifQuantizers - s, full, false}, metadata.exif, metadata.icc);
+                },
+                [channels](const QByteArray &bytes) { return AvifEncoder::decode(bytes, channels); }};
             return lossy(raster, codec);
         }
-        if (type == Avif)
-            return Made{AvifEncoder::encode(raster, metadata.exif, metadata.icc), std::nullopt};
         throw LocalError(LocalFailure::Unsupported, QCoreApplication::translate("LocalCompressor", "cannot write %1").arg(type));
     }
 
 private:
+    bool drawn()
+    {
+        if (!m_drawn)
+            m_drawn = looksDrawn(QualitySearch::sample(m_decoded.raster));
+        return *m_drawn;
+    }
+
     bool fits(const Made &made) const { return m_options.maxSize <= 0 || made.bytes.size() <= m_options.maxSize; }
 
     // The lowest setting that meets the target, then, when the output is over the size limit,
@@ -178,7 +236,7 @@ private:
     std::optional<Made> lossy(const Raster &picture, const LossyCodec &codec)
     {
         const Raster sample = QualitySearch::sample(picture);
-        const auto encodeDecode = [&](int setting) { return roundTrip(codec.trial(sample, setting)); };
+        const auto encodeDecode = [&](int setting) { return codec.decode(codec.trial(sample, setting)); };
         const double wanted = m_target.lossless() ? QualityTarget(Quality::fromLevel(Quality::Highest - 1)).distance()
                                                   : m_target.distance();
         QualitySearch::Trial found = QualitySearch::find(sample, encodeDecode, codec.range, wanted, m_cancelled);
@@ -266,6 +324,7 @@ private:
     const OutputOptions &m_options;
     const QualityTarget m_target;
     const std::atomic_bool &m_cancelled;
+    std::optional<bool> m_drawn;
 };
 
 LocalResult failed(LocalFailure kind, const QString &detail)
