@@ -1683,6 +1683,31 @@ oder behalten Sie den Standard</translation>
         <source>failed on this computer</source>
         <translation>auf diesem Computer fehlgeschlagen</translation>
     </message>
+    <message>
+        <source>Quality %1</source>
+        <translation>Qualität %1</translation>
+    </message>
+    <message>
+        <source>Smallest</source>
+        <translation>Kleinste</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Ausgewogen</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Verlustfrei</translation>
+    </message>
+    <message>
+        <source>%1, Butteraugli %2</source>
+        <extracomment>Butteraugli is the name of the perceptual measure; lower is closer to the original.</extracomment>
+        <translation>%1, Butteraugli %2</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>

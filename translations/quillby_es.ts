@@ -1683,6 +1683,31 @@ o use la predeterminada</translation>
         <source>failed on this computer</source>
         <translation>error en este equipo</translation>
     </message>
+    <message>
+        <source>Quality %1</source>
+        <translation>Calidad %1</translation>
+    </message>
+    <message>
+        <source>Smallest</source>
+        <translation>Más pequeño</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Equilibrado</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Sin pérdida</translation>
+    </message>
+    <message>
+        <source>%1, Butteraugli %2</source>
+        <extracomment>Butteraugli is the name of the perceptual measure; lower is closer to the original.</extracomment>
+        <translation>%1, Butteraugli %2</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>

@@ -1684,6 +1684,31 @@ ou garder celui par défaut</translation>
         <source>failed on this computer</source>
         <translation>échec sur cet ordinateur</translation>
     </message>
+    <message>
+        <source>Quality %1</source>
+        <translation>Qualité %1</translation>
+    </message>
+    <message>
+        <source>Smallest</source>
+        <translation>Plus petit</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Équilibré</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Élevée</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Sans perte</translation>
+    </message>
+    <message>
+        <source>%1, Butteraugli %2</source>
+        <extracomment>Butteraugli is the name of the perceptual measure; lower is closer to the original.</extracomment>
+        <translation>%1, Butteraugli %2</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>

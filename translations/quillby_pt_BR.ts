@@ -1683,6 +1683,31 @@ ou use a padrão</translation>
         <source>failed on this computer</source>
         <translation>falha neste computador</translation>
     </message>
+    <message>
+        <source>Quality %1</source>
+        <translation>Qualidade %1</translation>
+    </message>
+    <message>
+        <source>Smallest</source>
+        <translation>Menor</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Equilibrado</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Sem perdas</translation>
+    </message>
+    <message>
+        <source>%1, Butteraugli %2</source>
+        <extracomment>Butteraugli is the name of the perceptual measure; lower is closer to the original.</extracomment>
+        <translation>%1, Butteraugli %2</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>

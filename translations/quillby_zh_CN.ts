@@ -1649,6 +1649,31 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <source>failed on this computer</source>
         <translation>在本机压缩失败</translation>
     </message>
+    <message>
+        <source>Quality %1</source>
+        <translation>质量 %1</translation>
+    </message>
+    <message>
+        <source>Smallest</source>
+        <translation>最小</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>均衡</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>无损</translation>
+    </message>
+    <message>
+        <source>%1, Butteraugli %2</source>
+        <extracomment>Butteraugli is the name of the perceptual measure; lower is closer to the original.</extracomment>
+        <translation>%1，Butteraugli %2</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>
