@@ -30,5 +30,6 @@ bool JpegLibrary::resolve(QLibrary &library)
         && resolveFunction(library, "jpeg_finish_compress", &finishCompress)
         && resolveFunction(library, "jpeg_read_coefficients", &readCoefficients)
         && resolveFunction(library, "jpeg_copy_critical_parameters", &copyCriticalParameters)
-        && resolveFunction(library, "jpeg_write_coefficients", &writeCoefficients);
+        && resolveFunction(library, "jpeg_write_coefficients", &writeCoefficients)
+        && resolveFunction(library, "jpeg_alloc_quant_table", &allocQuantTable);
 }

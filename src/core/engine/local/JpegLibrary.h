@@ -50,6 +50,7 @@ public:
     decltype(&::jpeg_read_coefficients) readCoefficients = nullptr;
     decltype(&::jpeg_copy_critical_parameters) copyCriticalParameters = nullptr;
     decltype(&::jpeg_write_coefficients) writeCoefficients = nullptr;
+    decltype(&::jpeg_alloc_quant_table) allocQuantTable = nullptr;
 
 private:
     template<typename Library>

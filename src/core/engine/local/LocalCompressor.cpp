@@ -8,6 +8,7 @@
 #include "ImageHeader.h"
 #include "JpegDecoder.h"
 #include "JpegEncoder.h"
+#include "JpegQualityEstimate.h"
 #include "JpegTranscoder.h"
 #include "OutputMetadata.h"
 #include "PngDecoder.h"
@@ -155,14 +156,22 @@ struct LossyCodec
 class Encoding
 {
 public:
-    Encoding(Decoded &decoded, const ImageHeader &header, const OutputOptions &options, const std::atomic_bool &cancelled)
+    // rewritable: the original is a JPEG whose coefficients would stand for these pixels (not
+    // turned, not resized), so one no finer than what the search picks is only rewritten.
+    Encoding(Decoded &decoded, const QByteArray &original, bool rewritable, const ImageHeader &header,
+             const OutputOptions &options, const std::atomic_bool &cancelled)
         : m_decoded(decoded)
+        , m_original(original)
+        , m_rewritable(rewritable)
         , m_header(header)
         , m_options(options)
         , m_target(options.quality)
         , m_cancelled(cancelled)
     {
     }
+
+    // Whether to() gave the JPEG original's own coefficients, rewritten.
+    bool rewroteOriginal() const { return m_rewroteOriginal; }
 
     // The type's output at the quality asked for; with a size limit, the closest one that fits
     // (none when even Smallest's does not).
@@ -311,15 +320,37 @@ private:
             flat = raster.flattened(back.r, back.g, back.b);
         }
         const Raster &picture = raster.hasAlpha() ? flat : raster;
+        // Chroma subsampling is chosen once, from the pixels; trials are sequential, the same
+        // pixels as the output.
+        const JpegEncoder::Choices choices = JpegEncoder::choose(picture, grey);
         const LossyCodec codec{
-            JpegRange, [grey](const Raster &sample, int q) { return JpegEncoder::encodeQuick(sample, q, grey); },
-            [grey, &metadata](const Raster &whole, int q) {
-                return JpegEncoder::encode(whole, q, grey, metadata.exif, metadata.icc);
+            JpegRange,
+            [choices](const Raster &sample, int q) { return JpegEncoder::encode(sample, {.quality = q, .choices = choices, .searchScans = false}); },
+            [choices, &metadata](const Raster &whole, int q) {
+                return JpegEncoder::encode(whole, {.quality = q, .choices = choices}, metadata.exif, metadata.icc);
             }};
-        return lossy(picture, codec);
+        std::optional<Made> made = lossy(picture, codec);
+        // An original whose own tables are no finer than those the search arrived at has nothing
+        // to give up: a re-encode would only add loss. Its coefficients are rewritten instead.
+        if (made && m_rewritable) {
+            const std::optional<JpegQualityEstimate::Estimate> original = JpegQualityEstimate::of(m_original);
+            const std::optional<JpegQualityEstimate::Estimate> ours = JpegQualityEstimate::of(made->bytes);
+            if (original && ours && original->quality <= ours->quality) {
+                m_rewroteOriginal = true;
+                // Only this JPEG is made from these pixels, and the coefficients need as much again.
+                m_decoded.raster = Raster();
+                Made rewritten{JpegTranscoder::transcode(m_original, metadata.exif, metadata.icc), std::nullopt};
+                if (fits(rewritten))
+                    return rewritten;
+            }
+        }
+        return made;
     }
 
     Decoded &m_decoded;
+    const QByteArray &m_original;
+    const bool m_rewritable;
+    bool m_rewroteOriginal = false;
     const ImageHeader &m_header;
     const OutputOptions &m_options;
     const QualityTarget m_target;
@@ -390,7 +421,7 @@ LocalResult run(const QByteArray &original, const LocalRequest &request, const s
         }
     }
     if (result.bytes.isEmpty()) {
-        Encoding encoding(decoded, header, options, cancelled);
+        Encoding encoding(decoded, original, keepTag, header, options, cancelled);
         for (qsizetype i = 0; i < types.size(); ++i) {
             std::optional<Made> made = encoding.to(types[i], metadata, i == types.size() - 1);
             checkCancelled(cancelled);
@@ -405,7 +436,8 @@ LocalResult run(const QByteArray &original, const LocalRequest &request, const s
         // and smaller when the original is already coarser than the target. That rewrite saves
         // a tenth of a baseline file or less, so it cannot win once the re-encode is under
         // three quarters.
-        if (keepTag && (result.bytes.isEmpty() || result.bytes.size() >= original.size() / 4 * 3)) {
+        if (keepTag && !encoding.rewroteOriginal()
+            && (result.bytes.isEmpty() || result.bytes.size() >= original.size() / 4 * 3)) {
             // The pixels are done with: a 50-megapixel photo's coefficients need as much again.
             decoded.raster = Raster();
             QByteArray lossless = JpegTranscoder::transcode(original, metadata.exif, metadata.icc);
