@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AvifEncoder.h"
+#include "Butteraugli.h"
 #include "CancelScope.h"
 #include "ForkedWork.h"
 #include "ImageHeader.h"
@@ -9,6 +10,7 @@
 #include "LocalCompressor.h"
 #include "PieceDeflater.h"
 #include "PngDecoder.h"
+#include "QualityTarget.h"
 #include "Raster.h"
 #include "Ssim.h"
 
@@ -300,6 +302,12 @@ private slots:
     void forkedWork();
     void pieceDeflate_data();
     void pieceDeflate();
+    void presets_data();
+    void presets();
+    void lossless_data();
+    void lossless();
+    void sizeLimit_data();
+    void sizeLimit();
 };
 
 void TestLocalCompressor::colourProfileKept_data()
@@ -844,4 +852,204 @@ void TestLocalCompressor::pieceDeflate()
 }
 
 QTEST_GUILESS_MAIN(TestLocalCompressor)
+Q_DECLARE_METATYPE(OutputOptions::Convert)
+Q_DECLARE_METATYPE(Quality)
+
+namespace {
+
+OutputOptions withQuality(Quality quality, OutputOptions::Convert convert = OutputOptions::Convert::Keep,
+                          qint64 maxSize = 0)
+{
+    OutputOptions options;
+    options.quality = quality;
+    options.convert = convert;
+    options.maxSize = maxSize;
+    return options;
+}
+
+// The output's pixels, read back with Qt's plugins (AVIF, which Qt 6.4 does not read, with
+// libavif), opaque or not as the original.
+Raster outputRaster(const LocalResult &result, const QImage &original)
+{
+    if (result.mediaType == QLatin1String("image/avif"))
+        return AvifEncoder::decode(result.bytes, 4);
+    Q_UNUSED(original);
+    return rasterOf(decodedWithQt(result.bytes));
+}
+
+// A 384×256 crop of a real picture: the codecs' work stays quick and the sample is the
+// picture itself, so the engine's measure and the test's are of the same pixels.
+QByteArray croppedPng(const QString &relative, QPoint at)
+{
+    const QImage whole = decodedWithQt(picture(relative));
+    return whole.isNull() ? QByteArray() : encoded(whole.copy(QRect(at, QSize(384, 256))), "PNG");
+}
+
+QByteArray croppedJpeg(const QString &relative, QPoint at)
+{
+    const QImage whole = decodedWithQt(picture(relative));
+    return whole.isNull() ? QByteArray() : encoded(whole.copy(QRect(at, QSize(384, 256))), "JPEG", 95);
+}
+
+} // namespace
+
+// Each preset's output, in each type, no further from the original than the preset's target
+// on the measure, as read back by Qt: the photograph's smooth evening sky among them, where
+// the earlier search let 8×8 blocks through.
+void TestLocalCompressor::presets_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<OutputOptions::Convert>("convert");
+    QTest::addColumn<int>("level");
+
+    const QByteArray sky = croppedJpeg(QStringLiteral("skimage/rocket.jpg"), {0, 0});
+    const QByteArray photo = croppedPng(QStringLiteral("skimage/astronaut.png"), {64, 128});
+    const QByteArray drawing = croppedPng(QStringLiteral("skimage/logo.png"), {0, 0});
+    const QByteArray wallpaper = croppedPng(QStringLiteral("backgrounds/adwaita-d.webp"), {1800, 1800});
+    using C = OutputOptions::Convert;
+    for (const Quality::Preset preset : {Quality::Preset::Smallest, Quality::Preset::Balanced, Quality::Preset::High}) {
+        const QByteArray name = Quality::presetName(preset).toLatin1();
+        const int level = Quality::levelOf(preset);
+        QTest::newRow(name + ", JPEG sky") << sky << C::Keep << level;
+        QTest::newRow(name + ", JPEG from a photo") << photo << C::Jpeg << level;
+        QTest::newRow(name + ", WebP sky") << sky << C::WebP << level;
+        QTest::newRow(name + ", WebP drawing") << drawing << C::WebP << level;
+        QTest::newRow(name + ", AVIF sky") << sky << C::Avif << level;
+        QTest::newRow(name + ", AVIF wallpaper") << wallpaper << C::Avif << level;
+        QTest::newRow(name + ", PNG photo") << photo << C::Keep << level;
+        QTest::newRow(name + ", PNG wallpaper") << wallpaper << C::Keep << level;
+    }
+    QTest::newRow("level 20, JPEG sky") << sky << C::Keep << 20;
+    QTest::newRow("level 90, WebP sky") << sky << C::WebP << 90;
+}
+
+void TestLocalCompressor::presets()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(OutputOptions::Convert, convert);
+    QFETCH(int, level);
+    if (input.isEmpty())
+        QSKIP("the real pictures are missing: run scripts/pictures");
+    const Quality quality = Quality::fromLevel(level);
+    const LocalResult result = compress(input, withQuality(quality, convert));
+    QVERIFY2(result.outcome == LocalResult::Outcome::Compressed || result.outcome == LocalResult::Outcome::KeptOriginal,
+             qPrintable(result.detail));
+    const QImage original = decodedWithQt(input);
+    const PerceptualDistance distance = Butteraugli::compare(rasterOf(original), outputRaster(result, original));
+    const double target = QualityTarget(quality).distance();
+    const QString figures = QStringLiteral("%1: %2 bytes, 3-norm %3 (engine: %4), target %5")
+                                .arg(result.mediaType)
+                                .arg(result.bytes.size())
+                                .arg(distance.norm)
+                                .arg(result.distance ? result.distance->norm : 0.0)
+                                .arg(target);
+    // The engine measured what it wrote: its figure is the test's own, to rounding.
+    QVERIFY2(distance.norm <= target * 1.02, qPrintable(figures));
+    if (result.distance)
+        QVERIFY2(std::abs(result.distance->norm - distance.norm) <= 0.02 + distance.norm * 0.02, qPrintable(figures));
+    else
+        QVERIFY2(distance.norm == 0, qPrintable(figures));
+}
+
+// Lossless keeps every pixel, in every type that can; a JPEG gets only the lossless rewrite
+// of its coefficients, and a conversion to JPEG, which cannot keep them, fails with why.
+void TestLocalCompressor::lossless_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<OutputOptions::Convert>("convert");
+    QTest::addColumn<bool>("possible");
+
+    const QByteArray photo = croppedPng(QStringLiteral("skimage/astronaut.png"), {64, 128});
+    const QByteArray drawing = croppedPng(QStringLiteral("skimage/logo.png"), {0, 0});
+    using C = OutputOptions::Convert;
+    QTest::newRow("PNG photo") << photo << C::Keep << true;
+    QTest::newRow("PNG drawing with alpha") << drawing << C::Keep << true;
+    QTest::newRow("to WebP") << photo << C::WebP << true;
+    QTest::newRow("drawing to WebP") << drawing << C::WebP << true;
+    QTest::newRow("to AVIF") << photo << C::Avif << true;
+    QTest::newRow("smallest of WebP and AVIF") << photo << C::Smallest << true;
+    QTest::newRow("JPEG: the rewrite") << picture(QStringLiteral("skimage/rocket.jpg")) << C::Keep << true;
+    QTest::newRow("to JPEG") << photo << C::Jpeg << false;
+}
+
+void TestLocalCompressor::lossless()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(OutputOptions::Convert, convert);
+    QFETCH(bool, possible);
+    if (input.isEmpty())
+        QSKIP("the real pictures are missing: run scripts/pictures");
+    const LocalResult result = compress(input, withQuality(Quality::Preset::Lossless, convert));
+    if (!possible) {
+        QCOMPARE(result.outcome, LocalResult::Outcome::Failed);
+        QCOMPARE(result.failure, LocalFailure::Unsupported);
+        QVERIFY(!result.detail.isEmpty());
+        return;
+    }
+    QVERIFY2(result.outcome == LocalResult::Outcome::Compressed || result.outcome == LocalResult::Outcome::KeptOriginal,
+             qPrintable(result.detail));
+    QVERIFY(!result.distance);
+    const QImage original = decodedWithQt(input);
+    const Raster before = rasterOf(original), after = outputRaster(result, original);
+    QCOMPARE(after.width(), before.width());
+    QCOMPARE(after.height(), before.height());
+    QVERIFY(std::memcmp(after.data(), before.data(), before.stride() * std::size_t(before.height())) == 0);
+}
+
+// A size limit: the output fits, as close to the original as fitting allows and never below
+// Smallest's target; a limit that only a worse output could meet fails with a kind of its own.
+void TestLocalCompressor::sizeLimit_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<OutputOptions::Convert>("convert");
+    QTest::addColumn<Quality>("quality");
+    QTest::addColumn<double>("share"); // of the output without a limit
+    QTest::addColumn<bool>("fits");
+
+    const QByteArray sky = croppedJpeg(QStringLiteral("skimage/rocket.jpg"), {0, 0});
+    const QByteArray photo = croppedPng(QStringLiteral("skimage/astronaut.png"), {64, 128});
+    using C = OutputOptions::Convert;
+    QTest::newRow("JPEG, High into two thirds") << sky << C::Keep << Quality(Quality::Preset::High) << 0.67 << true;
+    QTest::newRow("JPEG, no room") << sky << C::Keep << Quality(Quality::Preset::Balanced) << 0.1 << false;
+    QTest::newRow("WebP, Balanced into three quarters") << photo << C::WebP << Quality(Quality::Preset::Balanced) << 0.75
+                                                        << true;
+    QTest::newRow("WebP, no room") << photo << C::WebP << Quality(Quality::Preset::Balanced) << 0.1 << false;
+    QTest::newRow("Lossless PNG into half: a palette") << photo << C::Keep << Quality(Quality::Preset::Lossless) << 0.5
+                                                        << true;
+    QTest::newRow("Lossless WebP into half") << photo << C::WebP << Quality(Quality::Preset::Lossless) << 0.5 << true;
+    QTest::newRow("already fits") << sky << C::Keep << Quality(Quality::Preset::Balanced) << 1.0 << true;
+}
+
+void TestLocalCompressor::sizeLimit()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(OutputOptions::Convert, convert);
+    QFETCH(Quality, quality);
+    QFETCH(double, share);
+    QFETCH(bool, fits);
+    if (input.isEmpty())
+        QSKIP("the real pictures are missing: run scripts/pictures");
+    const LocalResult free = compress(input, withQuality(quality, convert));
+    QVERIFY2(free.outcome == LocalResult::Outcome::Compressed || free.outcome == LocalResult::Outcome::KeptOriginal,
+             qPrintable(free.detail));
+    const qint64 limit = qint64(double(free.bytes.size()) * share);
+    const LocalResult limited = compress(input, withQuality(quality, convert, limit));
+    if (!fits) {
+        QCOMPARE(limited.outcome, LocalResult::Outcome::Failed);
+        QCOMPARE(limited.failure, LocalFailure::SizeUnreachable);
+        return;
+    }
+    QVERIFY2(limited.outcome == LocalResult::Outcome::Compressed, qPrintable(limited.detail));
+    QVERIFY2(limited.bytes.size() <= limit, qPrintable(QStringLiteral("%1 > %2").arg(limited.bytes.size()).arg(limit)));
+    if (share >= 1.0) {
+        QCOMPARE(limited.bytes, free.bytes);
+        return;
+    }
+    // Smaller than it would be, and no closer to the original, but within Smallest's target.
+    QVERIFY(limited.distance);
+    if (free.distance)
+        QVERIFY(limited.distance->norm >= free.distance->norm);
+    QVERIFY2(limited.distance->norm <= QualityTarget::floor().distance(), qPrintable(QString::number(limited.distance->norm)));
+}
+
 #include "tst_local_compressor.moc"

@@ -140,7 +140,18 @@ struct Made
 {
     QByteArray bytes;
     std::optional<PerceptualDistance> distance;
+    bool reached = true; // within the target (false: the encoder's closest setting is not)
 };
+
+// The smaller of two outputs, one within the target preferred to one that is not.
+std::optional<Made> better(std::optional<Made> a, std::optional<Made> b)
+{
+    if (!a || !b)
+        return a ? a : b;
+    if (a->reached != b->reached)
+        return a->reached ? a : b;
+    return b->bytes.size() < a->bytes.size() ? b : a;
+}
 
 // A lossy encoder as the search drives it: the sample at a setting, and the whole picture
 // with its metadata at the setting found.
@@ -196,18 +207,19 @@ public:
                     return WebpEncoder::encodeLossy(picture, {q, method, true}, metadata.exif, metadata.icc);
                 }};
             std::optional<Made> made = lossy(raster, codec);
-            // Drawn pictures: near-lossless keeps flat areas flat, and often wins.
-            if (drawn()) {
+            // Drawn pictures: near-lossless keeps flat areas flat, and often wins; it is also
+            // the way to closer than lossy WebP, whose colour is always halved, can go.
+            if (drawn() || (made && !made->reached)) {
                 const LossyCodec near{
                     NearLosslessRange,
                     [](const Raster &sample, int level) { return WebpEncoder::encodeNearLossless(sample, level * 20); },
                     [&metadata](const Raster &picture, int level) {
                         return WebpEncoder::encodeNearLossless(picture, level * 20, metadata.exif, metadata.icc);
                     }};
-                std::optional<Made> other = lossy(raster, near);
-                if (other && (!made || other->bytes.size() < made->bytes.size()))
-                    made = std::move(other);
+                made = better(std::move(made), lossy(raster, near));
             }
+            if (made && !made->reached)
+                made = better(std::move(made), lossless(Made{WebpEncoder::encodeLossless(raster, metadata.exif, metadata.icc)}));
             return made;
         }
         if (type == Avif) {
@@ -225,7 +237,11 @@ public:
                     return AvifEncoder::encode(picture, {AvifQuantizers - s, full, false}, metadata.exif, metadata.icc);
                 },
                 [channels](const QByteArray &bytes) { return AvifEncoder::decode(bytes, channels); }};
-            return lossy(raster, codec);
+            std::optional<Made> made = lossy(raster, codec);
+            if (made && !made->reached)
+                made = better(std::move(made),
+                              lossless(Made{AvifEncoder::encode(raster, {0, true, true}, metadata.exif, metadata.icc)}));
+            return made;
         }
         throw LocalError(LocalFailure::Unsupported, QCoreApplication::translate("LocalCompressor", "cannot write %1").arg(type));
     }
@@ -239,6 +255,13 @@ private:
     }
 
     bool fits(const Made &made) const { return m_options.maxSize <= 0 || made.bytes.size() <= m_options.maxSize; }
+    // Every pixel kept: within any target, when it fits.
+    std::optional<Made> lossless(Made made) const
+    {
+        made.distance = std::nullopt;
+        made.reached = true;
+        return fits(made) ? std::optional(std::move(made)) : std::nullopt;
+    }
 
     // The lowest setting that meets the target, then, when the output is over the size limit,
     // the highest setting whose output fits, no lower than Smallest's.
@@ -250,7 +273,7 @@ private:
                                                   : m_target.distance();
         QualitySearch::Trial found = QualitySearch::find(sample, encodeDecode, codec.range, wanted, m_cancelled);
         checkCancelled(m_cancelled);
-        Made made{codec.output(picture, found.setting), found.distance};
+        Made made{codec.output(picture, found.setting), found.distance, found.reached};
         if (fits(made))
             return made;
         const double floor = std::max(wanted, QualityTarget::floor().distance());
@@ -282,7 +305,9 @@ private:
     {
         Raster &raster = m_decoded.raster;
         if (m_target.lossless()) {
-            Made made{PngEncoder::encodeLossless(last ? std::move(raster) : Raster(raster), metadata), std::nullopt};
+            // A size limit may need the pixels again, for a palette.
+            const bool free = last && m_options.maxSize <= 0;
+            Made made{PngEncoder::encodeLossless(free ? std::move(raster) : Raster(raster), metadata), std::nullopt};
             if (fits(made))
                 return made;
         }
