@@ -348,25 +348,41 @@ private:
         // Chroma subsampling is chosen once, from the pixels; trials are sequential, the same
         // pixels as the output.
         const JpegEncoder::Choices choices = JpegEncoder::choose(picture, grey);
+        // An original whose own tables are no finer than those of a setting has nothing to give
+        // up to it: a re-encode would only add loss. At such a setting the output is the
+        // original's coefficients, rewritten. Without a size limit that is the answer as soon as
+        // the search lands there, and the pixels go before the coefficients are read (a
+        // 50-megapixel photo's take as much again); under one, lower settings may follow.
+        const std::optional<JpegQualityEstimate::Estimate> original =
+            m_rewritable ? JpegQualityEstimate::of(m_original) : std::nullopt;
+        const bool limited = m_options.maxSize > 0;
+        QByteArray rewritten;
+        bool rewrite = false;
         const LossyCodec codec{
             JpegRange,
-            [choices](const Raster &sample, int q) { return JpegEncoder::encode(sample, {.quality = q, .choices = choices, .searchScans = false}); },
-            [choices, &metadata](const Raster &whole, int q) {
+            [choices](const Raster &sample, int q) {
+                return JpegEncoder::encode(sample, {.quality = q, .choices = choices, .searchScans = false});
+            },
+            [&](const Raster &whole, int q) {
+                if (original) {
+                    const auto luma = JpegEncoder::table(q, false, choices.fullChroma);
+                    const auto chroma = JpegEncoder::table(q, true, choices.fullChroma);
+                    if (original->quality <= JpegQualityEstimate::of(luma, grey ? nullptr : &chroma).quality) {
+                        rewrite = true;
+                        if (limited && rewritten.isEmpty())
+                            rewritten = JpegTranscoder::transcode(m_original, metadata.exif, metadata.icc);
+                        return rewritten;
+                    }
+                }
                 return JpegEncoder::encode(whole, {.quality = q, .choices = choices}, metadata.exif, metadata.icc);
             }};
         std::optional<Made> made = lossy(picture, codec);
-        // An original whose own tables are no finer than those the search arrived at has nothing
-        // to give up: a re-encode would only add loss. Its coefficients are rewritten instead.
-        if (made && m_rewritable) {
-            const std::optional<JpegQualityEstimate::Estimate> original = JpegQualityEstimate::of(m_original);
-            const std::optional<JpegQualityEstimate::Estimate> ours = JpegQualityEstimate::of(made->bytes);
-            if (original && ours && original->quality <= ours->quality) {
-                m_rewroteOriginal = true;
-                // Only this JPEG is made from these pixels, and the coefficients need as much again.
+        if (made && rewrite && made->bytes == rewritten) {
+            m_rewroteOriginal = true;
+            made->distance = std::nullopt; // nothing lost
+            if (!limited) {
                 m_decoded.raster = Raster();
-                Made rewritten{JpegTranscoder::transcode(m_original, metadata.exif, metadata.icc), std::nullopt};
-                if (fits(rewritten))
-                    return rewritten;
+                made->bytes = JpegTranscoder::transcode(m_original, metadata.exif, metadata.icc);
             }
         }
         return made;
