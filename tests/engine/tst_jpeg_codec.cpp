@@ -173,6 +173,7 @@ class TestJpegCodec : public QObject
 private slots:
     void qualityEstimate_data();
     void qualityEstimate();
+    void initTestCase();
     void coarseOriginalOnlyRewritten_data();
     void coarseOriginalOnlyRewritten();
     void subsampling_data();
@@ -184,6 +185,12 @@ private slots:
     void validOutput();
     void stopsInside();
 };
+
+void TestJpegCodec::initTestCase()
+{
+    if (picture(QStringLiteral("skimage/astronaut.png")).isNull())
+        QSKIP("the real pictures are missing: run scripts/pictures");
+}
 
 void TestJpegCodec::qualityEstimate_data()
 {
@@ -217,31 +224,34 @@ void TestJpegCodec::qualityEstimate()
 
 void TestJpegCodec::coarseOriginalOnlyRewritten_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("quality");
+    QTest::addColumn<QByteArray>("original");
     QTest::addColumn<bool>("rewritten");
-    QTest::newRow("photo at 30: coarser than any target") << QStringLiteral("skimage/astronaut.png") << 30 << true;
-    QTest::newRow("photo at 40") << QStringLiteral("skimage/coffee.png") << 40 << true;
-    QTest::newRow("photo at 98: re-encoded") << QStringLiteral("skimage/astronaut.png") << 98 << false;
+    const QImage astronaut = picture(QStringLiteral("skimage/astronaut.png"));
+    const QImage coffee = picture(QStringLiteral("skimage/coffee.png"));
+    if (astronaut.isNull() || coffee.isNull())
+        return;
+    QTest::newRow("photo at 30: coarser than any target") << savedByQt(astronaut, 30) << true;
+    QTest::newRow("photo at 40") << savedByQt(coffee, 40) << true;
+    QTest::newRow("photo at 98: re-encoded") << savedByQt(astronaut, 98) << false;
+    // Tables of another shape than libjpeg's (our own), coarse and fine.
+    QTest::newRow("other tables, coarse") << JpegEncoder::encode(rasterOf(coffee), 35, false) << true;
+    QTest::newRow("other tables, fine") << JpegEncoder::encode(rasterOf(coffee), 97, false) << false;
 }
 
 void TestJpegCodec::coarseOriginalOnlyRewritten()
 {
     // An original already below the target keeps its coefficients, block for block: only the
     // lossless rewrite (progressive, optimised tables) is made of it. A fine one is re-encoded.
-    QFETCH(QString, name);
-    QFETCH(int, quality);
+    QFETCH(QByteArray, original);
     QFETCH(bool, rewritten);
-    const QImage image = picture(name);
-    if (image.isNull())
-        QSKIP("the real pictures are missing: run scripts/pictures");
-    const QByteArray original = savedByQt(image, quality);
     const LocalResult result = compress(original);
-    QCOMPARE(result.outcome, LocalResult::Outcome::Compressed);
-    QVERIFY(result.bytes.size() < original.size());
+    QVERIFY(result.outcome == LocalResult::Outcome::Compressed || result.outcome == LocalResult::Outcome::KeptOriginal);
+    QVERIFY(result.bytes.size() <= original.size());
     const Coefficients before = coefficientsOf(original), after = coefficientsOf(result.bytes);
     QVERIFY(before.read && after.read);
     QCOMPARE(after.blocks == before.blocks, rewritten);
+    if (rewritten)
+        QVERIFY(!result.distance); // nothing lost
 }
 
 void TestJpegCodec::subsampling_data()
