@@ -380,6 +380,7 @@ private:
         if (made && rewrite && made->bytes == rewritten) {
             m_rewroteOriginal = true;
             made->distance = std::nullopt; // nothing lost
+            made->reached = true;
             if (!limited) {
                 m_decoded.raster = Raster();
                 made->bytes = JpegTranscoder::transcode(m_original, metadata.exif, metadata.icc);
