@@ -2,6 +2,7 @@
 #include "AvifEncoder.h"
 #include "Butteraugli.h"
 #include "CancelScope.h"
+#include "ExifSubset.h"
 #include "ForkedWork.h"
 #include "ImageHeader.h"
 #include "JpegDecoder.h"
@@ -15,6 +16,8 @@
 #include "Ssim.h"
 
 #include <QBuffer>
+#include <QDataStream>
+#include <QTransform>
 #include <QElapsedTimer>
 #include <QDir>
 #include <QColorSpace>
@@ -37,6 +40,7 @@
 #include <csignal>
 #include <optional>
 #include <functional>
+#include <map>
 #include <thread>
 
 namespace {
@@ -273,6 +277,100 @@ QSize outputSize(const LocalResult &result)
     return decodedWithQt(result.bytes).size();
 }
 
+// An EXIF block whose first directory has `entries` entries of `valueBytes` bytes each, all
+// naming the same bytes after it, with a copyright and a GPS directory of the same kind:
+// a small file that once took entries × valueBytes of memory to read.
+QByteArray exifBomb(int entries, qsizetype valueBytes)
+{
+    QByteArray t("II*\0\x08\0\0\0", 8);
+    auto u16 = [&](quint16 v) { t.append(char(v & 0xff)).append(char(v >> 8)); };
+    auto u32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) t.append(char((v >> (8 * i)) & 0xff)); };
+    const quint32 gps = 8 + 2 + quint32(entries) * 12 + 4;
+    const quint32 values = gps + 2 + 32 * 12 + 4;
+    u16(quint16(std::min(entries, 65535)));
+    u16(0x0112), u16(3), u32(1), u16(6), u16(0); // rotate 90°: the one entry that must be read
+    u16(0x8298), u16(2), u32(quint32(valueBytes)), u32(values);
+    u16(0x8825), u16(4), u32(1), u32(gps);
+    for (int i = 3; i < entries; ++i)
+        u16(quint16(0x9000 + i % 0x1000)), u16(7), u32(quint32(valueBytes)), u32(values);
+    u32(0);
+    u16(32);
+    for (quint16 tag = 0; tag < 32; ++tag)
+        u16(tag), u16(7), u32(quint32(valueBytes)), u32(values);
+    u32(0);
+    t.append(QByteArray(valueBytes, 'x'));
+    return t;
+}
+
+// A progressive JPEG with its last scan repeated: libjpeg warns about each repeat and goes on.
+QByteArray withRepeatedLastScan(const QByteArray &jpeg, int repeats)
+{
+    const qsizetype last = jpeg.lastIndexOf("\xff\xda");
+    const QByteArray scan = jpeg.mid(last, jpeg.size() - 2 - last);
+    QByteArray out = jpeg.left(jpeg.size() - 2);
+    for (int i = 0; i < repeats; ++i)
+        out += scan;
+    return out + "\xff\xd9";
+}
+
+// A WebP with an EXIF chunk added, and the extended header that announces it.
+QByteArray withWebpExif(const QByteArray &webp, const QSize &size, const QByteArray &tiff)
+{
+    if (webp.mid(12, 4) == "VP8X") { // already extended (a colour profile): announce EXIF too
+        QByteArray chunks = webp.mid(12);
+        chunks[8] = char(chunks[8] | 0x08);
+        return riff(chunks + webpChunk("EXIF", tiff));
+    }
+    return riff(vp8x(0x08, quint32(size.width()), quint32(size.height())) + webp.mid(12) + webpChunk("EXIF", tiff));
+}
+
+// The EXIF chunk of a PNG (eXIf) or WebP (EXIF), empty when there is none.
+QByteArray exifChunkOf(const QByteArray &bytes)
+{
+    const bool png = bytes.startsWith("\x89PNG");
+    const qsizetype at = bytes.indexOf(png ? "eXIf" : "EXIF");
+    if (at < 4)
+        return {};
+    const quint32 length = png ? qFromBigEndian<quint32>(bytes.constData() + at - 4) : qFromLittleEndian<quint32>(bytes.constData() + at + 4);
+    return bytes.mid(at + (png ? 4 : 8), qsizetype(length));
+}
+
+// What a viewer shows for a picture stored as `stored` under an EXIF orientation.
+QImage oriented(const QImage &stored, int orientation)
+{
+    QTransform turn;
+    switch (orientation) {
+    case 2: return stored.mirrored(true, false);
+    case 3: return stored.transformed(turn.rotate(180));
+    case 4: return stored.mirrored(false, true);
+    case 5: return stored.transformed(QTransform().rotate(90)).mirrored(true, false);
+    case 6: return stored.transformed(turn.rotate(90));
+    case 7: return stored.transformed(QTransform().rotate(270)).mirrored(true, false);
+    case 8: return stored.transformed(turn.rotate(270));
+    default: return stored;
+    }
+}
+
+// Runs the compressor in a child process whose memory is capped: a parse that takes more
+// fails there (or the child dies) instead of taking the machine's.
+LocalResult compressCapped(const QByteArray &bytes, const OutputOptions &options, qint64 memoryBytes)
+{
+    const QByteArray answer = ForkedWork::run([&] {
+        const LocalResult result = compress(bytes, options);
+        QByteArray out;
+        QDataStream stream(&out, QIODevice::WriteOnly);
+        stream << int(result.outcome) << int(result.failure) << result.detail << result.mediaType << result.bytes;
+        return out;
+    }, {memoryBytes, 120'000});
+    LocalResult result;
+    QDataStream stream(answer);
+    int outcome = 0, failure = 0;
+    stream >> outcome >> failure >> result.detail >> result.mediaType >> result.bytes;
+    result.outcome = LocalResult::Outcome(outcome);
+    result.failure = LocalFailure(failure);
+    return result;
+}
+
 } // namespace
 
 class TestLocalCompressor : public QObject
@@ -286,6 +384,12 @@ private slots:
     void options();
     void metadata_data();
     void metadata();
+    void metadataBombs_data();
+    void metadataBombs();
+    void orientation_data();
+    void orientation();
+    void scans_data();
+    void scans();
     void refused_data();
     void refused();
     void leftAsIs_data();
@@ -513,6 +617,120 @@ void TestLocalCompressor::metadata()
     QCOMPARE(reader.size(), stored);
     reader.setAutoTransform(true);
     QCOMPARE(reader.read().size(), QSize(80, 120));
+}
+
+void TestLocalCompressor::metadataBombs_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("preserve");
+
+    QImage dot(1, 1, QImage::Format_RGB888);
+    dot.fill(QColor(30, 90, 150));
+    const QByteArray png = encoded(dot, "PNG");
+    const QByteArray webp = encoded(dot, "WEBP", 100);
+    const QString all = QStringLiteral("copyright,creation,location");
+    QTest::newRow("PNG eXIf, 2000 entries naming the same 1 MB")
+        << withChunkAfterHeader(png, pngChunk("eXIf", exifBomb(2000, 1 << 20))) << all;
+    QTest::newRow("PNG eXIf, 12000 entries naming the same 450 KB")
+        << withChunkAfterHeader(png, pngChunk("eXIf", exifBomb(12000, 450 << 10))) << all;
+    QTest::newRow("PNG eXIf, nothing asked for") << withChunkAfterHeader(png, pngChunk("eXIf", exifBomb(2000, 1 << 20))) << "";
+    QTest::newRow("WebP EXIF, 2000 entries naming the same 1 MB") << withWebpExif(webp, dot.size(), exifBomb(2000, 1 << 20)) << all;
+
+    // Text chunks that each inflate to libpng's most (8 MB), a thousand of them.
+    const QByteArray eightMegabytes = qCompress(QByteArray(8'000'000, ' '), 9).mid(4);
+    for (const char *keyword : {"Comment", "Copyright"}) {
+        QByteArray texts;
+        for (int i = 0; i < 1000; ++i)
+            texts += pngChunk("zTXt", QByteArray(keyword) + QByteArray(2, '\0') + eightMegabytes);
+        QTest::addRow("PNG, 1000 zTXt \"%s\" of 8 MB", keyword) << withChunkAfterHeader(png, texts) << all;
+    }
+}
+
+// Metadata is read within a budget whatever it claims: the compressor, capped at 256 MiB of
+// memory in a child process, makes the 1×1 picture and keeps what the budget allows.
+void TestLocalCompressor::metadataBombs()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, preserve);
+    // The codec libraries are loaded here, not in the child.
+    QVERIFY(compress(encoded(gradient(8, 8, true), "PNG")).outcome != LocalResult::Outcome::Failed);
+    QVERIFY(compress(encoded(gradient(8, 8, false), "WEBP", 90)).outcome != LocalResult::Outcome::Failed);
+
+    OutputOptions options;
+    QString error;
+    QVERIFY(options.parsePreserve(preserve, &error));
+    const LocalResult result = compressCapped(input, options, qint64(256) << 20);
+    QVERIFY2(result.outcome == LocalResult::Outcome::Compressed, qPrintable(result.detail));
+    QCOMPARE(decodedWithQt(result.bytes).size(), QSize(1, 1)); // rotating a dot changes nothing
+    QVERIFY2(result.bytes.size() < ExifSubset::MaxBytes + 4096, qPrintable(QString::number(result.bytes.size())));
+    // The orientation was read and applied, so the output carries none.
+    QCOMPARE(ExifSubset::orientation(exifChunkOf(result.bytes)), 1);
+}
+
+void TestLocalCompressor::orientation_data()
+{
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("prefixed"); // "Exif\0\0" before the TIFF structure, as some writers put it
+    for (const QByteArray format : {QByteArray("png"), QByteArray("webp")}) {
+        for (int orientation : {3, 5, 6, 8})
+            QTest::addRow("%s, orientation %d", format.constData(), orientation) << format << orientation << false;
+        QTest::addRow("%s, orientation 6 behind a prefix", format.constData()) << format << 6 << true;
+    }
+}
+
+// A PNG's eXIf and a WebP's EXIF turn the picture as a JPEG's does: the output shows what the
+// original shows, upright, with no tag left to turn it again.
+void TestLocalCompressor::orientation()
+{
+    QFETCH(QByteArray, format);
+    QFETCH(int, orientation);
+    QFETCH(bool, prefixed);
+    const QImage photo = decodedWithQt(picture(QStringLiteral("skimage/chelsea.png"))).convertToFormat(QImage::Format_RGB888);
+    if (photo.isNull())
+        QSKIP("the real pictures are missing: run scripts/pictures");
+    const QByteArray tiff = (prefixed ? QByteArray("Exif\0\0", 6) : QByteArray()) + exifBlock(quint16(orientation));
+    const QByteArray input = format == "png" ? withChunkAfterHeader(encoded(photo, "PNG"), pngChunk("eXIf", tiff))
+                                             : withWebpExif(encoded(photo, "WEBP", 95), photo.size(), tiff);
+
+    const LocalResult result = compress(input);
+    QVERIFY2(result.outcome == LocalResult::Outcome::Compressed, qPrintable(result.detail));
+    const QImage expected = oriented(photo, orientation);
+    const QImage after = decodedWithQt(result.bytes);
+    QCOMPARE(after.size(), expected.size());
+    QCOMPARE(QSize(result.width, result.height), expected.size());
+    const double similarity = Ssim::compare(rasterOf(expected), rasterOf(after));
+    QVERIFY2(similarity > 0.9, qPrintable(QString::number(similarity)));
+    QCOMPARE(ExifSubset::orientation(exifChunkOf(result.bytes)), 1);
+}
+
+void TestLocalCompressor::scans_data()
+{
+    QTest::addColumn<int>("repeats");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("ten scans, as libjpeg writes") << 0 << false;
+    QTest::newRow("four hundred scans") << 390 << false;
+    QTest::newRow("more than five hundred scans") << 600 << true;
+}
+
+// A progressive JPEG with more scans than any encoder writes is refused with the reason,
+// before its scans are decoded one pass each.
+void TestLocalCompressor::scans()
+{
+    QFETCH(int, repeats);
+    QFETCH(bool, refused);
+    const QImage photo = decodedWithQt(picture(QStringLiteral("skimage/chelsea.png")));
+    if (photo.isNull())
+        QSKIP("the real pictures are missing: run scripts/pictures");
+    const QByteArray progressive = JpegEncoder::encode(rasterOf(photo.copy(0, 0, 96, 64)), 90, false);
+    const LocalResult result = compress(withRepeatedLastScan(progressive, repeats));
+    if (refused) {
+        QCOMPARE(result.outcome, LocalResult::Outcome::Failed);
+        QCOMPARE(result.failure, LocalFailure::Unsupported);
+        QVERIFY2(result.detail.contains(QLatin1String("500 scans")), qPrintable(result.detail));
+    } else {
+        QVERIFY2(result.outcome != LocalResult::Outcome::Failed, qPrintable(result.detail));
+    }
 }
 
 void TestLocalCompressor::refused_data()
@@ -773,7 +991,7 @@ void TestLocalCompressor::stopEndsTheAvifEncoder()
     QCOMPARE(errno, ECHILD);
 }
 
-enum class ChildEnd { Bytes, ManyBytes, Refusal, Crash };
+enum class ChildEnd { Bytes, ManyBytes, Refusal, Crash, Greedy, Stuck };
 
 void TestLocalCompressor::forkedWork_data()
 {
@@ -782,6 +1000,8 @@ void TestLocalCompressor::forkedWork_data()
     QTest::newRow("more than a pipe holds") << ChildEnd::ManyBytes;
     QTest::newRow("a codec's refusal") << ChildEnd::Refusal;
     QTest::newRow("a crash") << ChildEnd::Crash;
+    QTest::newRow("more memory than it may take") << ChildEnd::Greedy;
+    QTest::newRow("past its deadline") << ChildEnd::Stuck;
 }
 
 void TestLocalCompressor::forkedWork()
@@ -800,20 +1020,38 @@ void TestLocalCompressor::forkedWork()
             throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libavif: refused"));
         case ChildEnd::Crash:
             ::raise(SIGKILL); // as the kernel ends a process out of memory
+            break;
+        case ChildEnd::Greedy: {
+            std::vector<char> taken(std::size_t(1) << 30);
+            std::memset(taken.data(), 1, taken.size());
+            return QByteArray(taken.data(), 16);
+        }
+        case ChildEnd::Stuck:
+            ::sleep(60);
+            break;
         }
         return {};
     };
     const std::atomic_bool going{false};
     const CancelScope scope(going);
+    const std::map<ChildEnd, QString> reasons{
+        {ChildEnd::Refusal, QStringLiteral("libavif: refused")},
+        {ChildEnd::Crash, QStringLiteral("the encoder's process ended by signal %1").arg(SIGKILL)},
+        {ChildEnd::Greedy, QStringLiteral("the encoder needed more than the 64 MiB it was given")},
+        {ChildEnd::Stuck, QStringLiteral("the encoder took longer than 2 s")}};
     try {
-        const QByteArray bytes = ForkedWork::run(work);
+        const QByteArray bytes = ForkedWork::run(work, {qint64(64) << 20, 2000});
         QVERIFY(end == ChildEnd::Bytes || end == ChildEnd::ManyBytes);
         QCOMPARE(bytes, end == ChildEnd::Bytes ? QByteArrayLiteral("made in the child") : many);
     } catch (const LocalError &error) {
-        QVERIFY(end == ChildEnd::Refusal || end == ChildEnd::Crash);
+        QVERIFY(reasons.count(end));
         QCOMPARE(error.kind(), LocalFailure::EncodeFailed);
-        QCOMPARE(error.detail(), end == ChildEnd::Refusal ? QStringLiteral("libavif: refused")
-                                                          : QStringLiteral("the encoder's process ended by signal %1").arg(SIGKILL));
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer reports a refused allocation and ends the process rather than throw.
+        if (end == ChildEnd::Greedy && error.detail().startsWith(QLatin1String("the encoder's process ended")))
+            return;
+#endif
+        QCOMPARE(error.detail(), reasons.at(end));
     }
     QVERIFY(childProcesses().isEmpty());
 }

@@ -2,6 +2,7 @@
 #include "ExifSubset.h"
 
 #include <algorithm>
+#include <map>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -16,14 +17,29 @@ constexpr uint16_t TagDateTimeOriginal = 0x9003;
 constexpr uint16_t TagOffsetTimeOriginal = 0x9011;
 constexpr uint16_t TagSubSecTimeOriginal = 0x9291;
 
+constexpr uint16_t TypeShort = 3;
 constexpr uint16_t TypeLong = 4;
+// GPSVersionID … GPSHPositioningError: the tags a GPS directory may hold.
+constexpr uint16_t LastGpsTag = 0x001f;
 
+// One directory entry as the source has it: where its value lies, nothing copied yet.
+struct Ref
+{
+    uint16_t tag = 0;
+    uint16_t type = 0;
+    uint32_t count = 0;
+    qsizetype at = 0;   // the value's offset in the source
+    qsizetype size = 0; // the value's length
+};
+
+// An entry to write: its value in the source's byte order.
 struct Entry
 {
     uint16_t tag;
     uint16_t type;
     uint32_t count;
-    QByteArray value; // in the source's byte order
+    QByteArray value;
+    qsizetype source = -1; // where the value came from: entries of the same bytes share them
 };
 
 class Tiff
@@ -39,7 +55,7 @@ public:
     bool valid() const { return m_valid; }
     bool little() const { return m_little; }
 
-    std::optional<uint32_t> u32(qsizetype at) const
+    std::optional<uint32_t> u32(qint64 at) const
     {
         if (at < 0 || at + 4 > m_bytes.size())
             return std::nullopt;
@@ -47,7 +63,7 @@ public:
         return m_little ? uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24)
                         : uint32_t(uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]);
     }
-    std::optional<uint16_t> u16(qsizetype at) const
+    std::optional<uint16_t> u16(qint64 at) const
     {
         if (at < 0 || at + 2 > m_bytes.size())
             return std::nullopt;
@@ -55,43 +71,60 @@ public:
         return m_little ? uint16_t(p[0] | p[1] << 8) : uint16_t(p[0] << 8 | p[1]);
     }
 
-    // The entries of the directory at offset; empty when it cannot be read.
-    std::vector<Entry> directory(uint32_t offset) const
+    // Calls visit(ref) for each readable entry of the directory at offset, in order, until it
+    // returns false. Entries whose value lies outside the data are passed over; nothing is
+    // copied.
+    template<typename Visit>
+    void walk(uint32_t offset, Visit visit) const
     {
-        std::vector<Entry> entries;
         const std::optional<uint16_t> count = u16(offset);
         if (!count)
-            return entries;
+            return;
         for (uint32_t i = 0; i < *count; ++i) {
-            const qsizetype at = qsizetype(offset) + 2 + qsizetype(i) * 12;
+            const qint64 at = qint64(offset) + 2 + qint64(i) * 12;
             const auto tag = u16(at), type = u16(at + 2);
             const auto n = u32(at + 4);
             if (!tag || !type || !n)
-                break;
-            const qsizetype size = typeSize(*type) * qsizetype(*n);
-            if (typeSize(*type) == 0 || *n > 0x100000)
+                return;
+            const qint64 size = typeSize(*type) * qint64(*n);
+            if (size == 0)
                 continue;
-            qsizetype from = at + 8;
-            if (size > 4)
-                from = qsizetype(u32(at + 8).value_or(0xffffffffu));
+            qint64 from = at + 8;
+            if (size > 4) {
+                const std::optional<uint32_t> pointer = u32(at + 8);
+                if (!pointer)
+                    return;
+                from = *pointer;
+            }
             if (from + size > m_bytes.size())
                 continue;
-            entries.push_back({*tag, *type, *n, m_bytes.mid(from, size)});
+            if (!visit(Ref{*tag, *type, *n, qsizetype(from), qsizetype(size)}))
+                return;
         }
-        return entries;
+    }
+
+    std::optional<Ref> find(uint32_t offset, uint16_t tag) const
+    {
+        std::optional<Ref> found;
+        walk(offset, [&](const Ref &ref) {
+            if (ref.tag == tag)
+                found = ref;
+            return !found;
+        });
+        return found;
     }
 
     // The offset a LONG entry (a pointer to another directory) holds.
-    uint32_t pointerValue(const Entry &entry) const
+    std::optional<uint32_t> pointer(const std::optional<Ref> &ref) const
     {
-        const auto *p = reinterpret_cast<const uchar *>(entry.value.constData());
-        return m_little ? uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24)
-                        : uint32_t(uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+        if (!ref || ref->type != TypeLong || ref->count != 1)
+            return std::nullopt;
+        return u32(ref->at);
     }
 
     uint32_t firstDirectory() const { return u32(4).value_or(0); }
 
-    static qsizetype typeSize(uint16_t type)
+    static qint64 typeSize(uint16_t type)
     {
         switch (type) {
         case 1: case 2: case 6: case 7: return 1;
@@ -102,19 +135,59 @@ public:
         }
     }
 
+    QByteArray bytes(qsizetype at, qsizetype size) const { return m_bytes.mid(at, size); }
+
 private:
     const QByteArray &m_bytes;
     bool m_valid = false;
     bool m_little = true;
 };
 
-const Entry *find(const std::vector<Entry> &entries, uint16_t tag)
+// What the subset may copy: so many entries, so many bytes of values; the same bytes named
+// twice are copied once.
+class Budget
 {
-    for (const Entry &entry : entries) {
-        if (entry.tag == tag)
-            return &entry;
+public:
+    explicit Budget(const Tiff &tiff)
+        : m_tiff(tiff)
+    {
     }
-    return nullptr;
+
+    std::optional<Entry> take(const Ref &ref)
+    {
+        if (m_entries >= ExifSubset::MaxEntries)
+            return std::nullopt;
+        Entry entry{ref.tag, ref.type, ref.count, {}, ref.at};
+        const auto same = std::find_if(m_copies.begin(), m_copies.end(), [&](const Entry &copy) {
+            return copy.source == ref.at && copy.value.size() == ref.size;
+        });
+        if (same != m_copies.end()) {
+            entry.value = same->value; // shared, not copied
+        } else {
+            if (m_bytes + ref.size > ExifSubset::MaxBytes)
+                return std::nullopt;
+            m_bytes += ref.size;
+            entry.value = m_tiff.bytes(ref.at, ref.size);
+            m_copies.push_back(entry);
+        }
+        ++m_entries;
+        return entry;
+    }
+
+private:
+    const Tiff &m_tiff;
+    int m_entries = 0;
+    qsizetype m_bytes = 0;
+    std::vector<Entry> m_copies;
+};
+
+int orientationOf(const Tiff &tiff)
+{
+    const std::optional<Ref> ref = tiff.find(tiff.firstDirectory(), TagOrientation);
+    if (!ref || ref->type != TypeShort)
+        return 1;
+    const int value = tiff.u16(ref->at).value_or(1);
+    return value >= 1 && value <= 8 ? value : 1;
 }
 
 class TiffWriter
@@ -164,7 +237,11 @@ public:
             if (entry.value.size() <= 4) {
                 table.append(entry.value);
                 table.append(QByteArray(4 - entry.value.size(), '\0'));
+            } else if (const auto written = m_written.find(entry.source); entry.source >= 0 && written != m_written.end()
+                       && written->second.second == entry.value.size()) {
+                put32(table, uint32_t(written->second.first)); // the same bytes, written once
             } else {
+                m_written[entry.source] = {dataStart + data.size(), entry.value.size()};
                 put32(table, uint32_t(dataStart + data.size()));
                 data.append(entry.value);
                 if (data.size() % 2)
@@ -186,6 +263,7 @@ public:
 private:
     bool m_little;
     QByteArray m_out;
+    std::map<qsizetype, std::pair<qsizetype, qsizetype>> m_written; // source → where, how long
 };
 
 } // namespace
@@ -193,15 +271,14 @@ private:
 int ExifSubset::orientation(const QByteArray &tiffBytes)
 {
     const Tiff tiff(tiffBytes);
-    if (!tiff.valid())
-        return 1;
-    const std::vector<Entry> ifd0 = tiff.directory(tiff.firstDirectory());
-    const Entry *entry = find(ifd0, TagOrientation);
-    if (!entry || entry->type != 3 || entry->value.size() < 2)
-        return 1;
-    const auto *p = reinterpret_cast<const uchar *>(entry->value.constData());
-    const int value = tiff.little() ? p[0] | p[1] << 8 : p[0] << 8 | p[1];
-    return value >= 1 && value <= 8 ? value : 1;
+    return tiff.valid() ? orientationOf(tiff) : 1;
+}
+
+QByteArray ExifSubset::withoutPrefix(const QByteArray &exif)
+{
+    if (exif.startsWith(QByteArray("Exif\0\0", 6)))
+        return exif.mid(6);
+    return exif;
 }
 
 QByteArray ExifSubset::subset(const QByteArray &tiffBytes, Keep keep)
@@ -209,29 +286,44 @@ QByteArray ExifSubset::subset(const QByteArray &tiffBytes, Keep keep)
     const Tiff tiff(tiffBytes);
     if (!tiff.valid())
         return {};
-    const std::vector<Entry> ifd0 = tiff.directory(tiff.firstDirectory());
+    const uint32_t ifd0 = tiff.firstDirectory();
+    Budget budget(tiff);
+    const auto keepTag = [&](std::vector<Entry> &into, uint32_t directory, uint16_t tag) {
+        if (const std::optional<Ref> ref = tiff.find(directory, tag)) {
+            if (std::optional<Entry> entry = budget.take(*ref))
+                into.push_back(std::move(*entry));
+        }
+    };
 
     std::vector<Entry> top;
-    if (keep.orientation && orientation(tiffBytes) != 1)
-        top.push_back(*find(ifd0, TagOrientation));
-    if (keep.copyright) {
-        if (const Entry *entry = find(ifd0, TagCopyright))
-            top.push_back(*entry);
-    }
+    if (keep.orientation && orientationOf(tiff) != 1)
+        keepTag(top, ifd0, TagOrientation);
+    if (keep.copyright)
+        keepTag(top, ifd0, TagCopyright);
     std::vector<Entry> exif;
     if (keep.creation) {
-        if (const Entry *pointer = find(ifd0, TagExifIfd); pointer && pointer->value.size() == 4) {
-            const std::vector<Entry> sub = tiff.directory(tiff.pointerValue(*pointer));
-            for (uint16_t tag : {TagDateTimeOriginal, TagOffsetTimeOriginal, TagSubSecTimeOriginal}) {
-                if (const Entry *entry = find(sub, tag))
-                    exif.push_back(*entry);
-            }
+        const std::optional<uint32_t> at = tiff.pointer(tiff.find(ifd0, TagExifIfd));
+        if (at && *at != ifd0) {
+            for (uint16_t tag : {TagDateTimeOriginal, TagOffsetTimeOriginal, TagSubSecTimeOriginal})
+                keepTag(exif, *at, tag);
         }
     }
     std::vector<Entry> gps;
     if (keep.location) {
-        if (const Entry *pointer = find(ifd0, TagGpsIfd); pointer && pointer->value.size() == 4)
-            gps = tiff.directory(tiff.pointerValue(*pointer));
+        const std::optional<uint32_t> at = tiff.pointer(tiff.find(ifd0, TagGpsIfd));
+        if (at && *at != ifd0) {
+            // Each tag once, the first of its kind, as a reader looks it up.
+            tiff.walk(*at, [&](const Ref &ref) {
+                const bool seen = std::any_of(gps.begin(), gps.end(), [&](const Entry &e) { return e.tag == ref.tag; });
+                if (ref.tag <= LastGpsTag && !seen) {
+                    std::optional<Entry> entry = budget.take(ref);
+                    if (!entry)
+                        return false;
+                    gps.push_back(std::move(*entry));
+                }
+                return true;
+            });
+        }
     }
     if (top.empty() && exif.empty() && gps.empty())
         return {};

@@ -7,6 +7,9 @@
 #include <QString>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <new>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +17,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,7 +47,21 @@ bool writeAll(int fd, const char *data, std::size_t size)
     return true;
 }
 
-[[noreturn]] void runChild(int resultFd, pid_t parent, const std::function<QByteArray()> &work)
+// The child's address space now: what it shares with the parent, mapped or reserved.
+qint64 addressSpace()
+{
+    char text[64] = {};
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0)
+        return -1;
+    return qint64(std::strtoll(text, nullptr, 10)) * ::sysconf(_SC_PAGESIZE);
+}
+
+[[noreturn]] void runChild(int resultFd, pid_t parent, const std::function<QByteArray()> &work, qint64 memoryBytes)
 {
     // Ends with the thread that waits for it, should that thread's process die first.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -57,6 +75,17 @@ bool writeAll(int fd, const char *data, std::size_t size)
             ::close(fd);
     }
 
+    // New mappings past this fail: the work's allocations throw instead of taking the
+    // machine's memory.
+    if (memoryBytes > 0) {
+        const qint64 now = addressSpace();
+        if (now < 0)
+            ::_exit(1);
+        const rlimit cap{rlim_t(now + memoryBytes), rlim_t(now + memoryBytes)};
+        if (::setrlimit(RLIMIT_AS, &cap) != 0)
+            ::_exit(1);
+    }
+
     Header header{0, 0};
     QByteArray payload;
     try {
@@ -64,6 +93,8 @@ bool writeAll(int fd, const char *data, std::size_t size)
         header.ok = 1;
     } catch (const LocalError &error) {
         payload = error.detail().toUtf8();
+    } catch (const std::bad_alloc &) {
+        payload = QStringLiteral("the encoder needed more than the %1 MiB it was given").arg(memoryBytes >> 20).toUtf8();
     } catch (const std::exception &error) {
         payload = QByteArray(error.what());
     } catch (...) {
@@ -143,7 +174,7 @@ QString howItEnded(int status)
 
 } // namespace
 
-QByteArray ForkedWork::run(const std::function<QByteArray()> &work)
+QByteArray ForkedWork::run(const std::function<QByteArray()> &work, Limits limits)
 {
     CancelScope::check();
     int ends[2];
@@ -155,17 +186,21 @@ QByteArray ForkedWork::run(const std::function<QByteArray()> &work)
     if (pid < 0)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("the encoder's process could not start: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
     if (pid == 0)
-        runChild(writeEnd.get(), parent, work);
+        runChild(writeEnd.get(), parent, work, limits.memoryBytes);
     Child child(pid);
     writeEnd.reset();
 
     QByteArray received;
     char buffer[64 * 1024];
+    const auto started = std::chrono::steady_clock::now();
     for (;;) {
         pollfd ready{readEnd.get(), POLLIN, 0};
         const int polled = ::poll(&ready, 1, PollMs);
         if (CancelScope::cancelled())
             throw LocalError(LocalFailure::Cancelled, QString()); // ~Child kills and reaps it
+        if (limits.deadlineMs > 0 && std::chrono::steady_clock::now() - started > std::chrono::milliseconds(limits.deadlineMs))
+            throw LocalError(LocalFailure::EncodeFailed,
+                             QStringLiteral("the encoder took longer than %1 s").arg(limits.deadlineMs / 1000.0));
         if (polled < 0 && errno != EINTR)
             throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("lost the encoder's output"));
         if (polled <= 0)

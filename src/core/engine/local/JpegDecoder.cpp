@@ -30,11 +30,26 @@ struct Decompress
 // progressive file's coefficients are counted separately by the pixel limit).
 constexpr long MaxJpegMemory = 1024L * 1024 * 1024;
 
-// A 50-megapixel photo takes a second or more to decode, a progressive one most of it inside
-// jpeg_start_decompress: libjpeg reports progress every row of blocks, and Stop jumps out there.
-void stopOnCancel(j_common_ptr info)
+// Progressive encoders write some ten scans (libjpeg's scripts), a few dozen at most; every scan
+// is another pass over the picture's blocks, so thousands of tiny ones keep a decoder busy for
+// minutes. libjpeg-turbo's own tools refuse more than this many.
+constexpr int MaxScans = 500;
+
+struct Progress
 {
-    if (CancelScope::cancelled())
+    jpeg_progress_mgr base{};
+    bool tooManyScans = false;
+};
+
+// A 50-megapixel photo takes a second or more to decode, a progressive one most of it inside
+// jpeg_start_decompress: libjpeg reports progress every row of blocks, and Stop jumps out
+// there, as does a scan beyond the limit.
+void onProgress(j_common_ptr info)
+{
+    auto *progress = reinterpret_cast<Progress *>(info->progress);
+    if (info->is_decompressor && reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > MaxScans)
+        progress->tooManyScans = true;
+    if (progress->tooManyScans || CancelScope::cancelled())
         std::longjmp(reinterpret_cast<JpegErrorManager *>(info->err)->jump, 1);
 }
 
@@ -70,16 +85,20 @@ Decoded JpegDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
     JpegErrorManager errors;
     Decompress d{jpeg};
     Decoded decoded;
-    jpeg_progress_mgr progress{};
-    progress.progress_monitor = stopOnCancel;
+    Progress progress;
+    progress.base.progress_monitor = onProgress;
     if (setjmp(errors.jump)) {
         CancelScope::check();
+        if (progress.tooManyScans)
+            throw LocalError(LocalFailure::Unsupported,
+                             QCoreApplication::translate("LocalCompressor", "the JPEG has more than %1 scans, more than any encoder writes")
+                                 .arg(MaxScans));
         throw LocalError(LocalFailure::Corrupt, QCoreApplication::translate("LocalCompressor", "the JPEG is damaged: %1").arg(QString::fromLatin1(errors.message)));
     }
     d.info.err = errors.install(jpeg);
     jpeg.createDecompress(&d.info);
     d.created = true;
-    d.info.progress = &progress;
+    d.info.progress = &progress.base;
     d.info.mem->max_memory_to_use = MaxJpegMemory;
     jpeg.memSrc(&d.info, reinterpret_cast<const unsigned char *>(bytes.constData()), (unsigned long)bytes.size());
     jpeg.saveMarkers(&d.info, JPEG_APP0 + 2, 0xFFFF); // the colour profile, in pieces

@@ -2,14 +2,17 @@
 #include "PngDecoder.h"
 
 #include "CancelScope.h"
+#include "ExifSubset.h"
 #include "LocalFailure.h"
 
 #include <QCoreApplication>
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -70,7 +73,131 @@ void checkChunks(const QByteArray &bytes)
                      QCoreApplication::translate("LocalCompressor", "the PNG ends before its last chunk"));
 }
 
+quint32 be32(const uchar *p)
+{
+    return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+}
+
+// A zlib stream of at most limit bytes once inflated; nothing when it is longer or broken.
+std::optional<QByteArray> inflated(const uchar *data, qsizetype size, qsizetype limit)
+{
+    QByteArray out(limit + 1, Qt::Uninitialized);
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        return std::nullopt;
+    stream.next_in = const_cast<Bytef *>(data);
+    stream.avail_in = uInt(size);
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int status = inflate(&stream, Z_FINISH);
+    const qsizetype length = out.size() - qsizetype(stream.avail_out);
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END || length > limit)
+        return std::nullopt;
+    out.truncate(length);
+    return out;
+}
+
+// The text of one tEXt, zTXt or iTXt chunk's data, in UTF-8, when its keyword is one an output
+// may keep.
+std::optional<std::pair<QByteArray, QByteArray>> keptText(const uchar *type, const uchar *data, qsizetype size)
+{
+    const auto *end = data + size;
+    const auto *nul = static_cast<const uchar *>(std::memchr(data, 0, std::size_t(size)));
+    if (!nul || nul == data || nul - data > 79)
+        return std::nullopt;
+    const QByteArray keyword(reinterpret_cast<const char *>(data), nul - data);
+    const QByteArray lower = keyword.toLower();
+    if (lower != "copyright" && lower != "creation time")
+        return std::nullopt;
+    const uchar *text = nul + 1;
+    if (std::memcmp(type, "tEXt", 4) == 0) {
+        if (end - text > PngDecoder::MaxTextBytes)
+            return std::nullopt;
+        return std::pair(keyword, QString::fromLatin1(reinterpret_cast<const char *>(text), end - text).toUtf8());
+    }
+    if (std::memcmp(type, "zTXt", 4) == 0) {
+        if (text >= end || *text != 0)
+            return std::nullopt;
+        const std::optional<QByteArray> plain = inflated(text + 1, end - text - 1, PngDecoder::MaxTextBytes);
+        if (!plain)
+            return std::nullopt;
+        return std::pair(keyword, QString::fromLatin1(*plain).toUtf8());
+    }
+    // iTXt: compressed or not, the method, a language tag and a translated keyword, the text.
+    if (end - text < 2)
+        return std::nullopt;
+    const bool compressed = text[0] != 0;
+    if (text[1] != 0)
+        return std::nullopt;
+    text += 2;
+    for (int field = 0; field < 2; ++field) {
+        const auto *stop = static_cast<const uchar *>(std::memchr(text, 0, std::size_t(end - text)));
+        if (!stop)
+            return std::nullopt;
+        text = stop + 1;
+    }
+    if (!compressed) {
+        if (end - text > PngDecoder::MaxTextBytes)
+            return std::nullopt;
+        return std::pair(keyword, QByteArray(reinterpret_cast<const char *>(text), end - text));
+    }
+    std::optional<QByteArray> plain = inflated(text, end - text, PngDecoder::MaxTextBytes);
+    if (!plain)
+        return std::nullopt;
+    return std::pair(keyword, std::move(*plain));
+}
+
+// Calls visit(type, data, size) for each whole chunk with a sound CRC, in file order, up to
+// IEND or until it returns false. A damaged chunk is passed over, as libpng passes over an
+// ancillary one.
+template<typename Visit>
+void eachChunk(const QByteArray &bytes, Visit visit)
+{
+    const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
+    qsizetype at = 8;
+    while (at + 12 <= bytes.size()) {
+        const quint32 length = be32(data + at);
+        if (qint64(at) + 12 + qint64(length) > bytes.size())
+            return;
+        const uchar *type = data + at + 4;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            return;
+        if (be32(type + 4 + length) == quint32(crc32(0, type, uInt(length) + 4)) && !visit(type, type + 4, qsizetype(length)))
+            return;
+        at += 12 + qsizetype(length);
+    }
+}
+
 } // namespace
+
+std::vector<std::pair<QByteArray, QByteArray>> PngDecoder::textsOf(const QByteArray &bytes)
+{
+    std::vector<std::pair<QByteArray, QByteArray>> texts;
+    eachChunk(bytes, [&](const uchar *type, const uchar *data, qsizetype size) {
+        const bool text = std::memcmp(type, "tEXt", 4) == 0 || std::memcmp(type, "zTXt", 4) == 0
+            || std::memcmp(type, "iTXt", 4) == 0;
+        if (text) {
+            if (auto kept = keptText(type, data, size))
+                texts.push_back(std::move(*kept));
+        }
+        return int(texts.size()) < MaxTexts;
+    });
+    return texts;
+}
+
+QByteArray PngDecoder::exifOf(const QByteArray &bytes)
+{
+    QByteArray exif;
+    eachChunk(bytes, [&](const uchar *type, const uchar *data, qsizetype size) {
+        if (std::memcmp(type, "eXIf", 4) != 0)
+            return true;
+        // Some writers put JPEG's "Exif\0\0" before the TIFF structure, which libpng refuses.
+        exif = ExifSubset::withoutPrefix(QByteArray(reinterpret_cast<const char *>(data), size));
+        return false;
+    });
+    return exif;
+}
 
 Decoded PngDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
 {
@@ -96,7 +223,12 @@ Decoded PngDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
     // The header was checked against the pixel limit; libpng must not believe anything larger.
     png_set_user_limits(read.png, png_uint_32(header.width), png_uint_32(header.height));
     png_set_chunk_malloc_max(read.png, MaxChunkBytes);
-    png_set_keep_unknown_chunks(read.png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    // Every chunk the pixels do not need is passed over without a copy (a thousand text or
+    // suggested-palette chunks would each be kept); libpng reads the profile, once, and
+    // exifOf() and textsOf() the EXIF and the texts an output may keep, within their budgets.
+    png_set_keep_unknown_chunks(read.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    static const png_byte wanted[] = "iCCP";
+    png_set_keep_unknown_chunks(read.png, PNG_HANDLE_CHUNK_AS_DEFAULT, wanted, 1);
     png_set_crc_action(read.png, PNG_CRC_DEFAULT, PNG_CRC_WARN_DISCARD);
     png_read_info(read.png, read.info);
 
@@ -124,25 +256,14 @@ Decoded PngDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
     }
     png_read_end(read.png, read.info);
 
-    png_textp text = nullptr;
-    const int count = png_get_text(read.png, read.info, &text, nullptr);
-    for (int i = 0; i < count; ++i) {
-        // tEXt and zTXt are Latin-1, iTXt is UTF-8; the writer keeps them all as UTF-8.
-        const bool international = text[i].compression > 0;
-        const QByteArray raw(text[i].text, qsizetype(international ? text[i].itxt_length : text[i].text_length));
-        decoded.texts.emplace_back(QByteArray(text[i].key), international ? raw : QString::fromLatin1(raw).toUtf8());
-    }
-#ifdef PNG_eXIf_SUPPORTED
+    decoded.texts = textsOf(bytes);
     png_charp iccName = nullptr;
     int iccCompression = 0;
     png_bytep iccProfile = nullptr;
     png_uint_32 iccLength = 0;
     if (png_get_iCCP(read.png, read.info, &iccName, &iccCompression, &iccProfile, &iccLength) && iccProfile)
         decoded.icc = QByteArray(reinterpret_cast<const char *>(iccProfile), qsizetype(iccLength));
-    png_bytep exif = nullptr;
-    png_uint_32 exifLength = 0;
-    if (png_get_eXIf_1(read.png, read.info, &exifLength, &exif) && exif)
-        decoded.exif = QByteArray(reinterpret_cast<const char *>(exif), qsizetype(exifLength));
-#endif
+    decoded.exif = exifOf(bytes);
+    decoded.orientation = ExifSubset::orientation(decoded.exif);
     return decoded;
 }

@@ -49,11 +49,9 @@ Decoded WebpDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
             demuxing.releaseChunkIterator(&profile);
         }
         if (demuxing.getChunk(demux, "EXIF", 1, &chunk)) {
-            QByteArray exif(reinterpret_cast<const char *>(chunk.chunk.bytes), qsizetype(chunk.chunk.size));
             // Some writers keep JPEG's "Exif\0\0" prefix.
-            if (exif.startsWith(QByteArray("Exif\0\0", 6)))
-                exif.remove(0, 6);
-            decoded.exif = exif;
+            decoded.exif = ExifSubset::withoutPrefix(
+                QByteArray(reinterpret_cast<const char *>(chunk.chunk.bytes), qsizetype(chunk.chunk.size)));
             demuxing.releaseChunkIterator(&chunk);
         }
         demuxing.destroy(demux);
