@@ -1,24 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LocalEngine.h"
 
+#include "AvifEncoder.h"
 #include "ByteSize.h"
-
 #include "ImageHeader.h"
 #include "InputFile.h"
 #include "LocalCompressor.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QScopeGuard>
 #include <QThreadPool>
 #include <QtConcurrent>
 
 #include <QCoro/QCoroFuture>
 
 #include <cerrno>
+#include <limits>
+#include <optional>
 #include <cstring>
 #include <unistd.h>
 
 namespace {
+
+// Enough for any header but a JPEG's behind large segments: the file's first bytes, read
+// before the budget is asked for the rest.
+constexpr qint64 HeaderBytes = 256 * 1024;
 
 // Sets the flag the codec loops look at when Stop cancels the task.
 class CancelFlag : public TransferCancel::Waker
@@ -65,8 +72,50 @@ LocalResult failed(LocalFailure kind, const QString &detail)
     return result;
 }
 
-// Reads the original with a picked file's guards, then compresses it once the budget has room
-// for what its header announces; began is told then. Blocking: runs on the engine's pool.
+// The memory one picture takes at its peak, from its header and the options: the AVIF
+// encoder's own process counts too.
+qint64 memoryFor(const ImageHeader &header, qint64 fileBytes, const OutputOptions &options)
+{
+    qint64 need = MemoryBudget::estimate(header.width, header.height, fileBytes);
+    if (options.convertTypes().contains(QStringLiteral("image/avif")))
+        need += AvifEncoder::memoryNeed(header.width, header.height);
+    return need;
+}
+
+// The header from the file's first bytes, or none when they do not tell (the codecs say why
+// in their own words, once the file is read).
+std::optional<ImageHeader> headerOf(const QByteArray &bytes, qint64 pixelLimit)
+{
+    try {
+        return ImageHeader::read(bytes, pixelLimit);
+    } catch (const LocalError &) {
+        return std::nullopt;
+    }
+}
+
+// Reads from fd into bytes, up to its size; false with the reason when reading fails.
+bool readInto(int fd, QByteArray &bytes, QString *why)
+{
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(bytes.size() - got), off_t(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            *why = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        if (n == 0)
+            break; // shorter than it was: what is there is what is compressed
+        got += n;
+    }
+    bytes.truncate(got);
+    return true;
+}
+
+// Opens the original with a picked file's guards and reads its header from the first bytes;
+// the whole file is read only once the budget has room for what the header announces (and
+// the file itself), then compressed; began is told then. Blocking: runs on the engine's pool.
 Compressed compressFile(const QString &path, const OutputOptions &options, qint64 pixelLimit, MemoryBudget &budget,
                         const std::atomic_bool &cancelled, const std::function<void()> &began)
 {
@@ -78,44 +127,57 @@ Compressed compressFile(const QString &path, const OutputOptions &options, qint6
         out.result = failed(LocalFailure::Unreadable, refused);
         return out;
     }
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    const qint64 fileSize = opened.st_size;
+    QString why;
+    QByteArray start(qsizetype(std::min<qint64>(fileSize, HeaderBytes)), Qt::Uninitialized);
+    if (!readInto(fd, start, &why)) {
+        out.result = failed(LocalFailure::Unreadable, why);
+        return out;
+    }
+    const std::optional<ImageHeader> early = headerOf(start, std::numeric_limits<qint64>::max());
+    if (early && qint64(early->width) * early->height > pixelLimit) {
+        // Refused from the header, in the codecs' words, without reading the rest.
+        LocalRequest request;
+        request.pixelLimit = pixelLimit;
+        out.result = LocalCompressor::compressBytes(start, request, cancelled);
+        return out;
+    }
+    start = QByteArray();
+    qint64 held = memoryFor(early.value_or(ImageHeader()), fileSize, options);
+    if (!budget.acquire(held, cancelled)) {
+        out.result = failed(LocalFailure::Cancelled, QString());
+        return out;
+    }
+    const auto releaseHeld = qScopeGuard([&] { budget.release(held); });
+
     QByteArray bytes;
     try {
-        bytes.resize(qsizetype(opened.st_size));
+        bytes.resize(qsizetype(fileSize));
     } catch (const std::bad_alloc &) {
-        ::close(fd);
         out.result = failed(LocalFailure::TooLarge, QCoreApplication::translate("LocalCompressor", "not enough memory for the file"));
         return out;
     }
-    qsizetype got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const QString why = QString::fromLocal8Bit(std::strerror(errno));
-            ::close(fd);
-            out.result = failed(LocalFailure::Unreadable, why);
-            return out;
-        }
-        if (n == 0)
-            break; // shorter than it was: what is there is what is compressed
-        got += n;
+    if (!readInto(fd, bytes, &why)) {
+        out.result = failed(LocalFailure::Unreadable, why);
+        return out;
     }
-    ::close(fd);
-    bytes.truncate(got);
     out.originalSize = bytes.size();
     out.originalSha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-
-    qint64 need = MemoryBudget::estimate(0, 0, bytes.size());
-    try {
-        const ImageHeader header = ImageHeader::read(bytes, pixelLimit);
-        need = MemoryBudget::estimate(header.width, header.height, bytes.size());
-    } catch (const LocalError &) {
-        // The codecs say why in their own words below; a broken header takes no memory.
-    }
-    if (!budget.acquire(need, cancelled)) {
-        out.result = failed(LocalFailure::Cancelled, QString());
-        return out;
+    if (!early) {
+        // A header past the first bytes (a JPEG behind large segments) is known only now.
+        if (const std::optional<ImageHeader> header = headerOf(bytes, pixelLimit)) {
+            const qint64 need = memoryFor(*header, bytes.size(), options);
+            if (need > held) {
+                budget.release(held);
+                held = 0;
+                if (!budget.acquire(need, cancelled)) {
+                    out.result = failed(LocalFailure::Cancelled, QString());
+                    return out;
+                }
+                held = need;
+            }
+        }
     }
     began();
     LocalRequest request;
@@ -123,8 +185,6 @@ Compressed compressFile(const QString &path, const OutputOptions &options, qint6
     request.options = options;
     request.pixelLimit = pixelLimit;
     out.result = LocalCompressor::compressBytes(bytes, request, cancelled);
-    bytes = QByteArray();
-    budget.release(need);
     return out;
 }
 

@@ -8,6 +8,7 @@
 
 #include "LocalFailure.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -75,7 +76,10 @@ QByteArray AvifEncoder::encode(const Raster &raster, const Settings &settings, c
     // libavif's encoder has no progress report and no way to stop: one call for the whole
     // picture (a 16-megapixel one: five to six seconds here). It runs in a child process,
     // which Stop can end.
-    return ForkedWork::run([&] { return encodeHere(avif, raster, settings, exif, icc); });
+    ForkedWork::Limits limits;
+    limits.memoryBytes = 2 * memoryNeed(raster.width(), raster.height());
+    limits.deadlineMs = deadlineMs(raster.width(), raster.height());
+    return ForkedWork::run([&] { return encodeHere(avif, raster, settings, exif, icc); }, limits);
 }
 
 Raster AvifEncoder::decode(const QByteArray &bytes, int channels)
@@ -100,4 +104,19 @@ Raster AvifEncoder::decode(const QByteArray &bytes, int channels)
     if (avif.imageYUVToRGB(decoder->image, &rgb) != AVIF_RESULT_OK)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libavif could not convert our own output"));
     return out;
+}
+
+qint64 AvifEncoder::memoryNeed(qint64 width, qint64 height)
+{
+    // Measured at speed 8 on one thread (the child's peak less what it had at the fork): the
+    // YUV planes and aom's frame buffers, 269 MiB resident and 292 MiB of address space at
+    // 4096×4096, 5 MiB for a small picture.
+    return (qint64(16) << 20) + width * height * 18;
+}
+
+int AvifEncoder::deadlineMs(qint64 width, qint64 height)
+{
+    // A 16-megapixel picture takes 1 to 6 s here; a stuck or runaway encoder is ended at ten
+    // times that on a loaded machine, never sooner than a minute.
+    return int(std::min<qint64>(60'000 + width * height / 1'000'000 * 4'000, 3'600'000));
 }

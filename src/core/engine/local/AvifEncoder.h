@@ -21,4 +21,10 @@ public:
     // An AVIF made here, back to 8-bit pixels with as many channels as it was made from (the
     // quality search's trials).
     static Raster decode(const QByteArray &bytes, int channels);
+
+    // What the encoder's process takes beyond the pixels it shares with this one: the budget
+    // counts it, and the process may take no more than twice that.
+    static qint64 memoryNeed(qint64 width, qint64 height);
+    // How long a picture of this size may take before its process is ended.
+    static int deadlineMs(qint64 width, qint64 height);
 };
