@@ -110,13 +110,23 @@ set(quillby_runtime_packages
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel)
 # libcurl, libcrypto, libavif and the codecs are loaded when first needed (SharedLibrary.h), so
-# dpkg-shlibdeps does not see them either: each package that owns a library built against.
+# dpkg-shlibdeps does not see them either: each package that owns a library built against, at
+# the lowest version whose functions and options the code uses (QUILLBY_RUNTIME_MINIMUMS).
 foreach(library IN LISTS QUILLBY_RUNTIME_LIBRARIES)
   get_filename_component(real "${library}" REALPATH)
   execute_process(COMMAND dpkg-query -S "${real}" OUTPUT_VARIABLE owner ERROR_QUIET)
   string(REGEX MATCH "^[^:, ]+" package "${owner}")
   if(package)
-    list(APPEND quillby_runtime_packages ${package})
+    set(minimum)
+    foreach(entry IN LISTS QUILLBY_RUNTIME_MINIMUMS)
+      string(FIND "${entry}" "${library}=" at)
+      if(at EQUAL 0)
+        string(LENGTH "${library}=" skip)
+        string(SUBSTRING "${entry}" ${skip} -1 version)
+        set(minimum " (>= ${version})")
+      endif()
+    endforeach()
+    list(APPEND quillby_runtime_packages "${package}${minimum}")
   endif()
 endforeach()
 list(JOIN quillby_runtime_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)

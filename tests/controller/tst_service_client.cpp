@@ -937,6 +937,28 @@ private slots:
         QVERIFY(m_service.requests().isEmpty());
     }
 
+    // An option the loaded libcurl refuses fails the transfer with the option's name before
+    // anything is sent, and is not taken for a passing fault; the same request with options it
+    // takes goes through.
+    void refusedOption()
+    {
+        m_service.setHandler([](const RecordedRequest &) { return ScriptedResponse::json(200, "{}"); });
+        TransferEngine engine;
+        TransferRequest request;
+        request.url = m_service.url(QStringLiteral("/shrink")).toUtf8();
+        request.caBundle = TlsTrust::caBundle(TestService::caFile());
+        const TransferResult taken = QCoro::waitFor(engine.run(request));
+        QVERIFY2(taken.completed(), qPrintable(taken.error));
+        QCOMPARE(taken.status, 200);
+
+        request.protocols = "https,no-such-scheme";
+        const TransferResult refused = QCoro::waitFor(engine.run(request));
+        QCOMPARE(refused.outcome, TransferResult::Outcome::Failed);
+        QVERIFY2(refused.error.startsWith(QLatin1String("libcurl refused CURLOPT_PROTOCOLS_STR: ")), qPrintable(refused.error));
+        QVERIFY(!refused.isTransient());
+        QCOMPARE(m_service.requests().size(), 1);
+    }
+
     // How each answer ends the download: result, file, progress reports, and the request.
     void downloadOutcome_data()
     {

@@ -154,6 +154,14 @@ for pkg in libavif15 libcurl4 libssl3 libjpeg62-turbo libwebp7 libwebpmux3 libwe
            qml6-module-qtquick-window qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel; do
   [[ ", $depends," =~ ,\ $pkg[\ ,] ]] || fail "Depends lacks $pkg"
 done
+# The lowest versions whose functions and options the code uses (src/core/CMakeLists.txt), and
+# the versions installed here satisfy them.
+for needed in "libcurl4 (>= 7.85.0)" "libavif15 (>= 0.11.0)"; do
+  [[ ", $depends," == *", $needed,"* ]] || fail "Depends lacks '$needed': $depends"
+  pkg="${needed%% *}" version="${needed##*>= }"; version="${version%)}"
+  installed="$(dpkg-query -W -f='${Version}' "$pkg")"
+  dpkg --compare-versions "$installed" ge "$version" || fail "$pkg $installed is older than $version"
+done
 [[ "$(field Recommends)" == *gnome-keyring* ]] || fail "Recommends lacks gnome-keyring"
 # The GNOME Files entry's loader is offered, never required: nothing pulls Nautilus in.
 [[ ", $(field Suggests)," =~ ,\ python3-nautilus[\ ,] ]] || fail "Suggests lacks python3-nautilus"

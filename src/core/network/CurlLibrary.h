@@ -17,9 +17,11 @@ public:
     decltype(&::curl_easy_setopt) easySetopt = nullptr;
     decltype(&::curl_easy_getinfo) easyGetinfo = nullptr;
     decltype(&::curl_easy_strerror) easyStrerror = nullptr;
+    decltype(&::curl_easy_option_by_id) easyOptionById = nullptr;
     decltype(&::curl_multi_init) multiInit = nullptr;
     decltype(&::curl_multi_cleanup) multiCleanup = nullptr;
     decltype(&::curl_multi_setopt) multiSetopt = nullptr;
+    decltype(&::curl_multi_strerror) multiStrerror = nullptr;
     decltype(&::curl_multi_add_handle) multiAddHandle = nullptr;
     decltype(&::curl_multi_remove_handle) multiRemoveHandle = nullptr;
     decltype(&::curl_multi_perform) multiPerform = nullptr;
@@ -28,6 +30,7 @@ public:
     decltype(&::curl_multi_wakeup) multiWakeup = nullptr;
     decltype(&::curl_share_init) shareInit = nullptr;
     decltype(&::curl_share_setopt) shareSetopt = nullptr;
+    decltype(&::curl_share_strerror) shareStrerror = nullptr;
     decltype(&::curl_share_cleanup) shareCleanup = nullptr;
     decltype(&::curl_slist_append) slistAppend = nullptr;
     decltype(&::curl_slist_free_all) slistFreeAll = nullptr;

@@ -205,6 +205,9 @@ struct TransferEngine::Worker
     bool stopping = false;
     std::atomic<int> connectionLimit{0};
     int appliedLimit = -1;
+    // An option of the multi or share handle that libcurl refused: every transfer fails with it
+    // (network thread, or before it starts).
+    QString refusal;
 
     std::unordered_map<CURL *, std::shared_ptr<Transfer>> active;
 
@@ -235,6 +238,7 @@ struct TransferEngine::Worker
     void start(const std::shared_ptr<Transfer> &transfer);
     void finish(CURL *easy, CURLcode code, bool cancelled);
     void applyLimit();
+    void failUnstarted(const std::shared_ptr<Transfer> &transfer, const QString &why, int code);
     void postProgress(const std::shared_ptr<Transfer> &transfer);
     static void resumeCaller(const std::shared_ptr<Transfer> &transfer);
 
@@ -314,8 +318,10 @@ TransferEngine::TransferEngine()
     d->hashing.setMaxThreadCount(1);
     d->share = curl().shareInit();
     // One thread uses these, so the share needs no locks.
-    curl().shareSetopt(d->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
-    curl().shareSetopt(d->share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    for (const curl_lock_data data : {CURL_LOCK_DATA_SSL_SESSION, CURL_LOCK_DATA_DNS}) {
+        if (const CURLSHcode code = curl().shareSetopt(d->share, CURLSHOPT_SHARE, data); code != CURLSHE_OK && d->refusal.isEmpty())
+            d->refusal = QStringLiteral("libcurl refused CURLSHOPT_SHARE: %1").arg(QString::fromUtf8(curl().shareStrerror(code)));
+    }
     d->thread = std::thread([worker = d.get()] { worker->loop(); });
 }
 
@@ -414,10 +420,30 @@ void TransferEngine::Worker::applyLimit()
     if (limit == appliedLimit)
         return;
     appliedLimit = limit;
-    curl().multiSetopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, long(limit));
-    curl().multiSetopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(limit));
+    // Without the cap every transfer would open a connection of its own: refused, none runs.
+    const auto set = [&](CURLMoption option, const char *name) {
+        const CURLMcode code = curl().multiSetopt(multi, option, long(limit));
+        if (code != CURLM_OK && refusal.isEmpty())
+            refusal = QStringLiteral("libcurl refused %1: %2").arg(QLatin1String(name), QString::fromUtf8(curl().multiStrerror(code)));
+    };
+    set(CURLMOPT_MAX_TOTAL_CONNECTIONS, "CURLMOPT_MAX_TOTAL_CONNECTIONS");
+    set(CURLMOPT_MAX_HOST_CONNECTIONS, "CURLMOPT_MAX_HOST_CONNECTIONS");
     if (limit > 0)
-        curl().multiSetopt(multi, CURLMOPT_MAXCONNECTS, long(limit));
+        set(CURLMOPT_MAXCONNECTS, "CURLMOPT_MAXCONNECTS");
+}
+
+void TransferEngine::Worker::failUnstarted(const std::shared_ptr<Transfer> &transfer, const QString &why, int code)
+{
+    if (transfer->easy)
+        curl().easyCleanup(transfer->easy);
+    transfer->easy = nullptr;
+    curl().slistFreeAll(transfer->headerList);
+    transfer->headerList = nullptr;
+    transfer->source.reset();
+    transfer->result.outcome = TransferResult::Outcome::Failed;
+    transfer->result.curlCode = code;
+    transfer->result.error = why;
+    resumeCaller(transfer);
 }
 
 void TransferEngine::Worker::start(const std::shared_ptr<Transfer> &transfer)
@@ -436,66 +462,98 @@ void TransferEngine::Worker::start(const std::shared_ptr<Transfer> &transfer)
         transfer->source = std::move(opened.stream);
         transfer->result.uploadSize = transfer->source->size();
     }
+    if (!refusal.isEmpty()) {
+        failUnstarted(transfer, refusal, CURLE_FAILED_INIT);
+        return;
+    }
     CURL *easy = curl().easyInit();
+    if (!easy) {
+        failUnstarted(transfer, QStringLiteral("libcurl could not start a transfer"), CURLE_FAILED_INIT);
+        return;
+    }
     transfer->easy = easy;
     transfer->worker = this;
-    curl().easySetopt(easy, CURLOPT_URL, request.url.constData());
-    curl().easySetopt(easy, CURLOPT_PROTOCOLS_STR, request.protocols.constData());
-    curl().easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl().easySetopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl().easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl().easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // Every option must take: a libcurl that refuses one (older than the one built against,
+    // or built without a feature) would run the transfer without it. The first refusal fails
+    // the transfer with its name.
+    CURLoption refused{};
+    CURLcode refusedWith = CURLE_OK;
+    const auto set = [&](CURLoption option, auto value) {
+        if (refusedWith != CURLE_OK)
+            return;
+        refusedWith = curl().easySetopt(easy, option, value);
+        if (refusedWith != CURLE_OK)
+            refused = option;
+    };
+    set(CURLOPT_URL, request.url.constData());
+    set(CURLOPT_PROTOCOLS_STR, request.protocols.constData());
+    set(CURLOPT_FOLLOWLOCATION, 1L);
+    set(CURLOPT_MAXREDIRS, 5L);
+    set(CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    set(CURLOPT_NOSIGNAL, 1L);
     // Bodies are decoded by BodyDecoder, which notices a gzip stream that stops short.
-    curl().easySetopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    set(CURLOPT_HTTP_CONTENT_DECODING, 0L);
     transfer->headerList = curl().slistAppend(transfer->headerList, "Accept-Encoding: gzip");
-    curl().easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
+    set(CURLOPT_CONNECTTIMEOUT_MS, long(request.connectTimeoutMs));
     // No byte in idleTimeoutS seconds (below 1 byte a second on average) fails the transfer;
     // a transfer that keeps moving may take as long as it needs.
-    curl().easySetopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl().easySetopt(easy, CURLOPT_LOW_SPEED_TIME, long(qMax(1, request.idleTimeoutS)));
-    curl().easySetopt(easy, CURLOPT_TCP_KEEPALIVE, 1L);
-    curl().easySetopt(easy, CURLOPT_BUFFERSIZE, 64L * 1024);
-    curl().easySetopt(easy, CURLOPT_UPLOAD_BUFFERSIZE, 256L * 1024);
-    curl().easySetopt(easy, CURLOPT_SHARE, share);
-    curl().easySetopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-    curl().easySetopt(easy, CURLOPT_PRIVATE, transfer.get());
+    set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+    set(CURLOPT_LOW_SPEED_TIME, long(qMax(1, request.idleTimeoutS)));
+    set(CURLOPT_TCP_KEEPALIVE, 1L);
+    set(CURLOPT_BUFFERSIZE, 64L * 1024);
+    set(CURLOPT_UPLOAD_BUFFERSIZE, 256L * 1024);
+    set(CURLOPT_SHARE, share);
+    set(CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    set(CURLOPT_PRIVATE, transfer.get());
     // Roots from a bundle file only: libcurl then builds the store once and keeps it for new
     // connections, where a CA directory or a bundle in memory is parsed again for each one
     // (the system's directory holds the same roots as its bundle).
-    curl().easySetopt(easy, CURLOPT_CAPATH, nullptr);
+    set(CURLOPT_CAPATH, nullptr);
     if (request.caBundle && !request.caBundle->path.isEmpty()) {
-        curl().easySetopt(easy, CURLOPT_CAINFO, request.caBundle->path.constData());
+        set(CURLOPT_CAINFO, request.caBundle->path.constData());
     } else if (request.caBundle) {
         curl_blob blob{const_cast<char *>(request.caBundle->pem.constData()), size_t(request.caBundle->pem.size()),
                        CURL_BLOB_NOCOPY};
-        curl().easySetopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+        set(CURLOPT_CAINFO_BLOB, &blob);
     }
     if (!request.userAgent.isEmpty())
-        curl().easySetopt(easy, CURLOPT_USERAGENT, request.userAgent.constData());
+        set(CURLOPT_USERAGENT, request.userAgent.constData());
     for (const QByteArray &line : request.headers)
         transfer->headerList = curl().slistAppend(transfer->headerList, line.constData());
-    curl().easySetopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+    set(CURLOPT_HTTPHEADER, transfer->headerList);
     if (transfer->source) {
         // A POST read as it goes: the length is known, so no chunked framing.
-        curl().easySetopt(easy, CURLOPT_POST, 1L);
-        curl().easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(transfer->source->size()));
-        curl().easySetopt(easy, CURLOPT_READFUNCTION, &Worker::onRead);
-        curl().easySetopt(easy, CURLOPT_READDATA, transfer.get());
+        set(CURLOPT_POST, 1L);
+        set(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(transfer->source->size()));
+        set(CURLOPT_READFUNCTION, &Worker::onRead);
+        set(CURLOPT_READDATA, transfer.get());
         // A 307/308 redirect or a reused connection that died sends the body again.
-        curl().easySetopt(easy, CURLOPT_SEEKFUNCTION, &Worker::onSeek);
-        curl().easySetopt(easy, CURLOPT_SEEKDATA, transfer.get());
+        set(CURLOPT_SEEKFUNCTION, &Worker::onSeek);
+        set(CURLOPT_SEEKDATA, transfer.get());
     } else if (request.postBody) {
         // The body is sent from the request's own bytes, again on a 307/308 redirect.
-        curl().easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.postBody->size()));
-        curl().easySetopt(easy, CURLOPT_POSTFIELDS, request.postBody->constData());
+        set(CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.postBody->size()));
+        set(CURLOPT_POSTFIELDS, request.postBody->constData());
     }
-    curl().easySetopt(easy, CURLOPT_HEADERFUNCTION, &Worker::onHeader);
-    curl().easySetopt(easy, CURLOPT_HEADERDATA, transfer.get());
-    curl().easySetopt(easy, CURLOPT_WRITEFUNCTION, &Worker::onWrite);
-    curl().easySetopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    set(CURLOPT_HEADERFUNCTION, &Worker::onHeader);
+    set(CURLOPT_HEADERDATA, transfer.get());
+    set(CURLOPT_WRITEFUNCTION, &Worker::onWrite);
+    set(CURLOPT_WRITEDATA, transfer.get());
 
+    if (refusedWith != CURLE_OK) {
+        const curl_easyoption *known = curl().easyOptionById(refused);
+        const QString name = known ? QStringLiteral("CURLOPT_") + QString::fromLatin1(known->name)
+                                   : QStringLiteral("option %1").arg(int(refused));
+        failUnstarted(transfer, QStringLiteral("libcurl refused %1: %2").arg(name, QString::fromUtf8(curl().easyStrerror(refusedWith))),
+                      int(refusedWith));
+        return;
+    }
+    if (const CURLMcode added = curl().multiAddHandle(multi, easy); added != CURLM_OK) {
+        failUnstarted(transfer, QStringLiteral("libcurl refused the transfer: %1").arg(QString::fromUtf8(curl().multiStrerror(added))),
+                      CURLE_FAILED_INIT);
+        return;
+    }
     active.emplace(easy, transfer);
-    curl().multiAddHandle(multi, easy);
 }
 
 size_t TransferEngine::Worker::onHeader(char *data, size_t size, size_t count, void *user)
