@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CredentialStore.h"
+#include "RealPictures.h"
 #include "TestService.h"
 
 #include <QDir>
@@ -584,8 +585,7 @@ private slots:
         const QString large = QStringLiteral("symbolic-d.webp"); // 4096 x 4096
         const QStringList real{QStringLiteral("skimage/chelsea.png"), QStringLiteral("skimage/rocket.jpg"),
                                QStringLiteral("backgrounds/") + large};
-        if (!copyRealPictures(real))
-            QSKIP("the real pictures are missing: run scripts/pictures");
+        QUILLBY_REQUIRE_PICTURES(copyRealPictures(real));
         if (QTest::currentTestFailed())
             return;
         if (serviceStatus != 0) {
@@ -657,8 +657,7 @@ private slots:
         QFETCH(QString, detail);
         const QStringList real{QStringLiteral("skimage/chelsea.png"), QStringLiteral("skimage/rocket.jpg"),
                                QStringLiteral("backgrounds/vnc-d.webp")};
-        if (!copyRealPictures(real))
-            QSKIP("the real pictures are missing: run scripts/pictures");
+        QUILLBY_REQUIRE_PICTURES(copyRealPictures(real));
         if (QTest::currentTestFailed())
             return;
         const QString decoy = path(QStringLiteral("decoys/") + soname);

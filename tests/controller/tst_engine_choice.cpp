@@ -4,6 +4,7 @@
 #include "EngineChoice.h"
 #include "OutputIndex.h"
 #include "PreferenceStore.h"
+#include "RealPictures.h"
 #include "SettingStore.h"
 #include "TestService.h"
 #include "TinyImageInfoController.h"
@@ -125,8 +126,7 @@ class TestEngineChoice : public QObject
 private slots:
     void initTestCase()
     {
-        if (!QFileInfo::exists(pictures() + QStringLiteral("/skimage/horse.png")))
-            QSKIP("the real pictures are missing: run scripts/pictures");
+        QUILLBY_REQUIRE_PICTURES(QFileInfo::exists(pictures() + QStringLiteral("/skimage/horse.png")));
     }
 
     void init()
@@ -374,8 +374,7 @@ private slots:
     void stopDuringALocalCompression()
     {
         const QString large = pictures() + QStringLiteral("/backgrounds/pixels-l.webp");
-        if (!QFileInfo::exists(large))
-            QSKIP("the real pictures are missing: run scripts/pictures");
+        QUILLBY_REQUIRE_PICTURES(QFileInfo::exists(large));
         m_store->setPreference(QString::fromLatin1(EngineChoice::Key), QStringLiteral("local"));
         makeController(m_service->hostPort());
         m_controller->setParallelTransfers(2);

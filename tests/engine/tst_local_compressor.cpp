@@ -13,6 +13,7 @@
 #include "PngDecoder.h"
 #include "QualityTarget.h"
 #include "Raster.h"
+#include "RealPictures.h"
 #include "Ssim.h"
 
 #include <QBuffer>
@@ -433,8 +434,7 @@ void TestLocalCompressor::colourProfileKept()
     QFETCH(QByteArray, format);
     QFETCH(QString, convert);
     QImage photo = decodedWithQt(picture(QStringLiteral("skimage/chelsea.png")));
-    if (photo.isNull())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!photo.isNull());
     photo.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
     const QByteArray original = encoded(photo, format.constData(), 95);
     QCOMPARE(decodedWithQt(original).colorSpace(), QColorSpace(QColorSpace::DisplayP3));
@@ -493,8 +493,7 @@ void TestLocalCompressor::codecs()
     QFETCH(QByteArray, input);
     QFETCH(QString, type);
     QFETCH(double, floor);
-    if (input.isEmpty())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!input.isEmpty());
 
     const LocalResult result = compress(input);
     QVERIFY2(result.outcome == LocalResult::Outcome::Compressed || result.outcome == LocalResult::Outcome::KeptOriginal,
@@ -687,8 +686,7 @@ void TestLocalCompressor::orientation()
     QFETCH(int, orientation);
     QFETCH(bool, prefixed);
     const QImage photo = decodedWithQt(picture(QStringLiteral("skimage/chelsea.png"))).convertToFormat(QImage::Format_RGB888);
-    if (photo.isNull())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!photo.isNull());
     const QByteArray tiff = (prefixed ? QByteArray("Exif\0\0", 6) : QByteArray()) + exifBlock(quint16(orientation));
     const QByteArray input = format == "png" ? withChunkAfterHeader(encoded(photo, "PNG"), pngChunk("eXIf", tiff))
                                              : withWebpExif(encoded(photo, "WEBP", 95), photo.size(), tiff);
@@ -720,8 +718,7 @@ void TestLocalCompressor::scans()
     QFETCH(int, repeats);
     QFETCH(bool, refused);
     const QImage photo = decodedWithQt(picture(QStringLiteral("skimage/chelsea.png")));
-    if (photo.isNull())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!photo.isNull());
     const QByteArray progressive = JpegEncoder::encode(rasterOf(photo.copy(0, 0, 96, 64)), 90, false);
     const LocalResult result = compress(withRepeatedLastScan(progressive, repeats));
     if (refused) {
@@ -808,11 +805,20 @@ void TestLocalCompressor::neverLarger()
     QCOMPARE(again.outcome, LocalResult::Outcome::KeptOriginal);
     QCOMPARE(again.bytes, smallest);
 
-    // A JPEG already at low quality: a re-encode would be larger, so the coefficients stay.
-    const QByteArray rough = encoded(gradient(160, 120, false), "JPEG", 30);
+    // A photo already at low quality: a re-encode at the search's lowest quality would be
+    // larger, so its coefficients are rewritten as they are, progressive with optimized tables:
+    // smaller, and every pixel as it was.
+    const QImage photo = decodedWithQt(picture(QStringLiteral("skimage/chelsea.png")));
+    QUILLBY_REQUIRE_PICTURES(!photo.isNull());
+    const QByteArray rough = encoded(photo, "JPEG", 30);
     const LocalResult jpeg = compress(rough);
-    QVERIFY(jpeg.outcome != LocalResult::Outcome::Failed);
-    QVERIFY(jpeg.bytes.size() <= rough.size());
+    QCOMPARE(jpeg.outcome, LocalResult::Outcome::Compressed);
+    QCOMPARE(jpeg.mediaType, QStringLiteral("image/jpeg"));
+    QVERIFY2(jpeg.bytes.size() < rough.size(), qPrintable(QStringLiteral("%1 of %2").arg(jpeg.bytes.size()).arg(rough.size())));
+    QVERIFY(!rough.contains("\xff\xc2")); // baseline in, progressive out (a marker: the data stuffs 0xff)
+    QVERIFY(jpeg.bytes.contains("\xff\xc2"));
+    QCOMPARE(decodedWithQt(jpeg.bytes).convertToFormat(QImage::Format_RGB888),
+             decodedWithQt(rough).convertToFormat(QImage::Format_RGB888));
 }
 
 void TestLocalCompressor::cancelled()
@@ -835,8 +841,7 @@ void TestLocalCompressor::cancelled()
 
     // Stopped while it works: a 4K wallpaper takes seconds; the stop comes after 50 ms.
     const QByteArray wallpaper = picture(QStringLiteral("backgrounds/licorice-d.webp"));
-    if (wallpaper.isEmpty())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!wallpaper.isEmpty());
     std::atomic_bool stop{false};
     LocalResult stopped;
     std::thread worker([&] {
@@ -873,8 +878,7 @@ void TestLocalCompressor::stopsInside()
 {
     QFETCH(Step, step);
     QFETCH(QByteArray, input);
-    if (input.isEmpty())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!input.isEmpty());
     const ImageHeader header = ImageHeader::read(input, 100'000'000);
     const std::atomic_bool stopped{true};
     const CancelScope scope(stopped);
@@ -903,12 +907,13 @@ void TestLocalCompressor::stopsInside()
 
 void TestLocalCompressor::stopLatency()
 {
-    // A 4K wallpaper as a PNG, as a JPEG and converted to AVIF, stopped at moments that fall
-    // in its decoding, its search and its encoding: how long Stop takes is printed, not
-    // asserted (it depends on the machine); that it stops, with nothing written, is.
+    // A 4K wallpaper as a PNG, as a JPEG and converted to AVIF, stopped at a tenth, three,
+    // five and seven tenths of the time its whole compression takes on this machine (in its
+    // decoding, its search, its encoding): each stop returns, with nothing written, within a
+    // quarter of that time (50 ms at least), which a step that does not see Stop would miss.
+    // Every figure is printed.
     const QImage wallpaper = decodedWithQt(picture(QStringLiteral("backgrounds/truchet-d.webp")));
-    if (wallpaper.isNull())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!wallpaper.isNull());
     struct Input
     {
         const char *name;
@@ -919,26 +924,32 @@ void TestLocalCompressor::stopLatency()
                             {"JPEG", encoded(wallpaper, "JPEG", 95), "keep"},
                             {"PNG to AVIF", encoded(wallpaper, "PNG", 90), "avif"}};
     for (const auto &[name, input, convert] : inputs) {
-        for (int after : {100, 700, 1200, 2000}) {
+        LocalRequest request;
+        QString why;
+        request.options.convert = *OutputOptions::parseConvert(QString::fromLatin1(convert), &why);
+        QElapsedTimer whole;
+        whole.start();
+        QVERIFY(compress(input, request.options).outcome != LocalResult::Outcome::Failed);
+        const qint64 wholeMs = whole.elapsed();
+        const qint64 boundMs = std::max<qint64>(wholeMs / 4, 50);
+        for (int tenths : {1, 3, 5, 7}) {
+            const int after = int(wholeMs * tenths / 10);
             std::atomic_bool stop{false};
             LocalResult result;
-            std::thread worker([&] {
-                LocalRequest request;
-                QString why;
-                request.options.convert = *OutputOptions::parseConvert(QString::fromLatin1(convert), &why);
-                result = LocalCompressor::compressBytes(input, request, stop);
-            });
+            std::thread worker([&] { result = LocalCompressor::compressBytes(input, request, stop); });
             QThread::msleep(after);
             QElapsedTimer timer;
             timer.start();
             stop = true;
             worker.join();
-            qInfo("%s %d×%d, stopped after %d ms: returned in %lld ms", name, wallpaper.width(), wallpaper.height(),
-                  after, timer.elapsed());
+            const qint64 tookMs = timer.elapsed();
+            qInfo("%s %d×%d, stopped after %d ms of %lld: returned in %lld ms (bound %lld ms)", name, wallpaper.width(),
+                  wallpaper.height(), after, wholeMs, tookMs, boundMs);
             if (result.outcome != LocalResult::Outcome::Failed) // finished before the stop came
                 continue;
             QCOMPARE(result.failure, LocalFailure::Cancelled);
             QVERIFY(result.bytes.isEmpty());
+            QVERIFY2(tookMs <= boundMs, qPrintable(QStringLiteral("%1: %2 ms after the stop").arg(QLatin1String(name)).arg(tookMs)));
         }
     }
 }
@@ -961,8 +972,7 @@ void TestLocalCompressor::stopEndsTheAvifEncoder()
     // The AVIF encoder cannot be stopped from inside, so it runs in a child process: Stop
     // ends that process and leaves none behind.
     const QImage wallpaper = decodedWithQt(picture(QStringLiteral("backgrounds/truchet-d.webp")));
-    if (wallpaper.isNull())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!wallpaper.isNull());
     if (!QFile::exists(QStringLiteral("/proc/self/task/%1/children").arg(gettid())))
         QSKIP("this kernel does not list a process's children");
     const Raster raster = rasterOf(wallpaper);
@@ -1076,8 +1086,7 @@ void TestLocalCompressor::pieceDeflate()
 {
     QFETCH(QByteArray, data);
     QFETCH(int, piece);
-    if (data.isEmpty())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!data.isEmpty());
     const QByteArray stream =
         PieceDeflater::compress(reinterpret_cast<const uint8_t *>(data.constData()), std::size_t(data.size()), 12, std::size_t(piece));
     QByteArray back(data.size() + 1, '\0');
