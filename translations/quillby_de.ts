@@ -896,6 +896,10 @@ gespeicherte Einstellung es vorgibt.</translation>
         <source>a JPEG cannot keep every pixel: choose a lower quality or another type</source>
         <translation>ein JPEG kann nicht jedes Pixel behalten: wählen Sie eine niedrigere Qualität oder einen anderen Typ</translation>
     </message>
+    <message>
+        <source>the JPEG has more than %1 scans, more than any encoder writes</source>
+        <translation>das JPEG hat mehr als %1 Scans, mehr als jeder Encoder schreibt</translation>
+    </message>
 </context>
 <context>
     <name>LocalEngine</name>

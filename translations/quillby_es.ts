@@ -896,6 +896,10 @@ diga el ajuste guardado.</translation>
         <source>a JPEG cannot keep every pixel: choose a lower quality or another type</source>
         <translation>un JPEG no puede conservar cada píxel: elija una calidad más baja u otro tipo</translation>
     </message>
+    <message>
+        <source>the JPEG has more than %1 scans, more than any encoder writes</source>
+        <translation>el JPEG tiene más de %1 barridos, más de los que escribe cualquier codificador</translation>
+    </message>
 </context>
 <context>
     <name>LocalEngine</name>

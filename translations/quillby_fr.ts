@@ -897,6 +897,10 @@ le paramètre enregistré l’indique.</translation>
         <source>a JPEG cannot keep every pixel: choose a lower quality or another type</source>
         <translation>un JPEG ne peut pas garder chaque pixel : choisissez une qualité plus basse ou un autre type</translation>
     </message>
+    <message>
+        <source>the JPEG has more than %1 scans, more than any encoder writes</source>
+        <translation>le JPEG a plus de %1 passes, plus qu’aucun encodeur n’en écrit</translation>
+    </message>
 </context>
 <context>
     <name>LocalEngine</name>

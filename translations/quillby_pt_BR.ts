@@ -896,6 +896,10 @@ onde a configuração salva indicar.</translation>
         <source>a JPEG cannot keep every pixel: choose a lower quality or another type</source>
         <translation>um JPEG não consegue manter cada pixel: escolha uma qualidade menor ou outro tipo</translation>
     </message>
+    <message>
+        <source>the JPEG has more than %1 scans, more than any encoder writes</source>
+        <translation>o JPEG tem mais de %1 varreduras, mais do que qualquer codificador escreve</translation>
+    </message>
 </context>
 <context>
     <name>LocalEngine</name>

@@ -870,6 +870,10 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <source>a JPEG cannot keep every pixel: choose a lower quality or another type</source>
         <translation>JPEG 无法保留每个像素：请选择较低的质量或其他类型</translation>
     </message>
+    <message>
+        <source>the JPEG has more than %1 scans, more than any encoder writes</source>
+        <translation>该 JPEG 有超过 %1 次扫描，超出任何编码器的写法</translation>
+    </message>
 </context>
 <context>
     <name>LocalEngine</name>
