@@ -73,12 +73,13 @@ LocalResult failed(LocalFailure kind, const QString &detail)
 }
 
 // The memory one picture takes at its peak, from its header and the options: the AVIF
-// encoder's own process counts too.
+// encoder's own process counts too, at what it takes with full chroma (the compressor chooses
+// that for drawn pictures only once it has the pixels).
 qint64 memoryFor(const ImageHeader &header, qint64 fileBytes, const OutputOptions &options)
 {
     qint64 need = MemoryBudget::estimate(header.width, header.height, fileBytes);
     if (options.convertTypes().contains(QStringLiteral("image/avif")))
-        need += AvifEncoder::memoryNeed(header.width, header.height);
+        need += AvifEncoder::memoryNeed(header.width, header.height, true);
     return need;
 }
 

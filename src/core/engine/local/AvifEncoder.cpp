@@ -77,7 +77,7 @@ QByteArray AvifEncoder::encode(const Raster &raster, const Settings &settings, c
     // picture (a 16-megapixel one: five to six seconds here). It runs in a child process,
     // which Stop can end.
     ForkedWork::Limits limits;
-    limits.memoryBytes = 2 * memoryNeed(raster.width(), raster.height());
+    limits.memoryBytes = 2 * memoryNeed(raster.width(), raster.height(), settings.fullChroma || settings.lossless);
     limits.deadlineMs = deadlineMs(raster.width(), raster.height());
     return ForkedWork::run([&] { return encodeHere(avif, raster, settings, exif, icc); }, limits);
 }
@@ -106,17 +106,20 @@ Raster AvifEncoder::decode(const QByteArray &bytes, int channels)
     return out;
 }
 
-qint64 AvifEncoder::memoryNeed(qint64 width, qint64 height)
+qint64 AvifEncoder::memoryNeed(qint64 width, qint64 height, bool fullChroma)
 {
-    // Measured at speed 8 on one thread (the child's peak less what it had at the fork): the
-    // YUV planes and aom's frame buffers, 269 MiB resident and 292 MiB of address space at
-    // 4096×4096, 5 MiB for a small picture.
-    return (qint64(16) << 20) + width * height * 18;
+    // Measured at speed 6 on one thread, the child's peak address space and resident memory
+    // less what it had at the fork: a 3488×4000 photo in 4:2:0 took 241 MiB (17 bytes a pixel),
+    // a 4096×4096 drawing in 4:4:4 1.7 GiB (103 bytes a pixel: aom's tools for drawn pictures),
+    // a trial on a quarter-megapixel sample up to 137 MiB.
+    if (fullChroma)
+        return (qint64(96) << 20) + width * height * 110;
+    return (qint64(32) << 20) + width * height * 20;
 }
 
 int AvifEncoder::deadlineMs(qint64 width, qint64 height)
 {
-    // A 16-megapixel picture takes 1 to 6 s here; a stuck or runaway encoder is ended at ten
-    // times that on a loaded machine, never sooner than a minute.
-    return int(std::min<qint64>(60'000 + width * height / 1'000'000 * 4'000, 3'600'000));
+    // A 16-megapixel drawing takes 17 s here, a photo less; a stuck or runaway encoder is ended
+    // at several times that, never sooner than a minute.
+    return int(std::min<qint64>(60'000 + width * height / 1'000'000 * 6'000, 3'600'000));
 }

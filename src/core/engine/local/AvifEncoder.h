@@ -22,9 +22,10 @@ public:
     // quality search's trials).
     static Raster decode(const QByteArray &bytes, int channels);
 
-    // What the encoder's process takes beyond the pixels it shares with this one: the budget
-    // counts it, and the process may take no more than twice that.
-    static qint64 memoryNeed(qint64 width, qint64 height);
+    // What the encoder's process takes beyond the pixels it shares with this one, in 4:2:0 or
+    // with full chroma (lossless too): the budget counts it, and the process may take no more
+    // than twice that.
+    static qint64 memoryNeed(qint64 width, qint64 height, bool fullChroma);
     // How long a picture of this size may take before its process is ended.
     static int deadlineMs(qint64 width, qint64 height);
 };
