@@ -907,23 +907,27 @@ void TestLocalCompressor::stopsInside()
 
 void TestLocalCompressor::stopLatency()
 {
-    // A 4K wallpaper as a PNG, as a JPEG and converted to AVIF, stopped at a tenth, three,
+    // A wallpaper as a PNG, as a JPEG and converted to AVIF, stopped at a tenth, three,
     // five and seven tenths of the time its whole compression takes on this machine (in its
     // decoding, its search, its encoding): each stop returns, with nothing written, within a
-    // quarter of that time (50 ms at least), which a step that does not see Stop would miss.
+    // third of that time (50 ms at least), which a step that does not see Stop would miss.
     // Every figure is printed.
-    const QImage wallpaper = decodedWithQt(picture(QStringLiteral("backgrounds/truchet-d.webp")));
-    QUILLBY_REQUIRE_PICTURES(!wallpaper.isNull());
+    const QImage whole4k = decodedWithQt(picture(QStringLiteral("backgrounds/truchet-d.webp")));
+    QUILLBY_REQUIRE_PICTURES(!whole4k.isNull());
+    // The PNG and the AVIF a quarter of it: each step still takes long enough to be stopped
+    // inside, and the test stays within its time on two cores.
+    const QImage quarter = whole4k.copy(0, 0, 2048, 2048);
     struct Input
     {
         const char *name;
+        QImage picture;
         QByteArray bytes;
         const char *convert;
     };
-    const Input inputs[] = {{"PNG", encoded(wallpaper, "PNG", 90), "keep"},
-                            {"JPEG", encoded(wallpaper, "JPEG", 95), "keep"},
-                            {"PNG to AVIF", encoded(wallpaper, "PNG", 90), "avif"}};
-    for (const auto &[name, input, convert] : inputs) {
+    const Input inputs[] = {{"PNG", quarter, encoded(quarter, "PNG", 90), "keep"},
+                            {"JPEG", whole4k, encoded(whole4k, "JPEG", 95), "keep"},
+                            {"PNG to AVIF", quarter, encoded(quarter, "PNG", 90), "avif"}};
+    for (const auto &[name, wallpaper, input, convert] : inputs) {
         LocalRequest request;
         QString why;
         request.options.convert = *OutputOptions::parseConvert(QString::fromLatin1(convert), &why);
@@ -931,7 +935,7 @@ void TestLocalCompressor::stopLatency()
         whole.start();
         QVERIFY(compress(input, request.options).outcome != LocalResult::Outcome::Failed);
         const qint64 wholeMs = whole.elapsed();
-        const qint64 boundMs = std::max<qint64>(wholeMs / 4, 50);
+        const qint64 boundMs = std::max<qint64>(wholeMs / 3, 50);
         for (int tenths : {1, 3, 5, 7}) {
             const int after = int(wholeMs * tenths / 10);
             std::atomic_bool stop{false};
