@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -719,7 +720,14 @@ void TestLocalCompressor::scans()
     QFETCH(bool, refused);
     const QImage photo = decodedWithQt(picture(QStringLiteral("skimage/chelsea.png")));
     QUILLBY_REQUIRE_PICTURES(!photo.isNull());
-    const QByteArray progressive = JpegEncoder::encode(rasterOf(photo.copy(0, 0, 96, 64)), 90, false);
+    QByteArray progressive;
+    QBuffer buffer(&progressive);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "JPEG");
+    writer.setProgressiveScanWrite(true); // libjpeg's own script: ten scans
+    writer.setQuality(90);
+    QVERIFY(writer.write(photo.copy(0, 0, 96, 64)));
+    QVERIFY(progressive.contains("\xff\xc2"));
     const LocalResult result = compress(withRepeatedLastScan(progressive, repeats));
     if (refused) {
         QCOMPARE(result.outcome, LocalResult::Outcome::Failed);
