@@ -30,11 +30,14 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <semaphore>
 #include <optional>
 #include <set>
 #include <thread>
@@ -92,13 +95,19 @@ QByteArray capture(const QString &command)
     return out;
 }
 
+// One slot a running job: the searches of several formats run at once and share `jobs` slots.
+std::unique_ptr<std::counting_semaphore<4096>> jobSlots;
+
 // Runs job(i) for every i, `jobs` at a time.
 void parallel(int count, const std::function<void(int)> &job)
 {
     std::atomic_int next{0};
     auto worker = [&] {
-        for (int i = next++; i < count; i = next++)
+        for (int i = next++; i < count; i = next++) {
+            jobSlots->acquire();
             job(i);
+            jobSlots->release();
+        }
     };
     std::vector<std::thread> threads;
     for (int t = 0; t < std::min(jobs, count); ++t)
@@ -283,6 +292,48 @@ Measured measureNow(const Picture &picture, const QString &output)
 std::mutex measuredLock;
 std::map<QByteArray, Measured> measuredByContent;
 
+// butteraugli_main holds about 250 bytes a pixel (a 4096×4096 picture: 4 GB): measures of
+// large pictures wait for room, so a run on every core does not run out of memory.
+class MemoryGate
+{
+public:
+    explicit MemoryGate(qint64 budget) : m_budget(budget) {}
+    void take(qint64 bytes)
+    {
+        std::unique_lock lock(m_lock);
+        m_free.wait(lock, [&] { return m_used == 0 || m_used + bytes <= m_budget; });
+        m_used += bytes;
+    }
+    void give(qint64 bytes)
+    {
+        std::lock_guard lock(m_lock);
+        m_used -= bytes;
+        m_free.notify_all();
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_free;
+    qint64 m_budget, m_used = 0;
+};
+
+qint64 memoryBudget()
+{
+    // Half of what the system says is available, read once.
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (meminfo.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : meminfo.readAll().split('\n'))
+            if (line.startsWith("MemAvailable:"))
+                return line.mid(13).trimmed().split(' ').value(0).toLongLong() * 1024 / 2;
+    return qint64(4) << 30;
+}
+
+MemoryGate &memoryGate()
+{
+    static MemoryGate gate(memoryBudget());
+    return gate;
+}
+
 Measured measure(const Picture &picture, const QString &output)
 {
     const QByteArray key = picture.path.toUtf8() + '\0'
@@ -292,7 +343,10 @@ Measured measure(const Picture &picture, const QString &output)
         if (auto it = measuredByContent.find(key); it != measuredByContent.end())
             return it->second;
     }
+    const qint64 need = qint64(picture.width) * picture.height * 260 + (qint64(64) << 20);
+    memoryGate().take(need);
     const Measured m = measureNow(picture, output);
+    memoryGate().give(need);
     std::lock_guard lock(measuredLock);
     measuredByContent[key] = m;
     return m;
@@ -325,28 +379,44 @@ struct Encode
     bool ok = false;
 };
 
-// Encodes every request, all `jobs` at a time; returns the batch's wall time in seconds.
-double encodeAll(std::vector<Encode> &batch)
+void runSharp(const std::vector<Encode *> &list, int width)
+{
+    QJsonArray array;
+    for (Encode *e : list)
+        array.append(QJsonObject{{QStringLiteral("in"), e->picture->path}, {QStringLiteral("out"), e->out},
+                                 {QStringLiteral("codec"), e->tool->sharpCodec}, {QStringLiteral("quality"), e->q}});
+    static std::atomic_int serial{0};
+    const QString file = QStringLiteral("%1/sharp-%2.json").arg(scratchRoot).arg(serial++);
+    writeAll(file, QJsonDocument(array).toJson(QJsonDocument::Compact));
+    run(QStringLiteral("NODE_PATH=%1 UV_THREADPOOL_SIZE=%2 JOBS=%2 node %3 %4")
+            .arg(quoted(nodeModules)).arg(width).arg(quoted(sharpScript), quoted(file)));
+    for (Encode *e : list)
+        e->ok = QFileInfo(e->out).size() > 0;
+}
+
+// Encodes every request, `jobs` at a time; returns the batch's wall time in seconds. Timed:
+// sharp's requests in one node process, as its user would run them; otherwise in pieces that
+// share the slots with the other formats' searches.
+double encodeAll(std::vector<Encode> &batch, bool timed)
 {
     QElapsedTimer timer;
     timer.start();
     std::vector<Encode *> sharpOnes, others;
     for (Encode &e : batch)
         (e.tool->sharpCodec.isEmpty() ? others : sharpOnes).push_back(&e);
-    if (!sharpOnes.empty()) {
-        QJsonArray list;
-        for (Encode *e : sharpOnes)
-            list.append(QJsonObject{{QStringLiteral("in"), e->picture->path}, {QStringLiteral("out"), e->out},
-                                    {QStringLiteral("codec"), e->tool->sharpCodec}, {QStringLiteral("quality"), e->q}});
-        static std::atomic_int serial{0};
-        const QString file = QStringLiteral("%1/sharp-%2.json").arg(scratchRoot).arg(serial++);
-        writeAll(file, QJsonDocument(list).toJson(QJsonDocument::Compact));
-        run(QStringLiteral("NODE_PATH=%1 UV_THREADPOOL_SIZE=%2 JOBS=%2 node %3 %4")
-                .arg(quoted(nodeModules)).arg(jobs).arg(quoted(sharpScript), quoted(file)));
-        for (Encode *e : sharpOnes)
-            e->ok = QFileInfo(e->out).size() > 0;
+    if (timed && !sharpOnes.empty()) {
+        runSharp(sharpOnes, jobs);
+        sharpOnes.clear();
     }
-    parallel(int(others.size()), [&](int i) {
+    const int pieces = std::min<int>(jobs, int(sharpOnes.size()));
+    parallel(int(others.size()) + pieces, [&](int i) {
+        if (i >= int(others.size())) {
+            std::vector<Encode *> piece;
+            for (std::size_t k = std::size_t(i) - others.size(); k < sharpOnes.size(); k += std::size_t(pieces))
+                piece.push_back(sharpOnes[k]);
+            runSharp(piece, 1);
+            return;
+        }
         Encode &e = *others[std::size_t(i)];
         e.ok = e.tool->command(*e.picture, e.q, e.out) && QFileInfo(e.out).size() > 0;
     });
@@ -366,9 +436,10 @@ QList<Tool> makeTools()
                   [](const Picture &p, int q, const QString &out) {
                       return copyTo(p.path, out)
                           && run(QStringLiteral("jpegoptim --max=%1 --strip-all -q %2 >/dev/null 2>&1").arg(q).arg(quoted(out))) == 0;
-                  }};
+                  },
+                  false, {}};
     tools << Tool{QStringLiteral("mozjpeg"), QStringLiteral("mozjpeg (sharp, mozjpeg: true)"), Kind::Jpeg, 1, 100, 80,
-                  QStringLiteral("mozjpeg"), {}, true};
+                  QStringLiteral("mozjpeg"), {}, true, {}};
     tools << Tool{QStringLiteral("pngquant+optipng"), QStringLiteral("pngquant --quality=65-80, optipng -o2"), Kind::Png, 0, 100, -1, {},
                   [](const Picture &p, int, const QString &out) {
                       QFile::remove(out);
@@ -376,7 +447,8 @@ QList<Tool> makeTools()
                           && !copyTo(p.path, out)) // no palette reaches the floor: the original, optimised
                           return false;
                       return run(QStringLiteral("optipng -o2 -quiet %1").arg(quoted(out))) == 0;
-                  }};
+                  },
+                  false, {}};
     // The default run quantizes at 65-80; the search at 0-q, where 101 is the original
     // itself (lossless). zopflipng runs once on each output the bytes are counted on.
     auto zopfli = [](const QString &out) {
@@ -401,17 +473,20 @@ QList<Tool> makeTools()
     tools << Tool{QStringLiteral("cwebp"), QStringLiteral("cwebp -q 80"), Kind::WebP, 0, 100, 80, {},
                   [](const Picture &p, int q, const QString &out) {
                       return run(QStringLiteral("cwebp -q %1 -quiet %2 -o %3 2>/dev/null").arg(q).arg(quoted(p.path), quoted(out))) == 0;
-                  }};
-    tools << Tool{QStringLiteral("cwebp-m6"), QStringLiteral("cwebp -m 6 -sharp_yuv"), Kind::WebP, 0, 100, 80, {},
-                  [](const Picture &p, int q, const QString &out) {
-                      return run(QStringLiteral("cwebp -q %1 -m 6 -sharp_yuv -quiet %2 -o %3 2>/dev/null")
-                                     .arg(q).arg(quoted(p.path), quoted(out))) == 0;
                   },
-                  true};
-    tools << Tool{QStringLiteral("sharp-webp"), QStringLiteral("libwebp 1.6 (sharp, effort 6, smartSubsample)"), Kind::WebP, 1, 100, 80,
-                  QStringLiteral("webp"), {}, true};
-    tools << Tool{QStringLiteral("libaom"), QStringLiteral("libaom (sharp AVIF, effort 4)"), Kind::Avif, 1, 100, 50,
-                  QStringLiteral("avif"), {}, true};
+                  false, {}};
+    // 101 on a lossy scale: the encoder's lossless mode, so a lossless output of ours meets
+    // its match too.
+    tools << Tool{QStringLiteral("cwebp-m6"), QStringLiteral("cwebp -m 6 -sharp_yuv (-lossless -z 9 above q100)"), Kind::WebP, 0, 101, 80, {},
+                  [](const Picture &p, int q, const QString &out) {
+                      const QString mode = q > 100 ? QStringLiteral("-lossless -z 9") : QStringLiteral("-q %1 -m 6 -sharp_yuv").arg(q);
+                      return run(QStringLiteral("cwebp %1 -quiet %2 -o %3 2>/dev/null").arg(mode, quoted(p.path), quoted(out))) == 0;
+                  },
+                  true, {}};
+    tools << Tool{QStringLiteral("sharp-webp"), QStringLiteral("libwebp 1.6 (sharp, effort 6, smartSubsample; lossless above q100)"), Kind::WebP, 1, 101, 80,
+                  QStringLiteral("webp"), {}, true, {}};
+    tools << Tool{QStringLiteral("libaom"), QStringLiteral("libaom (sharp AVIF, effort 4; lossless above q100)"), Kind::Avif, 1, 101, 50,
+                  QStringLiteral("avif"), {}, true, {}};
     return tools;
 }
 
@@ -457,6 +532,7 @@ struct SetPlan
     QString description;
     QList<Picture> pictures;
     QList<Format> formats;
+    bool optional = false; // only when asked for with --set
 };
 
 QList<Picture> picturesIn(const QString &set, const QString &folder, const QStringList &names)
@@ -524,8 +600,8 @@ QList<SetPlan> makeSets(const QString &pictures, const QString &cameraFolder)
     m.formats = w.formats;
     if (!m.pictures.isEmpty())
         sets << m;
-    // 4096×4096 artwork: WebP to WebP only, the others would take most of the run.
-    SetPlan g{QStringLiteral("backgrounds"), QStringLiteral("gnome-backgrounds' WebP wallpapers (4096×4096 artwork)"), {}, {Format::WebP}};
+    // 4096×4096 artwork, WebP to WebP: its measures alone take minutes, so only when asked for.
+    SetPlan g{QStringLiteral("backgrounds"), QStringLiteral("gnome-backgrounds' WebP wallpapers (4096×4096 artwork)"), {}, {Format::WebP}, true};
     g.pictures = picturesIn(g.name, pictures + QStringLiteral("/backgrounds"), {
         QStringLiteral("adwaita-d.webp"), QStringLiteral("grid-l.webp"), QStringLiteral("licorice-d.webp"),
         QStringLiteral("symbolic-l.webp"), QStringLiteral("truchet-d.webp"), QStringLiteral("wood-d.webp"),
@@ -584,7 +660,7 @@ Aggregate aggregate(const Side &side)
 
 struct Ratio
 {
-    int matched = 0, unmatched = 0;
+    int matched = 0, unmatched = 0, failed = 0; // failed: ours has no output to compare
     double geomean = 0, mean = 0, worst = 0, total = 0;
 };
 
@@ -662,16 +738,27 @@ public:
             m_bytesIn += p->bytes;
     }
 
-    void runAll()
+    // Ours at each preset and each peer at its default, one after the other, each alone on
+    // the cores: these are the timed runs.
+    void runTimed()
     {
         progress("bench: %s %s: %d pictures", qPrintable(m_set.name), qPrintable(m_plan.name), int(m_pictures.size()));
         for (Quality::Preset preset : m_presets)
             m_ours << runOurs(preset);
         for (const QString &id : m_plan.defaults)
             m_defaults << runDefault(*tool(id));
+    }
+
+    // The searches at equal quality; several formats' at once.
+    void runSearches()
+    {
         if (search)
-            runSearches();
-        report();
+            searchAll();
+    }
+
+    void report()
+    {
+        print();
     }
 
 private:
@@ -736,7 +823,7 @@ private:
         for (qsizetype i = 0; i < m_pictures.size(); ++i)
             batch.push_back({&t, m_pictures[i], t.qDefault,
                              QStringLiteral("%1/%2").arg(m_folder, outName(*m_pictures[i], side.who, t.out))});
-        side.wall = encodeAll(batch);
+        side.wall = encodeAll(batch, true);
         if (t.finish) { // zopflipng's time is the tool's too
             QElapsedTimer timer;
             timer.start();
@@ -759,17 +846,16 @@ private:
         return side;
     }
 
-    void runSearches()
+    void searchAll()
     {
-        // Targets: each lossy preset's outputs, on each measure.
+        // Targets: each preset's outputs, on each measure.
         for (qsizetype s = 0; s < m_ours.size(); ++s) {
             for (const QString &id : m_plan.searched) {
                 const Tool *t = tool(id);
                 for (Measure measure : {Measure::Butteraugli, Measure::Ssimulacra})
                     for (qsizetype i = 0; i < m_pictures.size(); ++i) {
                         const Output &o = m_ours[s].outputs[std::size_t(i)];
-                        Search search{t, int(i), measure, valueOf(o.m, measure)};
-                        search.done = !o.m.ok;
+                        Search search{t, int(i), measure, valueOf(o.m, measure), 0, !o.m.ok, std::nullopt};
                         m_searches[{s, id, measure}].push_back(search);
                     }
             }
@@ -790,7 +876,7 @@ private:
                 batch.push_back({k.tool, m_pictures[k.picture], k.q,
                                  QStringLiteral("%1/%2").arg(m_folder, outName(*m_pictures[k.picture],
                                                                                QStringLiteral("%1-q%2").arg(k.tool->id).arg(k.q), k.tool->out))});
-            encodeAll(batch);
+            encodeAll(batch, false);
             std::vector<Output> outputs(batch.size());
             parallel(int(batch.size()), [&](int i) {
                 const Encode &e = batch[std::size_t(i)];
@@ -909,7 +995,7 @@ private:
                     break; // the first searched peer is the yardstick; the others are printed apart
             }
             if (!o.m.ok || peer <= 0) {
-                ++r.unmatched;
+                ++(o.m.ok ? r.unmatched : r.failed);
                 if (perPicture)
                     perPicture->push_back(NAN);
                 continue;
@@ -957,7 +1043,7 @@ private:
         return r;
     }
 
-    void report()
+    void print()
     {
         std::printf("\n== %s, %s: %d pictures, %.2f MB, %d at a time\n", qPrintable(m_set.name), qPrintable(m_plan.title),
                     int(m_pictures.size()), m_bytesIn / 1e6, jobs);
@@ -1000,8 +1086,9 @@ private:
                     target(m_set.name, m_plan.name,
                            QStringLiteral("balanced at equal %1: ≤ %2× %3's bytes (geometric mean)")
                                .arg(QLatin1String(nameOf(measure))).arg(m_plan.byteTarget).arg(peerName),
-                           QStringLiteral("%1 (worst %2, %3 unmatched)").arg(r.geomean, 0, 'f', 3).arg(r.worst, 0, 'f', 3).arg(r.unmatched),
-                           r.matched > 0 && r.unmatched == 0 && r.geomean <= m_plan.byteTarget);
+                           QStringLiteral("%1 (worst %2; %3 pictures the peer cannot match, %4 failed)")
+                               .arg(r.geomean, 0, 'f', 3).arg(r.worst, 0, 'f', 3).arg(r.unmatched).arg(r.failed),
+                           r.matched > 0 && r.failed == 0 && r.geomean <= m_plan.byteTarget);
                 }
             }
         }
@@ -1148,6 +1235,7 @@ int main(int argc, char **argv)
             return 2;
         }
 
+    jobSlots = std::make_unique<std::counting_semaphore<4096>>(jobs);
     QTemporaryDir scratch;
     scratchRoot = scratch.path();
     QDir().mkpath(scratchRoot + QStringLiteral("/camera"));
@@ -1183,7 +1271,7 @@ int main(int argc, char **argv)
     QElapsedTimer total;
     total.start();
     for (SetPlan &set : sets) {
-        if (!onlySets.isEmpty() && !onlySets.contains(set.name))
+        if (onlySets.isEmpty() ? set.optional : !onlySets.contains(set.name))
             continue;
         progress("bench: %s: decoding %d originals", qPrintable(set.name), int(set.pictures.size()));
         std::vector<bool> ok(std::size_t(set.pictures.size()));
@@ -1194,6 +1282,7 @@ int main(int argc, char **argv)
             ok[std::size_t(i)] = prepare(p, folder);
         });
         std::printf("\n# %s: %s\n", qPrintable(set.name), qPrintable(set.description));
+        std::vector<std::unique_ptr<SetFormatRun>> runs;
         for (const FormatPlan &plan : formatPlans()) {
             if (!set.formats.contains(plan.format) || (!onlyFormats.isEmpty() && !onlyFormats.contains(plan.name)))
                 continue;
@@ -1206,10 +1295,18 @@ int main(int argc, char **argv)
                 if (keepsType ? p.kind == (plan.format == Format::Jpeg ? Kind::Jpeg : Kind::Png) : !p.camera)
                     chosen << &p;
             }
-            if (chosen.isEmpty())
-                continue;
-            SetFormatRun(set, plan, chosen, tools, presets).runAll();
+            if (!chosen.isEmpty())
+                runs.push_back(std::make_unique<SetFormatRun>(set, plan, chosen, tools, presets));
         }
+        for (auto &r : runs)
+            r->runTimed();
+        std::vector<std::thread> searches;
+        for (auto &r : runs)
+            searches.emplace_back([&r] { r->runSearches(); });
+        for (std::thread &t : searches)
+            t.join();
+        for (auto &r : runs)
+            r->report();
     }
 
     std::printf("\n# Targets (Balanced; per set and format)\n");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // bench/local's peers inside sharp's prebuilt libvips: mozjpeg, libwebp and libaom.
 // node sharp_encode.js JOBS.json: each job {in, out, codec: "mozjpeg"|"webp"|"avif", quality}
-// is encoded, JOBS pictures at a time (one thread each, sharp's default on glibc), the way
+// is encoded (a quality above 100: the codec's lossless mode), JOBS pictures at a time (one thread each, sharp's default on glibc), the way
 // quillby runs its own (the caller sets UV_THREADPOOL_SIZE to as many); a line per failure on stderr, exit 1 if any failed.
 'use strict';
 const fs = require('fs');
@@ -19,8 +19,12 @@ function encoder(job) {
     case 'mozjpeg':
       return image.jpeg({ quality: job.quality, mozjpeg: true });
     case 'webp':
+      if (job.quality > 100)
+        return image.webp({ lossless: true, effort: 6 });
       return image.webp({ quality: job.quality, effort: 6, smartSubsample: true });
     case 'avif':
+      if (job.quality > 100)
+        return image.avif({ lossless: true });
       return image.avif({ quality: job.quality });
     default:
       throw new Error(`no codec ${job.codec}`);
