@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -76,6 +77,15 @@ CliReporter::~CliReporter()
 bool CliReporter::isTerminal(FILE *stream)
 {
     return ::isatty(fileno(stream)) == 1 && qgetenv("TERM") != "dumb";
+}
+
+bool CliReporter::endsInFile(FILE *stream)
+{
+    struct stat info = {};
+    if (::fstat(fileno(stream), &info) != 0)
+        return false;
+    // /dev/null is a character device like a terminal, but shows nothing.
+    return S_ISREG(info.st_mode) || (S_ISCHR(info.st_mode) && ::isatty(fileno(stream)) != 1);
 }
 
 void CliReporter::begin(int total)

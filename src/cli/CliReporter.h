@@ -36,6 +36,9 @@ public:
     static CliReporter *active() { return s_active; }
     // Whether the stream is a terminal that can redraw a line.
     static bool isTerminal(FILE *stream);
+    // Whether what goes to the stream ends in a file (or nowhere), never on a screen: a
+    // terminal, or a pipe that may lead to one, shows whatever else is written there too.
+    static bool endsInFile(FILE *stream);
 
     void begin(int total);
     // More files joined the run.

@@ -69,7 +69,9 @@ int main(int argc, char *argv[])
     CliReporter::Style style;
     style.json = parsed.options.json;
     style.quiet = parsed.options.quiet;
-    style.terminal = CliReporter::isTerminal(stderr);
+    // JSON lines on a screen (a terminal, or a pipe on its way to one) would meet the bar's
+    // redraws there: such a run writes plain, counted lines on stderr instead.
+    style.terminal = CliReporter::isTerminal(stderr) && (!style.json || CliReporter::endsInFile(stdout));
     style.watching = parsed.options.watch;
     CliBatch batch(parsed.options, style);
 

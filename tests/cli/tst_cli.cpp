@@ -1301,6 +1301,71 @@ private slots:
         QCOMPARE(err.contains(" files  saved "), terminal);
     }
 
+    // --json with stderr on a terminal: the bar only where the JSON lines cannot meet it on a
+    // screen (stdout into a file); with stdout on the terminal too, or into a pipe that may
+    // lead there, plain counted lines instead, and every JSON line stays whole.
+    void jsonBesideTheBar_data()
+    {
+        QTest::addColumn<QString>("stdoutTo"); // "terminal", "pipe" or "file"
+        QTest::addColumn<bool>("bar");
+        QTest::newRow("stdout on the terminal") << QStringLiteral("terminal") << false;
+        QTest::newRow("stdout into a pipe") << QStringLiteral("pipe") << false;
+        QTest::newRow("stdout into a file") << QStringLiteral("file") << true;
+    }
+
+    void jsonBesideTheBar()
+    {
+        QFETCH(QString, stdoutTo);
+        QFETCH(bool, bar);
+        const QStringList images = makeTree();
+        QProcess process;
+        PseudoTerminal pty;
+        QVERIFY(pty.open(100));
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("TERM"), QStringLiteral("xterm"));
+        const bool both = stdoutTo == QLatin1String("terminal");
+        process.setChildProcessModifier([fd = pty.slave(), both] {
+            ::dup2(fd, STDERR_FILENO);
+            if (both)
+                ::dup2(fd, STDOUT_FILENO);
+        });
+        const QString outFile = path(QStringLiteral("lines.json"));
+        if (stdoutTo == QLatin1String("file"))
+            process.setStandardOutputFile(outFile);
+        start(process, {QStringLiteral("--json"), QStringLiteral("-o"), QStringLiteral("out"), inDir()}, env);
+        if (QTest::currentTestFailed())
+            return;
+        pty.closeSlave();
+        CliRun run;
+        finish(process, run);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY2(run.exitCode == 0, qPrintable(run.summary()));
+        const QByteArray screen = pty.drain().replace("\r\n", "\n");
+        QCOMPARE(screen.contains(" files  saved "), bar);
+        if (!bar)
+            QVERIFY2(!screen.contains('\r') && !screen.contains('\033'), screen.constData());
+
+        QByteArray jsonText = stdoutTo == QLatin1String("file") ? readFile(outFile) : run.out;
+        if (both) {
+            // The JSON lines among the plain ones, each whole on its line.
+            QByteArrayList objects;
+            for (const QByteArray &line : screen.split('\n'))
+                if (line.startsWith('{'))
+                    objects << line;
+            jsonText = objects.join('\n');
+        }
+        int objects = 0;
+        for (const QByteArray &line : jsonText.split('\n')) {
+            if (line.isEmpty())
+                continue;
+            const json value = json::parse(line.constData(), line.constData() + line.size(), nullptr, false);
+            QVERIFY2(value.is_object() && value.value("status", "") == "success", line.constData());
+            ++objects;
+        }
+        QCOMPARE(objects, images.size());
+    }
+
     // An index the program may not use (here one a newer version wrote): the files are
     // compressed all the same, the index is left as it was, and stderr says so once.
     void indexItCannotUseIsToldOnce()
