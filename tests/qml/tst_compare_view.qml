@@ -122,27 +122,47 @@ Item {
             compare(part(view, "output").width, stage.width - at)
         }
 
-        // The handle follows the pointer, and stays within the area however far it goes.
-        function test_splitDrag() {
+        function test_splitDrag_data() {
+            return [
+                { tag: "fit", zoom: () => {} },
+                { tag: "1:1", zoom: () => keyClick(Qt.Key_0) },
+                { tag: "zoomed in", zoom: (stage) => { for (let i = 0; i < 10; ++i) mouseWheel(stage, 300, 200, 0, 120) } },
+            ]
+        }
+
+        // At every zoom the handle stays under the pointer, and the picture stays where it is:
+        // the drag moves the split, it never pans. However far it goes, the handle stays within
+        // the area.
+        function test_splitDrag(data) {
             const view = openView(original, output)
             const stage = part(view, "compareStage")
             const line = part(view, "splitLine")
-            const y = stage.height / 2
-            // The picture does not move meanwhile.
+            tryCompare(part(view, "originalImage"), "status", Image.Ready)
+            data.zoom(stage)
+            const y = stage.height / 3
             const picture = drawn(view, "original")
-            mousePress(stage, 450, y)
-            for (const x of [440, 420, 380, 300, 200, 150])
-                mouseMove(stage, x, y, -1, Qt.LeftButton)
-            mouseRelease(stage, 150, y)
-            compare(line.mapToItem(stage, line.width / 2, 0).x, 150)
-            compare(part(view, "original").width, 150)
+            // From the knob's centre, as a hand takes hold of it.
+            const knobY = stage.height / 2
+            const from = stage.width / 2
+            mousePress(stage, from, knobY)
+            // Past the drag threshold, the line is where the pointer is at every step.
+            mouseMove(stage, from - 5, knobY, -1, Qt.LeftButton)
+            for (const x of [from - 30, from - 70, from - 120]) {
+                mouseMove(stage, x, knobY + (x - from) / 10, -1, Qt.LeftButton)
+                compare(line.mapToItem(stage, line.width / 2, 0).x, x)
+            }
+            mouseRelease(stage, from - 120, knobY - 12)
+            compare(line.mapToItem(stage, line.width / 2, 0).x, from - 120)
+            compare(part(view, "original").width, from - 120)
             compare(drawn(view, "original"), picture)
+            verifyInStep(view)
 
-            mousePress(stage, 150, y)
-            for (const x of [170, 400, 900, 1400])
-                mouseMove(stage, x, y, -1, Qt.LeftButton)
-            mouseRelease(stage, 1400, y)
+            mousePress(stage, from - 120, knobY)
+            for (const x of [from - 100, from + 200, from + 600, from + 1100])
+                mouseMove(stage, x, knobY, -1, Qt.LeftButton)
+            mouseRelease(stage, from + 1100, knobY)
             compare(view.split, 1)
+            compare(drawn(view, "original"), picture)
         }
 
         function test_escapeCloses() {

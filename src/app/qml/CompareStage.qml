@@ -148,6 +148,8 @@ Item {
     DragHandler {
         id: panHandler
         target: null
+        // A drag that starts on the split's handle moves the split alone.
+        enabled: !splitHandle.held
         // Two fingers belong to the pinch, which pans as well.
         maximumPointCount: 1
         property point _last: Qt.point(0, 0)
@@ -196,6 +198,7 @@ Item {
     }
 
     SplitHandle {
+        id: splitHandle
         stage: stage
         splitX: stage.splitX
         onMoved: (split) => stage.splitMoved(split)

@@ -57,17 +57,29 @@ Item {
         cursorShape: Qt.SplitHCursor
     }
 
+    // Held from the press on, whatever the pointer does next: a drag that starts here moves
+    // the split and nothing else (the picture area's pan waits for this to let go).
+    readonly property bool held: holder.active
+
+    PointHandler {
+        id: holder
+    }
+
     // The line follows the pointer itself: the handle moves under it while dragged,
     // so positions relative to the handle would drift.
     DragHandler {
         id: splitDrag
         target: null
         yAxis.enabled: false
-        onCentroidChanged: {
+        function follow() {
             if (active && splitHandle.stage.width > 0) {
                 const x = splitHandle.stage.mapFromItem(null, centroid.scenePosition).x
                 splitHandle.moved(Math.max(0, Math.min(1, x / splitHandle.stage.width)))
             }
         }
+        onCentroidChanged: follow()
+        // The move that crosses the drag threshold tells its centroid before the handler is
+        // active: without this the line would lag that whole move behind the pointer.
+        onActiveChanged: follow()
     }
 }
