@@ -1712,6 +1712,10 @@ oder behalten Sie den Standard</translation>
         <extracomment>Butteraugli is the name of the perceptual measure; lower is closer to the original.</extracomment>
         <translation>%1, Butteraugli %2</translation>
     </message>
+    <message>
+        <source>Failed on this computer</source>
+        <translation>Auf diesem Computer fehlgeschlagen</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>

@@ -1712,6 +1712,10 @@ o use la predeterminada</translation>
         <extracomment>Butteraugli is the name of the perceptual measure; lower is closer to the original.</extracomment>
         <translation>%1, Butteraugli %2</translation>
     </message>
+    <message>
+        <source>Failed on this computer</source>
+        <translation>Falló en este equipo</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>

@@ -1713,6 +1713,10 @@ ou garder celui par défaut</translation>
         <extracomment>Butteraugli is the name of the perceptual measure; lower is closer to the original.</extracomment>
         <translation>%1, Butteraugli %2</translation>
     </message>
+    <message>
+        <source>Failed on this computer</source>
+        <translation>Échec sur cet ordinateur</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>

@@ -1712,6 +1712,10 @@ ou use a padrão</translation>
         <extracomment>Butteraugli is the name of the perceptual measure; lower is closer to the original.</extracomment>
         <translation>%1, Butteraugli %2</translation>
     </message>
+    <message>
+        <source>Failed on this computer</source>
+        <translation>Falhou neste computador</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>

@@ -1678,6 +1678,10 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <extracomment>Butteraugli is the name of the perceptual measure; lower is closer to the original.</extracomment>
         <translation>%1，Butteraugli %2</translation>
     </message>
+    <message>
+        <source>Failed on this computer</source>
+        <translation>在此计算机上失败</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>

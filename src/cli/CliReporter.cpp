@@ -226,9 +226,9 @@ QString CliReporter::describe(const TaskOutcome &outcome)
     case Kind::Failed:
         break;
     }
-    QString stage = outcome.status == TinyImageInfoStatus::downloadFail ? tr("download failed") : tr("upload failed");
-    if (TaskOutcome::whileCompressingHere(outcome.localFailure))
-        stage = tr("failed on this computer");
+    const QString stage = outcome.status == TinyImageInfoStatus::compressFail ? tr("failed on this computer")
+        : outcome.status == TinyImageInfoStatus::downloadFail                  ? tr("download failed")
+                                                                               : tr("upload failed");
     return outcome.input + QStringLiteral(": ") + stage
         + (outcome.reason.isEmpty() ? QString() : QStringLiteral(": ") + outcome.reason);
 }

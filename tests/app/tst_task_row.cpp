@@ -64,6 +64,7 @@ private slots:
         row("downloading", TinyImageInfoStatus::downloading, std::nullopt, "downloading", grey);
         row("downloadFail", TinyImageInfoStatus::downloadFail, std::nullopt, "downloadFail", red);
         row("compressing", TinyImageInfoStatus::compressing, std::nullopt, "Compressing on this computer", grey);
+        row("compressFail", TinyImageInfoStatus::compressFail, std::nullopt, "Failed on this computer", red);
         row("cancelled", TinyImageInfoStatus::cancelled, std::nullopt, "cancelled", grey);
         row("skipped", TinyImageInfoStatus::skipped, std::nullopt, "Already compressed", green);
         row("success saved", TinyImageInfoStatus::success, record(200000, 50000, 0.25), "-146.48K(75.0%)", green);
@@ -183,7 +184,7 @@ private slots:
                                                                               "API key refused"))
                                        << "photo.png, upload failed: API key refused";
         QTest::newRow("failed here") << std::function<void(Item &)>([](Item &item) {
-            item.fail(TinyImageInfoStatus::uploadFail, ServiceFailure::Kind::None, TaskOutcome::LocalFailure::Damaged,
+            item.fail(TinyImageInfoStatus::compressFail, ServiceFailure::Kind::None, TaskOutcome::LocalFailure::Damaged,
                       QStringLiteral("the file is truncated"));
         }) << "photo.png, failed on this computer: the file is truncated";
         QTest::newRow("download failed, no reason")

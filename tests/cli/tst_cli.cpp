@@ -607,7 +607,7 @@ private slots:
         for (const json &line : run.lines) {
             const bool refused = largeRefused && QString::fromStdString(line.at("file").get<std::string>()).endsWith(large);
             QCOMPARE(QString::fromStdString(line.at("status").get<std::string>()),
-                     refused ? QStringLiteral("uploadFail") : QStringLiteral("success"));
+                     refused ? QStringLiteral("compressFail") : QStringLiteral("success"));
             if (refused)
                 QVERIFY2(!line.contains("engine"), line.dump().c_str());
             else
@@ -679,7 +679,7 @@ private slots:
                     QVERIFY2(status == (again ? "skipped" : "success"), line.dump().c_str());
                     continue;
                 }
-                QVERIFY2(status == "uploadFail", line.dump().c_str());
+                QVERIFY2(status == "compressFail", line.dump().c_str());
                 const QString reason = QString::fromStdString(line.at("reason").get<std::string>());
                 QVERIFY2(reason.startsWith(detail) && reason.contains(decoy), qPrintable(reason));
             }

@@ -161,6 +161,63 @@ Rectangle {
             verify(!child("compressionCount").visible || page.controller.compressionCount >= 0)
         }
 
+        // Retry only where running the file again can end otherwise. Each failure is a real
+        // one: the local service refuses an empty file and a text file as the real service
+        // does, this computer finds them no picture, and a file that is gone may come back.
+        function test_retryWhereItHelps_data() {
+            return [
+                { tag: "TinyPNG", engine: "tinypng", refused: "uploadFail", missing: "uploadFail" },
+                { tag: "this computer", engine: "local", refused: "compressFail", missing: "uploadFail" },
+            ]
+        }
+
+        function test_retryWhereItHelps(data) {
+            const engineBefore = Settings.engine
+            const modeBefore = Settings.outputMode
+            Settings.apiKey = "retry key"
+            Settings.savePath = testTempDir + "/retry-out-" + data.engine
+            Settings.engine = data.engine
+            // A placement no other test here uses: the empty file's bytes compressed by an
+            // earlier test (whose service took anything) would be copied from that output.
+            Settings.outputMode = "keepSubfolders"
+            testService.setRefusesNonImages(true)
+            try {
+                const files = [
+                    { path: testDesktop.makeTree(["empty.png"]) + "/empty.png", status: data.refused, retry: false },
+                    { path: testDesktop.makeFile("notes.png", "not a picture, just words\n"), status: data.refused,
+                      retry: false },
+                    { path: testTempDir + "/gone-" + data.engine + ".png", status: data.missing, retry: true },
+                ]
+                page.controller.addPickedFiles(files.map(file => "file://" + file.path))
+                tryCompare(page.controller, "taskCount", files.length, 10000)
+                tryCompare(page.controller, "runningTasks", 0, 20000)
+                const list = child("taskList")
+                for (let row = 0; row < files.length; ++row) {
+                    tryVerify(() => list.itemAtIndex(row), 5000)
+                    const cell = list.itemAtIndex(row)
+                    compare(cell.viewModel.status, files[row].status, files[row].path)
+                    compare(findChild(cell, "retryButton").visible, files[row].retry, files[row].path)
+                }
+                // "Retry failed" runs the one file a retry can help, and only that.
+                compare(page.controller.failedTasks, 1)
+                verify(child("retryFailedButton").visible)
+                mouseClick(child("retryFailedButton"))
+                tryCompare(page.controller, "runningTasks", 0, 20000)
+                compare(page.controller.failedTasks, 1)
+                compare(list.itemAtIndex(0).viewModel.status, data.refused)
+                // Once the missing file is gone from the list, nothing is left to retry.
+                page.controller.clearFinished()
+                page.controller.addPickedFiles(files.slice(0, 2).map(file => "file://" + file.path))
+                tryCompare(page.controller, "runningTasks", 0, 20000)
+                compare(page.controller.failedTasks, 0)
+                verify(!child("retryFailedButton").visible)
+            } finally {
+                testService.setRefusesNonImages(false)
+                Settings.engine = engineBefore
+                Settings.outputMode = modeBefore
+            }
+        }
+
         // A refused key opens the sheet with its toast; a used-up month says so. The page goes
         // by the kind alone: no words travel with it.
         function test_accountErrors_data() {

@@ -23,6 +23,7 @@ TestCase {
             property color statusColor: "#FF9E9E9E"
             property string status: "uploading"
             property string failureReason: ""
+            property bool canRetry: false
         }
     }
 
@@ -52,6 +53,7 @@ TestCase {
             { tag: "compressing here", status: "compressing", icon: "runningIcon" },
             { tag: "uploadFail", status: "uploadFail", icon: "errorIcon", source: "qrc:/images/error.png" },
             { tag: "downloadFail", status: "downloadFail", icon: "errorIcon", source: "qrc:/images/error.png" },
+            { tag: "compressFail", status: "compressFail", icon: "errorIcon", source: "qrc:/images/error.png" },
             { tag: "success", status: "success", icon: "successIcon", source: "qrc:/images/success.png" },
             { tag: "skipped", status: "skipped", icon: "successIcon", source: "qrc:/images/success.png" },
             { tag: "cancelled", status: "cancelled", icon: "cancelledIcon", drawn: true },
@@ -88,7 +90,9 @@ TestCase {
     function test_reasonAndRetry_data() {
         return [
             { tag: "upload failed", status: "uploadFail", reason: "API key refused", retry: true },
+            { tag: "upload refused", status: "uploadFail", reason: "Not a supported image", retry: false },
             { tag: "download failed", status: "downloadFail", reason: "Download cut off", retry: true },
+            { tag: "failed here", status: "compressFail", reason: "not a picture", retry: false },
             { tag: "cancelled", status: "cancelled", reason: "Stopped", retry: true },
             { tag: "success", status: "success", reason: "", retry: false },
             { tag: "running", status: "uploading", reason: "", retry: false },
@@ -97,7 +101,7 @@ TestCase {
     }
 
     function test_reasonAndRetry(data) {
-        const cell = makeCell({ status: data.status, failureReason: data.reason })
+        const cell = makeCell({ status: data.status, failureReason: data.reason, canRetry: data.retry })
         const reason = part(cell, "reasonLabel")
         compare(reason.visible, data.reason.length > 0)
         compare(reason.text, data.reason)

@@ -72,7 +72,7 @@ Item {
         // Every row shows how its task ended (a row is told at the next frame). The lists here
         // are short enough for the view to make every row.
         function rowsShowEnded() {
-            const ended = ["success", "skipped", "uploadFail", "downloadFail", "cancelled"]
+            const ended = ["success", "skipped", "uploadFail", "downloadFail", "compressFail", "cancelled"]
             if (list().count !== page.controller.taskCount || page.controller.runningTasks > 0)
                 return false
             for (let i = 0; i < list().count; ++i) {

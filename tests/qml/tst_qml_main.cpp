@@ -56,6 +56,16 @@ public:
         return base;
     }
 
+    // A file named `name` holding `text`, in a new folder. Returns its path.
+    Q_INVOKABLE QString makeFile(const QString &name, const QString &text)
+    {
+        const QString path = QDir(makeTree({})).filePath(name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) != text.toUtf8().size())
+            return QString();
+        return path;
+    }
+
     // A picture `width` x `height` named `name` in a new folder, its format taken from the
     // name's ending. With `byteSize` larger than the encoded picture, zero bytes follow its end
     // up to that size (readers stop at the picture's end), so a test knows the file's size.
@@ -180,6 +190,9 @@ public:
     {
         m_service->useTinyLikeScript(QString(), TestService::imageLike("compressed"), "image/png", ms);
     }
+
+    // Uploads that are no picture (empty, text) are refused as the real service refuses them.
+    Q_INVOKABLE void setRefusesNonImages(bool refuses) { m_service->setRefusesNonImages(refuses); }
 
 private:
     std::unique_ptr<TestService> &m_service;

@@ -229,6 +229,12 @@ void TestService::useTinyLikeScript(const QString &apiKey, const QByteArray &out
     auto shrink = [this, apiKey, outputBytes, outputType, served](const RecordedRequest &request) {
         if (!authorizes(request, apiKey))
             return unauthorized();
+        if (m_refusesNonImages && request.bodySize == 0)
+            return refusal(400, "Input missing", QStringLiteral("File is empty"));
+        if (m_refusesNonImages && !request.body.isEmpty() && !request.body.startsWith("\x89PNG\r\n\x1a\n")
+            && !request.body.startsWith("\xff\xd8\xff")
+            && !(request.body.startsWith("RIFF") && request.body.mid(8, 4) == "WEBP"))
+            return refusal(415, "Unsupported media type", QStringLiteral("File type is not supported"));
         const int id = ++*served;
         ++m_compressionCount;
         QString outputUrl = url(QStringLiteral("/output/%1").arg(id));

@@ -81,6 +81,11 @@ public:
     // Other requests: 404.
     void useTinyLikeScript(const QString &apiKey, const QByteArray &outputBytes,
                            const QByteArray &outputType = "image/png", int shrinkDelayMs = 0);
+    // Whether the script's uploads are refused as the real service refuses a file that is no
+    // picture: an empty body with 400 "Input missing", bytes that are no PNG, JPEG or WebP (its
+    // body kept, see setKeepBodies) with 415 "Unsupported media type". Off by default: most
+    // tests upload whatever bytes they like.
+    void setRefusesNonImages(bool refuses) { m_refusesNonImages = refuses; }
     // What an options request's convert serves per type ("image/webp" -> bytes); a type not
     // here gets the script's outputBytes.
     void setOutputBytesByType(const QMap<QByteArray, QByteArray> &bytes) { m_outputsByType = bytes; }
@@ -166,6 +171,7 @@ private:
     QSize m_sourceImageSize{800, 600};
     qint64 m_compressionCount = 0;
     bool m_uploadsReportCount = false;
+    bool m_refusesNonImages = false;
     int m_downloadHalfDelayMs = 0;
     DownloadFault m_downloadFault = DownloadFault::None;
 };

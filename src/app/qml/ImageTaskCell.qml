@@ -10,8 +10,8 @@ import Quillby
 Item {
     id: cell
 
-    // The task shown: fileName, filePath, statusText, statusColor, status, failureReason and
-    // accessibleText.
+    // The task shown: fileName, filePath, statusText, statusColor, status, failureReason,
+    // canRetry and accessibleText.
     property var viewModel: null
 
     // The user asked to run this failed or stopped task again.
@@ -25,7 +25,8 @@ Item {
     readonly property bool canCompare: TaskStates.hasOutput(viewModel?.status ?? "")
                                        && !!viewModel?.outputPath
 
-    readonly property bool _canRetry: TaskStates.canRetry(viewModel?.status ?? "")
+    // Only where running it again can end otherwise: not for a file that is no picture.
+    readonly property bool _canRetry: !!viewModel?.canRetry
     readonly property bool _canCompressAgain: viewModel?.status === "skipped"
     readonly property Item _rowButton: _canRetry ? retryButton : _canCompressAgain ? compressAgainButton : null
 
@@ -88,6 +89,7 @@ Item {
         switch (cell.viewModel?.status) {
         case "uploadFail":
         case "downloadFail":
+        case "compressFail":
             return errorIcon
         case "uploading":
         case "downloading":

@@ -28,6 +28,8 @@ QString statusWords(TinyImageInfoStatus status)
         return QCoreApplication::translate("TaskRowModel", "cancelled");
     case TinyImageInfoStatus::compressing:
         return QCoreApplication::translate("TaskRowModel", "Compressing on this computer");
+    case TinyImageInfoStatus::compressFail:
+        return QCoreApplication::translate("TaskRowModel", "Failed on this computer");
     }
     return statusName(status);
 }
@@ -43,7 +45,8 @@ TaskRowModel::TaskRowModel(TaskListModel *tasks, QObject *parent)
 
 QVariant TaskRowModel::data(const QModelIndex &index, int role) const
 {
-    if (role != StatusTextRole && role != StatusColorRole && role != DetailTextRole && role != AccessibleTextRole)
+    if (role != StatusTextRole && role != StatusColorRole && role != DetailTextRole && role != AccessibleTextRole
+        && role != CanRetryRole)
         return QIdentityProxyModel::data(index, role);
     const QModelIndex source = mapToSource(index);
     if (!source.isValid())
@@ -53,6 +56,8 @@ QVariant TaskRowModel::data(const QModelIndex &index, int role) const
         return detailText(item);
     if (role == AccessibleTextRole)
         return accessibleText(item);
+    if (role == CanRetryRole)
+        return item.retryCanHelp();
     return role == StatusTextRole ? QVariant(statusText(item)) : QVariant(statusColor(item));
 }
 
@@ -63,6 +68,7 @@ QHash<int, QByteArray> TaskRowModel::roleNames() const
     names.insert(StatusColorRole, "statusColor");
     names.insert(DetailTextRole, "detailText");
     names.insert(AccessibleTextRole, "accessibleText");
+    names.insert(CanRetryRole, "canRetry");
     return names;
 }
 
@@ -96,6 +102,7 @@ QString TaskRowModel::statusText(const TinyImageInfoItemViewModel &item)
         break;
     case TinyImageInfoStatus::uploadFail:
     case TinyImageInfoStatus::downloadFail:
+    case TinyImageInfoStatus::compressFail:
     case TinyImageInfoStatus::cancelled:
     case TinyImageInfoStatus::compressing:
         break;
@@ -108,6 +115,7 @@ QColor TaskRowModel::statusColor(const TinyImageInfoItemViewModel &item)
     switch (item.status) {
     case TinyImageInfoStatus::uploadFail:
     case TinyImageInfoStatus::downloadFail:
+    case TinyImageInfoStatus::compressFail:
         return QColor::fromRgba(red);
     case TinyImageInfoStatus::success:
     case TinyImageInfoStatus::skipped:
@@ -218,9 +226,9 @@ QString TaskRowModel::accessibleText(const TinyImageInfoItemViewModel &item)
     case TinyImageInfoStatus::skipped:
         return text + tr("already compressed");
     case TinyImageInfoStatus::uploadFail:
-        if (TaskOutcome::whileCompressingHere(item.localFailure))
-            return text + tr("failed on this computer") + spokenReason(item);
         return text + tr("upload failed") + spokenReason(item);
+    case TinyImageInfoStatus::compressFail:
+        return text + tr("failed on this computer") + spokenReason(item);
     case TinyImageInfoStatus::downloadFail:
         return text + tr("download failed") + spokenReason(item);
     case TinyImageInfoStatus::cancelled:

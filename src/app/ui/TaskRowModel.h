@@ -19,6 +19,7 @@ public:
         StatusColorRole,
         DetailTextRole,
         AccessibleTextRole,
+        CanRetryRole, // whether Retry can make it end otherwise
     };
 
     static constexpr QRgb red = 0xFFF44336;

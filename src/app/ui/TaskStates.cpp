@@ -8,12 +8,6 @@ TaskStates::TaskStates(QObject *parent)
 {
 }
 
-bool TaskStates::canRetry(const QString &status) const
-{
-    const std::optional<TinyImageInfoStatus> known = statusFromName(status);
-    return known && hasFailed(*known);
-}
-
 bool TaskStates::hasOutput(const QString &status) const
 {
     const std::optional<TinyImageInfoStatus> known = statusFromName(status);

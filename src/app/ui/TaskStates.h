@@ -6,7 +6,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // What a row may offer in each status, by the status's name as the rows carry it; the core's
-// hasFailed and hasOutput decide.
+// hasOutput decides. (Whether Retry can help depends on the failure too: the rows' canRetry.)
 class TaskStates : public QObject
 {
     Q_OBJECT
@@ -15,8 +15,6 @@ class TaskStates : public QObject
 public:
     explicit TaskStates(QObject *parent = nullptr);
 
-    // Failed or stopped: it can run again.
-    Q_INVOKABLE bool canRetry(const QString &status) const;
     // Ended with an output (compressed or skipped): it can be compared with its original.
     Q_INVOKABLE bool hasOutput(const QString &status) const;
 };

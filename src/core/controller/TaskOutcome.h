@@ -55,11 +55,19 @@ struct TaskOutcome
     // when every pixel is kept or the service made it.
     std::optional<double> distance;
 
-    // Whether a failure of this kind comes from compressing on this computer.
-    static bool whileCompressingHere(LocalFailure kind)
+    // Whether running a task that ended so again can end otherwise. Not when the file itself
+    // is the trouble: the service refused its bytes (an empty file, a text file), or this
+    // computer found it no picture it can read, damaged or too large. The rest (the network,
+    // the service, the key, a folder, the disk, a file that was missing, a size limit nothing
+    // met, a stop) may be different next time, or with other settings.
+    static bool retryCanHelp(TinyImageInfoStatus status, ServiceFailure::Kind service, LocalFailure local)
     {
-        return kind == LocalFailure::Unsupported || kind == LocalFailure::TooLarge || kind == LocalFailure::Damaged
-            || kind == LocalFailure::Encode || kind == LocalFailure::SizeUnreachable;
+        if (!hasFailed(status))
+            return false;
+        if (status == TinyImageInfoStatus::uploadFail && service == ServiceFailure::Kind::Rejected)
+            return false;
+        return local != LocalFailure::NotAnImage && local != LocalFailure::Unsupported
+            && local != LocalFailure::Damaged && local != LocalFailure::TooLarge;
     }
 
     bool succeeded() const { return status == TinyImageInfoStatus::success; }

@@ -396,8 +396,10 @@ bool TaskPipeline::produced(const TaskListModel::Item &item, const Compressor::R
     case Compressor::Result::Outcome::NoOutput:
         return false; // already failed with its reason
     case Compressor::Result::Outcome::Failed: {
-        const TinyImageInfoStatus status =
-            result.failedWhileWriting ? TinyImageInfoStatus::downloadFail : TinyImageInfoStatus::uploadFail;
+        // Work on this computer fails as itself: nothing was uploaded or downloaded.
+        const TinyImageInfoStatus status = result.engine == Compressor::Engine::Local ? TinyImageInfoStatus::compressFail
+            : result.failedWhileWriting                                               ? TinyImageInfoStatus::downloadFail
+                                                                                      : TinyImageInfoStatus::uploadFail;
         if (result.localFailure != TaskOutcome::LocalFailure::None) {
             failHere(item, status, result.localFailure, result.localReason);
             return false;
@@ -706,6 +708,9 @@ void TaskPipeline::fail(const TaskListModel::Item &item, TinyImageInfoStatus sta
 void TaskPipeline::failHere(const TaskListModel::Item &item, TinyImageInfoStatus status,
                             TaskOutcome::LocalFailure kind, const QString &reason)
 {
+    // The output's place failed while this computer was compressing: no download failed.
+    if (item->status == TinyImageInfoStatus::compressing && status != TinyImageInfoStatus::cancelled)
+        status = TinyImageInfoStatus::compressFail;
     item->fail(status, ServiceFailure::Kind::None, kind, reason);
     m_host.taskChanged(item);
     m_host.taskFailed(item);

@@ -268,7 +268,7 @@ void TinyImageInfoController::retryTask(int row)
     if (row < 0 || row >= m_taskList->size())
         return;
     const TaskListModel::Item item = m_taskList->at(row);
-    if (!hasFailed(item->status))
+    if (!item->retryCanHelp())
         return;
     m_uploadsStopped.reset(); // the key may have been fixed meanwhile
     item->resetForRetry();
@@ -313,7 +313,7 @@ int TinyImageInfoController::failedTasks() const
 {
     int failed = 0;
     for (int row = 0; row < m_taskList->size(); ++row)
-        failed += hasFailed(m_taskList->at(row)->status);
+        failed += m_taskList->at(row)->retryCanHelp();
     return failed;
 }
 

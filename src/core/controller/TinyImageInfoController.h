@@ -41,7 +41,7 @@ class TinyImageInfoController : public QObject, private TaskPipeline::Host
     // The month's compressions as the service last told them; -1 while unknown.
     Q_PROPERTY(qint64 compressionCount READ compressionCount NOTIFY compressionCountChanged)
     Q_PROPERTY(int runningTasks READ runningTasks NOTIFY runningTasksChanged)
-    // Rows that failed or were stopped, which "Retry failed" would run again.
+    // Rows that failed or were stopped where a retry can help, which "Retry failed" would run again.
     Q_PROPERTY(int failedTasks READ failedTasks NOTIFY failedTasksChanged)
 
 public:
@@ -78,7 +78,7 @@ public:
     // Ends the running batch: waiting tasks become cancelled, running transfers are aborted
     // and their partial outputs removed. Finished outputs are never touched.
     void stop();
-    // Runs a failed or cancelled task again in its own row.
+    // Runs a failed or cancelled task again in its own row, where a retry can help.
     void retryTask(int row);
     void retryFailed();
     // Runs a skipped task again without skipping it.

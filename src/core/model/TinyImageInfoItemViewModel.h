@@ -33,6 +33,8 @@ public:
     // Ends the task as failed (or cancelled) with why.
     void fail(TinyImageInfoStatus status, ServiceFailure::Kind service, TaskOutcome::LocalFailure local,
               const QString &reason);
+    // Whether Retry can make it end otherwise (TaskOutcome::retryCanHelp).
+    bool retryCanHelp() const { return TaskOutcome::retryCanHelp(status, serviceFailure, localFailure); }
     // The saving in percent of the original, from the result record's ratio; none without one.
     std::optional<double> savedPercent() const;
 

@@ -20,6 +20,8 @@ QString statusName(TinyImageInfoStatus status)
         return QStringLiteral("cancelled");
     case TinyImageInfoStatus::compressing:
         return QStringLiteral("compressing");
+    case TinyImageInfoStatus::compressFail:
+        return QStringLiteral("compressFail");
     }
     return {};
 }
@@ -29,7 +31,7 @@ std::optional<TinyImageInfoStatus> statusFromName(const QString &name)
     for (const TinyImageInfoStatus status :
          {TinyImageInfoStatus::uploading, TinyImageInfoStatus::uploadFail, TinyImageInfoStatus::downloading,
           TinyImageInfoStatus::downloadFail, TinyImageInfoStatus::success, TinyImageInfoStatus::skipped,
-          TinyImageInfoStatus::cancelled, TinyImageInfoStatus::compressing}) {
+          TinyImageInfoStatus::cancelled, TinyImageInfoStatus::compressing, TinyImageInfoStatus::compressFail}) {
         if (statusName(status) == name)
             return status;
     }
@@ -45,7 +47,7 @@ bool hasEnded(TinyImageInfoStatus status)
 bool hasFailed(TinyImageInfoStatus status)
 {
     return status == TinyImageInfoStatus::uploadFail || status == TinyImageInfoStatus::downloadFail
-        || status == TinyImageInfoStatus::cancelled;
+        || status == TinyImageInfoStatus::compressFail || status == TinyImageInfoStatus::cancelled;
 }
 
 bool hasOutput(TinyImageInfoStatus status)

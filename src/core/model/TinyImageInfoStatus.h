@@ -15,6 +15,7 @@ enum class TinyImageInfoStatus {
     skipped,   // nothing to do: the file is already one of our outputs
     cancelled, // stopped by the user before it ended
     compressing, // being compressed on this computer
+    compressFail, // failed while compressing (or writing the output) on this computer
 };
 
 // The value's own name ("uploading", "uploadFail", ...), as views and console lines use it.
