@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QLocale>
 #include <QOpenGLContext>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -190,7 +189,6 @@ int main(int argc, char *argv[])
     // Ties the window to packaging/io.github.quillby.Quillby.desktop (its icon and name in docks
     // and task lists).
     QGuiApplication::setDesktopFileName(applicationId);
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     Translations::install();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     // Text drawn by the platform's rasterizer at its size, hinted as the rest of the desktop is;

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "ByteSize.h"
+#include "NumberText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -180,7 +181,7 @@ void CliReporter::finish(const std::optional<QString> &stoppedReason, bool inter
         const double percent = m_inputBytes > 0 ? double(m_savedBytes) * 100.0 / double(m_inputBytes) : 0.0;
         summary += tr("; saved %1 of %2 (%3%)")
                        .arg(ByteSize::text(m_savedBytes), ByteSize::text(m_inputBytes))
-                       .arg(percent, 0, 'f', 1);
+                       .arg(NumberText::fixed(percent, 1));
     }
     summary += tr(" in %1 s").arg(double(m_clock.isValid() ? m_clock.elapsed() : 0) / 1000.0, 0, 'f', 1);
     if (!m_switchedWhy.isEmpty())
@@ -202,7 +203,7 @@ QString CliReporter::describe(const TaskOutcome &outcome)
             const double percent = *outcome.inputSize > 0 ? double(saved) * 100.0 / double(*outcome.inputSize) : 0.0;
             line += tr(": %1 -> %2, saved %3 (%4%)")
                         .arg(ByteSize::text(*outcome.inputSize), ByteSize::text(*outcome.outputSize), ByteSize::text(saved))
-                        .arg(percent, 0, 'f', 1);
+                        .arg(NumberText::fixed(percent, 1));
         }
         if (!outcome.output.isEmpty())
             line += QStringLiteral(" -> ") + outcome.output;
@@ -296,7 +297,7 @@ QString CliReporter::barText(int width) const
     QString left = tr("--:-- left");
     if (m_done > 0 && seconds > 0.0) {
         const double perSecond = double(m_done) / seconds;
-        rate = tr("%1 files/s").arg(perSecond, 0, 'f', 1);
+        rate = tr("%1 files/s").arg(NumberText::fixed(perSecond, 1));
         left = tr("%1 left").arg(formatDuration(qint64(double(m_total - m_done) / perSecond + 0.5)));
     }
     const QString counts = tr(" %1/%2 files  saved %3  %4  %5")

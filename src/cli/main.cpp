@@ -63,8 +63,10 @@ int main(int argc, char *argv[])
     }
     verboseConsole = parsed.options.verbose;
     // A JSON run is read by programs: its every word stays as written, reasons included.
-    if (parsed.options.json)
+    if (parsed.options.json) {
         Translations::remove();
+        QLocale::setDefault(QLocale::c());
+    }
 
     CliReporter::Style style;
     style.json = parsed.options.json;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ByteSize.h"
 
+#include "NumberText.h"
+
 #include <QRegularExpression>
 
 #include <cmath>
@@ -13,14 +15,14 @@ QString ByteSize::text(qint64 bytes)
     // As a double from the start: the magnitude of the lowest qint64 has no qint64.
     double value = std::fabs(double(bytes));
     if (value < 1024.0)
-        return QString::number(bytes) + QStringLiteral(" B");
+        return NumberText::ungrouped(double(bytes), 0) + QStringLiteral(" B");
     value /= 1024.0;
     std::size_t unit = 0;
     while (std::round(value * 10.0) / 10.0 >= 1024.0 && unit + 1 < std::size(units)) {
         value /= 1024.0;
         ++unit;
     }
-    return sign + QString::number(value, 'f', 1) + QLatin1Char(' ') + QLatin1String(units[unit]);
+    return sign + NumberText::ungrouped(value, 1) + QLatin1Char(' ') + QLatin1String(units[unit]);
 }
 
 std::optional<qint64> ByteSize::parse(const QString &text)

@@ -19,3 +19,10 @@ QString NumberText::fixed(double value, int decimals)
 {
     return locale().toString(value, 'f', decimals);
 }
+
+QString NumberText::ungrouped(double value, int decimals)
+{
+    QLocale plain = locale();
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    return plain.toString(value, 'f', decimals);
+}

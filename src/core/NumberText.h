@@ -16,4 +16,7 @@ public:
     static QString count(qint64 n);
     // A number with exactly `decimals` decimals: "3,456.07".
     static QString fixed(double value, int decimals);
+    // The same without grouping, for figures that never reach five digits (a byte size in its
+    // unit): "1023.9".
+    static QString ungrouped(double value, int decimals);
 };

@@ -122,9 +122,16 @@ void TestInputCollector::folder_data()
     QTest::newRow("nested folders in full-path order")
         << QStringList{"b.png", "a/z.png", "a/b/c/d.jpg", "a/b.png", "a.png", "a-b/x.webp", "a/b/c.jpeg"}
         << QStringList{"a-b/x.webp", "a.png", "a/b.png", "a/b/c.jpeg", "a/b/c/d.jpg", "a/z.png", "b.png"};
-    QTest::newRow("plain code-unit order, not locale or number order")
+    QTest::newRow("code-unit order, not the locale's, numbers as numbers")
         << QStringList{"a.png", "B.png", "Z/x.png", "_.png", "é.png", "10.png", "9.png", "1.png", "with space/ü.png"}
-        << QStringList{"1.png", "10.png", "9.png", "B.png", "Z/x.png", "_.png", "a.png", "with space/ü.png", "é.png"};
+        << QStringList{"1.png", "9.png", "10.png", "B.png", "Z/x.png", "_.png", "a.png", "with space/ü.png", "é.png"};
+    QTest::newRow("numbered names and folders in natural order")
+        << QStringList{"F10.png", "F2.png", "F1.png", "F11.png", "shot10/a.png", "shot9/a.png", "shot10.png",
+                       "img-002.jpg", "img-2.jpg", "img-1.jpg", "img-0010.jpg", "v1.10.png", "v1.9.png",
+                       "99999999999999999999.png", "100000000000000000000.png"}
+        << QStringList{"99999999999999999999.png", "100000000000000000000.png", "F1.png", "F2.png", "F10.png",
+                       "F11.png", "img-1.jpg", "img-002.jpg", "img-2.jpg", "img-0010.jpg", "shot9/a.png",
+                       "shot10.png", "shot10/a.png", "v1.9.png", "v1.10.png"};
     QTest::newRow("hidden files and folders skipped")
         << QStringList{".hidden.png", ".git/x.png", ".cache/deep/y.png", "sub/.z.png", "sub/.inner/w.png", "sub/v.png",
                        "..twice.png", "visible.png"}
@@ -318,34 +325,41 @@ void TestInputCollector::hasImageExtension()
 
 void TestInputCollector::summary_data()
 {
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<int>("images");
     QTest::addColumn<int>("folders");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("one of each") << 1 << 1 << "Added 1 image from 1 folder";
-    QTest::newRow("plural images") << 2 << 1 << "Added 2 images from 1 folder";
-    QTest::newRow("plural folders") << 1 << 3 << "Added 1 image from 3 folders";
-    QTest::newRow("none") << 0 << 2 << "Added 0 images from 2 folders";
-    QTest::newRow("below a thousand") << 999 << 2 << "Added 999 images from 2 folders";
-    QTest::newRow("a thousand") << 1000 << 1 << "Added 1,000 images from 1 folder";
-    QTest::newRow("thousands") << 1240 << 3 << "Added 1,240 images from 3 folders";
-    QTest::newRow("millions") << 1234567 << 12 << "Added 1,234,567 images from 12 folders";
-    QTest::newRow("many folders") << 20000 << 1500 << "Added 20,000 images from 1,500 folders";
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("one of each") << english << 1 << 1 << "Added 1 image from 1 folder";
+    QTest::newRow("plural images") << english << 2 << 1 << "Added 2 images from 1 folder";
+    QTest::newRow("plural folders") << english << 1 << 3 << "Added 1 image from 3 folders";
+    QTest::newRow("none") << english << 0 << 2 << "Added 0 images from 2 folders";
+    QTest::newRow("below a thousand") << english << 999 << 2 << "Added 999 images from 2 folders";
+    QTest::newRow("a thousand") << english << 1000 << 1 << "Added 1,000 images from 1 folder";
+    QTest::newRow("thousands") << english << 1240 << 3 << "Added 1,240 images from 3 folders";
+    QTest::newRow("millions") << english << 1234567 << 12 << "Added 1,234,567 images from 12 folders";
+    QTest::newRow("many folders") << english << 20000 << 1500 << "Added 20,000 images from 1,500 folders";
+    // The texts are English here; only the numbers follow the locale.
+    QTest::newRow("German numbers") << QLocale(QLocale::German, QLocale::Germany) << 1234567 << 1500
+                                    << "Added 1.234.567 images from 1.500 folders";
+    QTest::newRow("Indian grouping") << QLocale(QLocale::English, QLocale::India) << 1234567 << 12
+                                     << "Added 12,34,567 images from 12 folders";
+    // No locale of its own: the English one the texts are written in.
+    QTest::newRow("C") << QLocale::c() << 1240 << 3 << "Added 1,240 images from 3 folders";
 }
 
-// The same text whatever the default locale.
+// The numbers as the default locale writes them.
 void TestInputCollector::summary()
 {
+    QFETCH(QLocale, locale);
     QFETCH(int, images);
     QFETCH(int, folders);
     QFETCH(QString, text);
     const QLocale before;
     const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
-    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
-                                  QLocale(QLocale::French, QLocale::France), QLocale(QLocale::Hindi, QLocale::India)}) {
-        QLocale::setDefault(locale);
-        QCOMPARE(InputCollector::summary(images, folders), text);
-    }
+    QLocale::setDefault(locale);
+    QCOMPARE(InputCollector::summary(images, folders), text);
 }
 
 QTEST_GUILESS_MAIN(TestInputCollector)

@@ -42,6 +42,34 @@ private slots:
         QCOMPARE(ByteSize::text(bytes), text);
     }
 
+    // The figure as the user's locale writes it; a unit's figure never reaches five digits,
+    // so it is never grouped.
+    void textInTheUsersLocale_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        const QLocale german(QLocale::German, QLocale::Germany);
+        QTest::newRow("German KB") << german << qint64(12595) << QStringLiteral("12,3 KB");
+        QTest::newRow("German, last figure of a unit") << german << qint64(1023.9 * 1024) << QStringLiteral("1023,9 KB");
+        QTest::newRow("German bytes") << german << qint64(1023) << QStringLiteral("1023 B");
+        QTest::newRow("German, larger") << german << qint64(-3072) << QStringLiteral("-3,0 KB");
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedKingdom) << qint64(41.2 * MiB)
+                                 << QStringLiteral("41.2 MB");
+        QTest::newRow("no locale of its own") << QLocale::c() << qint64(12595) << QStringLiteral("12.3 KB");
+    }
+
+    void textInTheUsersLocale()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(qint64, bytes);
+        QFETCH(QString, text);
+        const QLocale before;
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        QLocale::setDefault(locale);
+        QCOMPARE(ByteSize::text(bytes), text);
+    }
+
     void parse_data()
     {
         QTest::addColumn<QString>("text");

@@ -161,6 +161,59 @@ Rectangle {
             verify(!child("compressionCount").visible || page.controller.compressionCount >= 0)
         }
 
+        // New rows come into sight, the first of them at the top, while the user has not
+        // scrolled away; once scrolled away the list stays where it was put, and takes up
+        // following when brought back to the end.
+        function test_listFollowsNewRows() {
+            Settings.apiKey = "follow key"
+            Settings.savePath = testTempDir + "/follow-out"
+            let n = 0
+            const add = count => {
+                const urls = []
+                for (let i = 0; i < count; ++i)
+                    urls.push("file:///nowhere/follow-" + (++n) + ".png")
+                page.controller.addPickedFiles(urls)
+            }
+            const inSight = (list, row) => {
+                const item = list.itemAtIndex(row)
+                if (!item)
+                    return false
+                const at = item.mapToItem(list, 0, 0)
+                return at.y >= -0.5 && at.y + item.height <= list.height + 0.5
+            }
+            add(3)
+            const list = child("taskList")
+            tryVerify(() => list && list.count === 3, 5000)
+            // A few more: they scroll in at the end.
+            add(3)
+            tryCompare(list, "count", 6)
+            tryVerify(() => inSight(list, 5) && list.atYEnd, 5000)
+            // A batch longer than the view: its first row at the top.
+            add(9)
+            tryCompare(list, "count", 15)
+            tryVerify(() => inSight(list, 6) && Math.abs(list.itemAtIndex(6).mapToItem(list, 0, 0).y) < 0.5, 5000)
+            verify(!inSight(list, 14))
+            verify(list.following)
+
+            // Dragged up by hand: new rows are added below, out of sight.
+            mouseDrag(list, list.width / 2, 100, 0, 300)
+            tryVerify(() => !list.atYEnd && !list.moving, 5000)
+            const scrolledTo = list.contentY
+            add(4)
+            tryCompare(list, "count", 19)
+            wait(50)
+            compare(list.contentY, scrolledTo)
+            verify(!inSight(list, 15))
+
+            // Back to the end: following again.
+            list.positionViewAtEnd()
+            tryVerify(() => list.following, 5000)
+            add(2)
+            tryCompare(list, "count", 21)
+            tryVerify(() => inSight(list, 20), 5000)
+            tryCompare(page.controller, "runningTasks", 0, 20000)
+        }
+
         // Retry only where running the file again can end otherwise. Each failure is a real
         // one: the local service refuses an empty file and a text file as the real service
         // does, this computer finds them no picture, and a file that is gone may come back.

@@ -15,6 +15,8 @@ QtObject {
     readonly property string clearFinished: "Del"
     // Closes the settings sheet and the compare view (their own Escape handling).
     readonly property string close: "Esc"
+    // Quits as closing the window does, from anywhere in the app.
+    readonly property string quit: "Ctrl+Q"
 
     // "Add Files (Ctrl+O)": a tooltip that names its shortcut.
     function withKey(text, sequence) {

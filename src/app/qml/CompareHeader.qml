@@ -30,7 +30,7 @@ Rectangle {
         const percent = (1 - output / original) * 100
         if (Math.abs(percent) < 0.05)
             return qsTr("Same size")
-        return percent > 0 ? qsTr("%1% smaller").arg(percent.toFixed(1)) : qsTr("%1% larger").arg((-percent).toFixed(1))
+        return percent > 0 ? qsTr("%1% smaller").arg(Numbers.fixed(percent, 1)) : qsTr("%1% larger").arg(Numbers.fixed(-percent, 1))
     }
 
     height: 72

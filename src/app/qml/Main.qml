@@ -54,6 +54,13 @@ ApplicationWindow {
         }
     }
 
+    // Everywhere, the sheet and the choosers included: it is the way out of the app.
+    Shortcut {
+        sequence: AppShortcuts.quit
+        context: Qt.ApplicationShortcut
+        onActivated: window.shutDown()
+    }
+
     Timer {
         id: quitAnyway
         interval: app.controller.quitLimitMs

@@ -302,7 +302,7 @@ Item {
                 id: summary
                 objectName: "summary"
                 color: Theme.text
-                text: qsTr("%n task(s) saved %1KB", "", controller.taskCount).arg(controller.savedSize.toFixed(2))
+                text: qsTr("%n task(s) saved %1KB", "", controller.taskCount).arg(Numbers.fixed(controller.savedSize, 2))
             }
             // The month's count as the service last told it; kept from the last run.
             Label {

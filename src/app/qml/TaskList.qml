@@ -31,6 +31,31 @@ ListView {
     // The row the arrows moved to comes whole into sight.
     onCurrentIndexChanged: if (currentIndex >= 0) positionViewAtIndex(currentIndex, ListView.Contain)
 
+    // New rows come into sight as they are added, the first of them at the top (a batch longer
+    // than the view shows its beginning, a row or two just scroll in at the end), unless the
+    // user scrolled away: then the list stays where it was put until it is taken back to the end.
+    property bool following: true
+    property bool _following: false // the list is moving itself
+    property int _firstNew: -1
+    onContentYChanged: if (!_following) following = atYEnd
+    Connections {
+        target: list.model
+        function onRowsInserted(parent, first, last) {
+            if (list._firstNew < 0 || first < list._firstNew)
+                list._firstNew = first
+            Qt.callLater(list._followNewRows)
+        }
+    }
+    function _followNewRows() {
+        const first = _firstNew
+        _firstNew = -1
+        if (!following || first < 0 || first >= count)
+            return
+        _following = true
+        positionViewAtIndex(first, ListView.Beginning)
+        _following = false
+    }
+
     delegate: ImageTaskCell {
         width: ListView.view.width
         viewModel: model

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include "ByteSize.h"
+#include "NumberText.h"
 #include "HostActions.h"
 
 #include <QDBusConnectionInterface>
@@ -26,10 +27,10 @@ const QString appId = QStringLiteral("io.github.quillby.Quillby");
 const QString openFolderKey = QStringLiteral("open-folder");
 const QString defaultKey = QStringLiteral("default");
 
-// Digits grouped with "," whatever the locale, as in the app's toasts.
+// As the user's locale writes numbers, as in the app's toasts.
 QString grouped(int count)
 {
-    return QLocale(QLocale::English, QLocale::UnitedStates).toString(count);
+    return NumberText::count(count);
 }
 
 // Which count the summary line speaks of; the body names the others.

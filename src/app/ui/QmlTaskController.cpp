@@ -7,6 +7,7 @@
 
 #include "Console.h"
 #include "InputCollector.h"
+#include "NumberText.h"
 #include "SettingStore.h"
 #include "Toaster.h"
 
@@ -131,7 +132,7 @@ void QmlTaskController::notifyBatch(const BatchSummary &summary)
 
 QString QmlTaskController::costLine(int images, int compressionsPerImage, qint64 usedThisMonth)
 {
-    const QLocale locale;
+    const QLocale locale = NumberText::locale();
     // Each count with its own word, so that each language puts its plural there.
     const QString imageCount = (images == 1 ? tr("%1 image", "", images) : tr("%1 images", "", images))
                                    .arg(locale.toString(images));
@@ -150,7 +151,7 @@ QString QmlTaskController::pastFreeWarning(int images, int compressionsPerImage,
     const qint64 cost = qint64(images) * compressionsPerImage;
     if (usedThisMonth < 0 || usedThisMonth > FreeCompressions || usedThisMonth + cost <= FreeCompressions)
         return {};
-    const QLocale locale;
+    const QLocale locale = NumberText::locale();
     return tr("This batch takes the month past %1 compressions (%2 used + %3): a free account stops there")
         .arg(locale.toString(FreeCompressions), locale.toString(usedThisMonth), locale.toString(cost));
 }

@@ -2,6 +2,7 @@
 #include "InputCollector.h"
 
 #include "Console.h"
+#include "NumberText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -36,11 +37,50 @@ QString fromNative(const fs::path &path)
 #endif
 }
 
+// The order people number files in: runs of digits compare as numbers (F1, F2, F10), the
+// rest by UTF-16 code units, independent of the locale. Numbers equal but for their leading
+// zeros ("02", "2") fall back to the plain order, so no two names ever compare equal.
+bool naturalLess(const QString &a, const QString &b)
+{
+    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (!digit(a[i]) || !digit(b[j])) {
+            if (a[i] != b[j])
+                return a[i] < b[j];
+            ++i;
+            ++j;
+            continue;
+        }
+        qsizetype endA = i, endB = j;
+        while (endA < a.size() && digit(a[endA]))
+            ++endA;
+        while (endB < b.size() && digit(b[endB]))
+            ++endB;
+        qsizetype startA = i, startB = j;
+        while (startA + 1 < endA && a[startA] == QLatin1Char('0'))
+            ++startA;
+        while (startB + 1 < endB && b[startB] == QLatin1Char('0'))
+            ++startB;
+        // More digits without the leading zeros: the larger number.
+        if (endA - startA != endB - startB)
+            return endA - startA < endB - startB;
+        const int order = QStringView(a).sliced(startA, endA - startA).compare(QStringView(b).sliced(startB, endB - startB));
+        if (order != 0)
+            return order < 0;
+        i = endA;
+        j = endB;
+    }
+    if ((i < a.size()) != (j < b.size()))
+        return j < b.size();
+    return a < b;
+}
+
 struct Entry
 {
     QString name;
     // A folder sorts as "name/", so walking each level in key order yields its files in
-    // full-path order ("a-b/x", "a.png", "a/x"), independent of the locale.
+    // full-path order ("a-b/x", "a.png", "a/x"), the numbers in names in natural order.
     QString key;
     fs::path native; // folders only; kept so names that do not decode cleanly still open
     bool folder = false;
@@ -72,7 +112,7 @@ bool walk(const fs::path &dir, const QString &dirPath, const QString &root, Inpu
         return false;
     }
 
-    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return a.key < b.key; });
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) { return naturalLess(a.key, b.key); });
     const QString prefix = dirPath.endsWith(QLatin1Char('/')) ? dirPath : dirPath + QLatin1Char('/');
     for (const Entry &entry : entries) {
         if (entry.folder) {
@@ -136,16 +176,13 @@ bool InputCollector::hasImageExtension(const QString &path)
 
 QString InputCollector::summary(int images, int folders)
 {
-    // en_US groups thousands with ","; Qt carries its own locale data, so this does not
-    // depend on the host's locales.
-    const QLocale grouping(QLocale::English, QLocale::UnitedStates);
     // Each count with its own words, so that each language puts its plural there.
     const QString imageCount = (images == 1 ? QCoreApplication::translate("InputCollector", "%1 image", "", images)
                                             : QCoreApplication::translate("InputCollector", "%1 images", "", images))
-                                   .arg(grouping.toString(images));
+                                   .arg(NumberText::count(images));
     const QString fromFolders
         = (folders == 1 ? QCoreApplication::translate("InputCollector", "from %1 folder", "", folders)
                         : QCoreApplication::translate("InputCollector", "from %1 folders", "", folders))
-              .arg(grouping.toString(folders));
+              .arg(NumberText::count(folders));
     return QCoreApplication::translate("InputCollector", "Added %1 %2", "images, from folders").arg(imageCount, fromFolders);
 }

@@ -11,8 +11,9 @@ class InputCollector
 public:
     struct Result
     {
-        // Each argument's files in argument order; a folder's images in the order that a plain
-        // sort of their full paths by UTF-16 code units gives.
+        // Each argument's files in argument order; a folder's images in the natural order of
+        // their full paths: runs of digits as numbers (F1, F2, F10), the rest by UTF-16 code
+        // units, whatever the locale.
         QStringList files;
         // One entry per file: the folder argument it was found under (trailing "/" removed),
         // or empty for a path given by name. files.at(i) starts with sourceRoots.at(i) + "/".
@@ -39,7 +40,7 @@ public:
     // the terminal's.
     static bool hasImageExtension(const QString &path);
 
-    // The toast after adding folders, e.g. "Added 1,240 images from 3 folders". Digits are
-    // grouped with "," whatever the locale.
+    // The toast after adding folders, e.g. "Added 1,240 images from 3 folders", the numbers
+    // as the user's locale writes them (NumberText).
     static QString summary(int images, int folders);
 };
