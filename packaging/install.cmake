@@ -131,7 +131,7 @@ foreach(library IN LISTS QUILLBY_RUNTIME_LIBRARIES)
 endforeach()
 list(JOIN quillby_runtime_packages ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 # The Secret Service that keeps the API key; another provider (KWallet) also works.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager, qt6-xdgdesktopportal-platformtheme")
 # The loader of the GNOME Files menu entry; only suggested, so that Nautilus is never pulled in.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-nautilus")
 

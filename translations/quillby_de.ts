@@ -166,6 +166,10 @@
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
+    <message>
+        <source>Output folder</source>
+        <translation>Ausgabeordner</translation>
+    </message>
 </context>
 <context>
     <name>CliBatch</name>
@@ -649,6 +653,24 @@ gespeicherte Einstellung es vorgibt.</translation>
     <message>
         <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
         <translation>Automatisch nutzt TinyPNG, wenn ein Schlüssel gespeichert ist, und diesen Computer, wenn keiner gespeichert ist, das monatliche Limit erreicht ist oder der Dienst nicht erreichbar ist</translation>
+    </message>
+</context>
+<context>
+    <name>FileChoosers</name>
+    <message>
+        <source>PNG, JPEG and WebP pictures (%1)</source>
+        <translation>PNG-, JPEG- und WebP-Bilder (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
+    <name>FilesDialog</name>
+    <message>
+        <source>Add Files</source>
+        <translation>Dateien hinzufügen</translation>
     </message>
 </context>
 <context>

@@ -166,6 +166,10 @@
         <source>Settings</source>
         <translation>Ajustes</translation>
     </message>
+    <message>
+        <source>Output folder</source>
+        <translation>Carpeta de salida</translation>
+    </message>
 </context>
 <context>
     <name>CliBatch</name>
@@ -649,6 +653,24 @@ diga el ajuste guardado.</translation>
     <message>
         <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
         <translation>Automático usa TinyPNG si hay una clave guardada, y este equipo si no la hay, si se alcanza el límite mensual o si no se puede acceder al servicio</translation>
+    </message>
+</context>
+<context>
+    <name>FileChoosers</name>
+    <message>
+        <source>PNG, JPEG and WebP pictures (%1)</source>
+        <translation>Imágenes PNG, JPEG y WebP (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Todos los archivos (*)</translation>
+    </message>
+</context>
+<context>
+    <name>FilesDialog</name>
+    <message>
+        <source>Add Files</source>
+        <translation>Añadir archivos</translation>
     </message>
 </context>
 <context>

@@ -166,6 +166,10 @@
         <source>Settings</source>
         <translation>Paramètres</translation>
     </message>
+    <message>
+        <source>Output folder</source>
+        <translation>Dossier de sortie</translation>
+    </message>
 </context>
 <context>
     <name>CliBatch</name>
@@ -650,6 +654,24 @@ le paramètre enregistré l’indique.</translation>
     <message>
         <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
         <translation>Automatique utilise TinyPNG quand une clé est enregistrée, et cet ordinateur quand il n’y en a pas, quand la limite mensuelle est atteinte ou quand le service est injoignable</translation>
+    </message>
+</context>
+<context>
+    <name>FileChoosers</name>
+    <message>
+        <source>PNG, JPEG and WebP pictures (%1)</source>
+        <translation>Images PNG, JPEG et WebP (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Tous les fichiers (*)</translation>
+    </message>
+</context>
+<context>
+    <name>FilesDialog</name>
+    <message>
+        <source>Add Files</source>
+        <translation>Ajouter des fichiers</translation>
     </message>
 </context>
 <context>

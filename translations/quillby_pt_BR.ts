@@ -166,6 +166,10 @@
         <source>Settings</source>
         <translation>Configurações</translation>
     </message>
+    <message>
+        <source>Output folder</source>
+        <translation>Pasta de saída</translation>
+    </message>
 </context>
 <context>
     <name>CliBatch</name>
@@ -649,6 +653,24 @@ onde a configuração salva indicar.</translation>
     <message>
         <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
         <translation>Automático usa o TinyPNG quando há uma chave salva, e este computador quando não há, quando o limite mensal é atingido ou quando o serviço está inacessível</translation>
+    </message>
+</context>
+<context>
+    <name>FileChoosers</name>
+    <message>
+        <source>PNG, JPEG and WebP pictures (%1)</source>
+        <translation>Imagens PNG, JPEG e WebP (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Todos os arquivos (*)</translation>
+    </message>
+</context>
+<context>
+    <name>FilesDialog</name>
+    <message>
+        <source>Add Files</source>
+        <translation>Adicionar arquivos</translation>
     </message>
 </context>
 <context>

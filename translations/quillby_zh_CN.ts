@@ -152,6 +152,10 @@
         <source>Settings</source>
         <translation>设置</translation>
     </message>
+    <message>
+        <source>Output folder</source>
+        <translation>输出文件夹</translation>
+    </message>
 </context>
 <context>
     <name>CliBatch</name>
@@ -627,6 +631,24 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
     <message>
         <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
         <translation>“自动”在已保存密钥时使用 TinyPNG；没有密钥、已达到每月限额或无法连接服务时使用本机</translation>
+    </message>
+</context>
+<context>
+    <name>FileChoosers</name>
+    <message>
+        <source>PNG, JPEG and WebP pictures (%1)</source>
+        <translation>PNG、JPEG 和 WebP 图片 (%1)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>所有文件 (*)</translation>
+    </message>
+</context>
+<context>
+    <name>FilesDialog</name>
+    <message>
+        <source>Add Files</source>
+        <translation>添加文件</translation>
     </message>
 </context>
 <context>

@@ -183,7 +183,16 @@ int main(int argc, char *argv[])
 {
     if (const std::optional<int> answered = answerWithoutDisplay(argc, argv))
         return *answered;
+    // The desktop's own file choosers come through the XDG desktop portal, which Qt reaches
+    // through its portal theme; that theme keeps the desktop's own theme for everything else.
+    // A theme the user chose is kept. Without a portal the choosers are Qt's (FileChoosers).
+    const bool portalTheme = qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME");
+    if (portalTheme)
+        qputenv("QT_QPA_PLATFORMTHEME", "xdgdesktopportal");
     QGuiApplication app(argc, argv);
+    // Read by now; the programs the app starts (a file manager, a browser) choose their own.
+    if (portalTheme)
+        qunsetenv("QT_QPA_PLATFORMTHEME");
     QGuiApplication::setApplicationName(QStringLiteral("quillby"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("quillby"));
     // Ties the window to packaging/io.github.quillby.Quillby.desktop (its icon and name in docks

@@ -56,6 +56,22 @@ public:
         return base;
     }
 
+    // Removes a file or a folder with all it holds.
+    Q_INVOKABLE bool remove(const QString &path)
+    {
+        return QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path);
+    }
+
+    // Makes `path` the user's Pictures folder, as xdg-user-dirs records it.
+    Q_INVOKABLE bool usePicturesFolder(const QString &path)
+    {
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME", QDir::home().filePath(QStringLiteral(".config")));
+        QDir().mkpath(config);
+        QFile dirs(QDir(config).filePath(QStringLiteral("user-dirs.dirs")));
+        return dirs.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            && dirs.write("XDG_PICTURES_DIR=\"" + QFile::encodeName(path) + "\"\n") > 0;
+    }
+
     // A file named `name` holding `text`, in a new folder. Returns its path.
     Q_INVOKABLE QString makeFile(const QString &name, const QString &text)
     {

@@ -95,8 +95,9 @@ Rectangle {
         }
     }
 
-    FolderDialog {
+    FolderChooser {
         id: folderDialog
+        title: qsTr("Output folder")
         onAccepted: view.useChosenFolder(selectedFolder)
     }
 

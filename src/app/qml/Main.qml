@@ -97,4 +97,9 @@ ApplicationWindow {
     ToastLayer {
         anchors.fill: parent
     }
+
+    // Drop-down lists, menus and choosers keep their background under the software renderer.
+    SoftwarePopups {
+        overlay: window.Overlay.overlay
+    }
 }

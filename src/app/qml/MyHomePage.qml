@@ -46,7 +46,7 @@ Item {
     // The same checks, then a folder chooser; the folder is searched for images.
     function _pickFolder() {
         _whenReady(function () {
-            _openDialog("FolderChooser.qml", {objectName: "folderDialog"},
+            _openDialog("FolderChooser.qml", {objectName: "folderDialog", title: qsTr("Add Folder")},
                         function (dialog) { controller.addInputs([dialog.selectedFolder]) },
                         function () { Toaster.toastMessage(qsTr("Cancel Pick folder")) })
         })
@@ -100,8 +100,13 @@ Item {
     }
 
     // One dialog per flow, so overlapping flows never share one. The dialogs' files are
-    // compiled the first time one is asked for: the first frame needs no QtQuick.Dialogs.
+    // compiled the first time one is asked for: the first frame needs no QtQuick.Dialogs. The
+    // first also waits for the desktop's answer on its portal, so it is the right kind.
     function _openDialog(file, properties, onAccepted, onRejected) {
+        FileChoosers.ready().then(function () { page._openDialogNow(file, properties, onAccepted, onRejected) })
+    }
+
+    function _openDialogNow(file, properties, onAccepted, onRejected) {
         const component = Qt.createComponent(file)
         if (component.status !== Component.Ready) {
             console.warn(component.errorString())

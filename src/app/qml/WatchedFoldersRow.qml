@@ -112,9 +112,10 @@ Item {
         }
     }
 
-    FolderDialog {
+    FolderChooser {
         id: watchDialog
         objectName: "watchFolderDialog"
+        title: qsTr("Watch a folder")
         onAccepted: row.watch(selectedFolder)
     }
 

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroQmlTask>
+
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+// What the file and folder choosers share: whether the desktop's own dialogs can be had through
+// the XDG desktop portal (org.freedesktop.portal.FileChooser, which Qt's portal platform theme
+// talks to; folders need its version 3), else Qt's own; the pictures' filter; and the folder a
+// chooser starts in: the last one a chooser was accepted in while it still exists, else the
+// user's Pictures folder (XDG user dirs), else home. The last folder is kept in the preference
+// file (KLastFolderKey). Every bus exchange is asynchronous.
+class FileChoosers : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool portalFiles READ portalFiles NOTIFY portalChanged)
+    Q_PROPERTY(bool portalFolders READ portalFolders NOTIFY portalChanged)
+    Q_PROPERTY(QUrl startFolder READ startFolder NOTIFY startFolderChanged)
+public:
+    static constexpr const char *LastFolderKey = "KLastFolderKey";
+
+    static FileChoosers *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+    explicit FileChoosers(const QDBusConnection &bus, QObject *parent = nullptr);
+
+    bool portalFiles() const { return m_portalVersion.value_or(0) >= 1; }
+    bool portalFolders() const { return m_portalVersion.value_or(0) >= 3; }
+    QUrl startFolder() const;
+
+    // Resolves once the portal and the stored last folder are known (at once after the first
+    // time): a chooser opened then is the right kind and starts in the right place.
+    Q_INVOKABLE QCoro::QmlTask ready();
+    // "PNG, JPEG and WebP pictures (*.png *.PNG …)", then all files. Both cases of each
+    // ending: Qt's own chooser and the portal's match names case by case.
+    Q_INVOKABLE QStringList pictureFilters() const;
+    // A chooser was accepted with this folder, or with files in it: the next one starts there.
+    Q_INVOKABLE void chose(const QUrl &folderOrFile);
+
+    // The user's Pictures folder when it exists, else home.
+    static QString picturesFolder();
+
+signals:
+    void portalChanged();
+    void startFolderChanged();
+
+private:
+    QCoro::Task<> learn();
+    QCoro::Task<std::optional<uint>> askPortal();
+
+    QDBusConnection m_bus;
+    std::optional<uint> m_portalVersion; // none: no portal, or not asked yet
+    QString m_lastFolder;
+    bool m_known = false;
+    std::optional<QCoro::Task<>> m_learning;
+};
