@@ -10,6 +10,7 @@
 #include <functional>
 
 Q_DECLARE_METATYPE(TinyImageInfo)
+Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(std::function<void(TinyImageInfoItemViewModel &)>)
 
 namespace {
@@ -203,6 +204,54 @@ private slots:
         QCOMPARE(TaskRowModel::accessibleText(item), text);
     }
 
+    // An output made here says the quality it was asked for and how close it came; one the
+    // service made, one copied from an earlier output and the original kept say nothing of it.
+    void quality_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<std::optional<double>>("distance");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("copiedFrom");
+        QTest::addColumn<QString>("quality");
+        QTest::addColumn<QString>("detail");
+
+        const std::optional<double> none;
+        QTest::newRow("Balanced") << "local" << 60 << std::optional(0.7249) << false << QString()
+                                  << "Balanced, Butteraugli 0.72" << "This computer · Balanced, Butteraugli 0.72";
+        QTest::newRow("Lossless") << "local" << 100 << none << false << QString() << "Lossless"
+                                  << "This computer · Lossless";
+        QTest::newRow("a level between") << "local" << 70 << std::optional(0.6) << false << QString()
+                                         << "Quality 70, Butteraugli 0.60"
+                                         << "This computer · Quality 70, Butteraugli 0.60";
+        QTest::newRow("kept") << "local" << 60 << none << true << QString() << QString()
+                              << "This computer · already as small as it gets";
+        QTest::newRow("service") << "tinypng" << 60 << none << false << QString() << QString() << "TinyPNG";
+        QTest::newRow("copied") << "local" << 60 << std::optional(0.5) << false << "/out/a.png" << QString()
+                                << "Copied from an earlier output";
+    }
+
+    void quality()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, level);
+        QFETCH(std::optional<double>, distance);
+        QFETCH(bool, kept);
+        QFETCH(QString, copiedFrom);
+        QFETCH(QString, quality);
+        QFETCH(QString, detail);
+        TinyImageInfoItemViewModel item(QStringLiteral("/in/photo.png"));
+        item.imageInfo = record(200000, 50000, 0.25);
+        item.updateStatus(TinyImageInfoStatus::success);
+        item.engine = engine;
+        item.options.quality = Quality::fromLevel(level);
+        item.distance = distance;
+        item.keptOriginal = kept;
+        item.copiedFrom = copiedFrom;
+        QCOMPARE(TaskRowModel::qualityText(item), quality);
+        QCOMPARE(TaskRowModel::detailText(item), detail);
+    }
+
     // The rows model passes the list's changes on and adds the status line's roles.
     void model()
     {
@@ -225,6 +274,7 @@ private slots:
         QCOMPARE(rows.data(rows.index(0, 0), role("statusText")).toString(), QStringLiteral("Processing"));
         QCOMPARE(rows.data(rows.index(1, 0), role("fileName")).toString(), QStringLiteral("b.png"));
         QCOMPARE(rows.data(rows.index(1, 0), role("accessibleText")).toString(), QStringLiteral("b.png, upload failed"));
+        QCOMPARE(rows.data(rows.index(1, 0), role("qualityText")).toString(), QString());
     }
 };
 

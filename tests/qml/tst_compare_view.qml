@@ -40,12 +40,12 @@ Item {
             return found
         }
 
-        function openView(originalPath, outputPath) {
+        function openView(originalPath, outputPath, quality) {
             verify(viewComponent.status === Component.Ready, viewComponent.errorString())
             const view = createTemporaryObject(viewComponent, root)
             verify(view)
             elsewhere.forceActiveFocus()
-            view.open(originalPath, outputPath)
+            view.open(originalPath, outputPath, quality)
             tryVerify(() => view.opened)
             tryVerify(() => !view.images.loading)
             return view
@@ -91,9 +91,21 @@ Item {
                            "savingText"]
             compare(names.map(name => part(view, name).text), data.texts)
             compare(part(view, "fileNameText").text, "a.png")
+            compare(part(view, "qualityText").visible, false)
             // Whatever their pixel sizes, both are drawn over the same rectangle.
             tryCompare(part(view, "originalImage"), "status", Image.Ready)
             verifyInStep(view)
+        }
+
+        // An output made here says, under the saving, the quality asked for and how close it came.
+        function test_qualityText() {
+            const originalPath = testDesktop.makeImage("a.png", 1600, 1000, 200 * 1024)
+            const outputPath = testDesktop.makeImage("b.jpg", 1600, 1000, 50 * 1024)
+            const view = openView(originalPath, outputPath, "Balanced, Butteraugli 0.72")
+            compare(part(view, "qualityText").text, "Balanced, Butteraugli 0.72")
+            verify(part(view, "qualityText").visible)
+            view.open(originalPath, outputPath, "")
+            compare(part(view, "qualityText").visible, false)
         }
 
         function test_splitKeys_data() {

@@ -11,6 +11,7 @@ Rectangle {
     objectName: "compareHeader"
 
     required property CompareImages images
+    property string qualityText: ""
     // The close button was pressed.
     signal closeRequested()
 
@@ -113,6 +114,16 @@ Rectangle {
             color: header.images.outputBytes > header.images.originalBytes ? "#FFAB91" : header._accent
             font.pixelSize: 22
             font.weight: Font.Bold
+        }
+        Label {
+            objectName: "qualityText"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, savingInfo.width)
+            visible: text !== ""
+            text: header.qualityText
+            color: Theme.secondaryText
+            font.pixelSize: 13
+            elide: Text.ElideRight
         }
     }
 

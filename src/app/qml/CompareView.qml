@@ -27,8 +27,13 @@ Popup {
     property size _fitBound: Qt.size(0, 0)
     readonly property color _stageColor: Theme.dark ? "#151C1F" : "#263238"
 
+    // What the output was asked for and how close it came ("Balanced, Butteraugli 0.72");
+    // empty for the service's outputs.
+    property string qualityText: ""
+
     // Shows the original at `originalPath` beside its output at `outputPath`.
-    function open(originalPath, outputPath) {
+    function open(originalPath, outputPath, quality) {
+        qualityText = quality ?? ""
         // The view's own items are not in the window until it opens: ask the overlay.
         _returnFocus = Overlay.overlay ? Overlay.overlay.Window.activeFocusItem : null
         split = 0.5
@@ -154,6 +159,7 @@ Popup {
             anchors.left: parent.left
             anchors.right: parent.right
             images: images
+            qualityText: view.qualityText
             onCloseRequested: view.close()
         }
 

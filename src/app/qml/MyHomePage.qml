@@ -164,8 +164,8 @@ Item {
 
     Connections {
         target: taskListLoader.item
-        function onCompareRequested(originalPath, outputPath) {
-            page._showCompareView(originalPath, outputPath)
+        function onCompareRequested(originalPath, outputPath, quality) {
+            page._showCompareView(originalPath, outputPath, quality)
         }
     }
 
@@ -493,8 +493,8 @@ Item {
         }
     }
 
-    function _showCompareView(originalPath, outputPath) {
-        compareView().open(originalPath, outputPath)
+    function _showCompareView(originalPath, outputPath, quality) {
+        compareView().open(originalPath, outputPath, quality)
     }
 
     // The sheet and the compare view are made the first time they are asked for, and kept:

@@ -13,7 +13,7 @@ ListView {
     required property TinyImageInfoController controller
 
     // A finished row was opened: its output beside its original.
-    signal compareRequested(string originalPath, string outputPath)
+    signal compareRequested(string originalPath, string outputPath, string quality)
 
     visible: count > 0
     model: controller.taskList
@@ -64,7 +64,7 @@ ListView {
         onActivated: {
             ListView.view.currentIndex = index
             if (canCompare)
-                list.compareRequested(model.filePath, model.outputPath)
+                list.compareRequested(model.filePath, model.outputPath, model.qualityText)
         }
     }
 }

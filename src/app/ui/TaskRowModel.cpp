@@ -46,7 +46,7 @@ TaskRowModel::TaskRowModel(TaskListModel *tasks, QObject *parent)
 QVariant TaskRowModel::data(const QModelIndex &index, int role) const
 {
     if (role != StatusTextRole && role != StatusColorRole && role != DetailTextRole && role != AccessibleTextRole
-        && role != CanRetryRole)
+        && role != CanRetryRole && role != QualityTextRole)
         return QIdentityProxyModel::data(index, role);
     const QModelIndex source = mapToSource(index);
     if (!source.isValid())
@@ -58,6 +58,8 @@ QVariant TaskRowModel::data(const QModelIndex &index, int role) const
         return accessibleText(item);
     if (role == CanRetryRole)
         return item.retryCanHelp();
+    if (role == QualityTextRole)
+        return qualityText(item);
     return role == StatusTextRole ? QVariant(statusText(item)) : QVariant(statusColor(item));
 }
 
@@ -69,6 +71,7 @@ QHash<int, QByteArray> TaskRowModel::roleNames() const
     names.insert(DetailTextRole, "detailText");
     names.insert(AccessibleTextRole, "accessibleText");
     names.insert(CanRetryRole, "canRetry");
+    names.insert(QualityTextRole, "qualityText");
     return names;
 }
 
@@ -154,6 +157,15 @@ QString TaskRowModel::qualityWords(const Quality &quality, std::optional<double>
     return tr("%1, Butteraugli %2").arg(name, QLocale().toString(*distance, 'f', 2));
 }
 
+QString TaskRowModel::qualityText(const TinyImageInfoItemViewModel &item)
+{
+    // The quality asked for, and how far the output came from the original by the measure.
+    if (item.status != TinyImageInfoStatus::success || item.engine != QLatin1String("local") || item.keptOriginal
+        || !item.copiedFrom.isEmpty())
+        return {};
+    return qualityWords(item.options.quality, item.distance);
+}
+
 QString TaskRowModel::detailText(const TinyImageInfoItemViewModel &item)
 {
     if (item.status != TinyImageInfoStatus::success)
@@ -164,9 +176,8 @@ QString TaskRowModel::detailText(const TinyImageInfoItemViewModel &item)
     // Which engine made it, so outputs of the two can be told apart.
     if (item.engine == QLatin1String("local")) {
         parts << tr("This computer");
-        // The quality asked for, and how far the output came from the original by the measure.
-        if (!item.keptOriginal)
-            parts << qualityWords(item.options.quality, item.distance);
+        if (const QString quality = qualityText(item); !quality.isEmpty())
+            parts << quality;
     }
     else if (!item.engine.isEmpty())
         parts << tr("TinyPNG");

@@ -20,6 +20,7 @@ public:
         DetailTextRole,
         AccessibleTextRole,
         CanRetryRole, // whether Retry can make it end otherwise
+        QualityTextRole,
     };
 
     static constexpr QRgb red = 0xFFF44336;
@@ -40,6 +41,8 @@ public:
     static QString detailText(const TinyImageInfoItemViewModel &item);
     // "Balanced, Butteraugli 0.72": the quality asked of an output made here and its distance.
     static QString qualityWords(const Quality &quality, std::optional<double> distance);
+    // The same for a finished task whose output was made here; empty otherwise.
+    static QString qualityText(const TinyImageInfoItemViewModel &item);
     // The row as one sentence for screen readers, in words rather than the status line's
     // marks: "photo.png, compressed, saved 143 KB, 72 percent".
     static QString accessibleText(const TinyImageInfoItemViewModel &item);
