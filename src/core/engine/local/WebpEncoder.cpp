@@ -41,7 +41,9 @@ QByteArray encode(const WebpLibrary &webp, const Raster &raster, WebPConfig &con
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libwebp could not start"));
     picture.width = raster.width();
     picture.height = raster.height();
-    picture.use_argb = config.lossless;
+    // Imported as YUV, the pixels are converted at once, the plain way: sharp YUV happens only
+    // when the encoder converts ARGB itself.
+    picture.use_argb = config.lossless || config.use_sharp_yuv;
     const int stride = int(raster.stride());
     const bool imported = raster.hasAlpha() ? webp.pictureImportRGBA(&picture, raster.data(), stride)
                                             : webp.pictureImportRGB(&picture, raster.data(), stride);
