@@ -269,14 +269,15 @@ private:
     {
         const Raster sample = QualitySearch::sample(picture);
         const auto encodeDecode = [&](int setting) { return codec.decode(codec.trial(sample, setting)); };
-        const double wanted = m_target.lossless() ? QualityTarget(Quality::fromLevel(Quality::Highest - 1)).distance()
-                                                  : m_target.distance();
+        const double wanted = QualitySearch::sampleTarget(
+            picture, m_target.lossless() ? QualityTarget(Quality::fromLevel(Quality::Highest - 1)).distance()
+                                         : m_target.distance());
         QualitySearch::Trial found = QualitySearch::find(sample, encodeDecode, codec.range, wanted, m_cancelled);
         checkCancelled(m_cancelled);
         Made made{codec.output(picture, found.setting), found.distance, found.reached};
         if (fits(made))
             return made;
-        const double floor = std::max(wanted, QualityTarget::floor().distance());
+        const double floor = std::max(wanted, QualitySearch::sampleTarget(picture, QualityTarget::floor().distance()));
         const QualitySearch::Trial lowest =
             QualitySearch::find(sample, encodeDecode, {codec.range.lowest, found.setting}, floor, m_cancelled);
         Made fitting{codec.output(picture, lowest.setting), lowest.distance};
@@ -320,8 +321,9 @@ private:
             palette = Made{std::move(bytes), distance};
         }
         checkCancelled(m_cancelled);
-        const double floor = std::max(m_target.distance(), QualityTarget::floor().distance());
-        if (palette && palette->distance->norm <= m_target.distance())
+        const double target = QualitySearch::sampleTarget(raster, m_target.distance());
+        const double floor = std::max(target, QualitySearch::sampleTarget(raster, QualityTarget::floor().distance()));
+        if (palette && palette->distance->norm <= target)
             return fits(*palette) ? palette : std::nullopt;
         Made made{PngEncoder::encodeLossless(last ? std::move(raster) : Raster(raster), metadata), std::nullopt};
         if (fits(made))

@@ -68,12 +68,27 @@ QualitySearch::Trial QualitySearch::find(const Raster &sample, const EncodeDecod
     return {hi, distance, distance.norm <= target};
 }
 
+namespace {
+
+constexpr int Tile = 64;
+constexpr int Across = 8; // 8×8 tiles of 64 pixels: a quarter of a megapixel
+
+bool whole(const Raster &raster)
+{
+    return qint64(raster.width()) * raster.height() <= qint64(Tile * Across) * (Tile * Across)
+        || raster.width() < Tile * 2 || raster.height() < Tile * 2;
+}
+
+} // namespace
+
+double QualitySearch::sampleTarget(const Raster &picture, double target)
+{
+    return whole(picture) ? target : target * SampledShare;
+}
+
 Raster QualitySearch::sample(const Raster &raster)
 {
-    constexpr int Tile = 64;
-    constexpr int Across = 8; // 8×8 tiles of 64 pixels: a quarter of a megapixel
-    if (qint64(raster.width()) * raster.height() <= qint64(Tile * Across) * (Tile * Across) || raster.width() < Tile * 2
-        || raster.height() < Tile * 2)
+    if (whole(raster))
         return raster.channels() ? Raster(raster) : Raster();
     const int columns = std::min(Across, raster.width() / Tile);
     const int rows = std::min(Across, raster.height() / Tile);

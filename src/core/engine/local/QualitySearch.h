@@ -41,4 +41,9 @@ public:
     // Tiles sit on 16-pixel boundaries so a codec's blocks fall where they fall in the whole
     // picture.
     static Raster sample(const Raster &raster);
+    // What a picture's sample is held to for a target: a sample's distance runs a few percent
+    // under the whole picture's (bench/local's wallpapers at 1600 pixels: 3 to 7 %), so a
+    // picture that is sampled is held to SampledShare of it.
+    static double sampleTarget(const Raster &picture, double target);
+    static constexpr double SampledShare = 0.94;
 };
