@@ -636,24 +636,29 @@ private slots:
     void withoutALibrary_data()
     {
         QTest::addColumn<QString>("soname");
-        QTest::addColumn<QString>("failing"); // the picture that fails; empty: none
-        QTest::addColumn<QString>("detail");  // what its reason starts with
+        QTest::addColumn<QStringList>("failing"); // the pictures that fail; empty: none
+        QTest::addColumn<QString>("detail");      // what their reason starts with
 
-        QTest::newRow("libcrypto") << QStringLiteral(QUILLBY_CRYPTO_SONAME) << QString() << QString();
-        QTest::newRow("libjpeg") << QStringLiteral(QUILLBY_JPEG_SONAME) << "rocket.jpg" << "libjpeg could not be loaded: ";
-        QTest::newRow("libwebp") << QStringLiteral(QUILLBY_WEBP_SONAME) << "vnc-d.webp" << "libwebp could not be loaded: ";
-        QTest::newRow("libwebpdemux") << QStringLiteral(QUILLBY_WEBPDEMUX_SONAME) << "vnc-d.webp"
+        QTest::newRow("libcrypto") << QStringLiteral(QUILLBY_CRYPTO_SONAME) << QStringList() << QString();
+        QTest::newRow("libjpeg") << QStringLiteral(QUILLBY_JPEG_SONAME) << QStringList{"rocket.jpg"}
+                                 << "libjpeg could not be loaded: ";
+        QTest::newRow("libwebp") << QStringLiteral(QUILLBY_WEBP_SONAME) << QStringList{"vnc-d.webp"}
+                                 << "libwebp could not be loaded: ";
+        QTest::newRow("libwebpdemux") << QStringLiteral(QUILLBY_WEBPDEMUX_SONAME) << QStringList{"vnc-d.webp"}
                                       << "libwebpdemux could not be loaded: ";
-        QTest::newRow("libimagequant") << QStringLiteral(QUILLBY_IMAGEQUANT_SONAME) << "chelsea.png"
+        QTest::newRow("libimagequant") << QStringLiteral(QUILLBY_IMAGEQUANT_SONAME) << QStringList{"chelsea.png"}
                                        << "libimagequant could not be loaded: ";
-        QTest::newRow("libdeflate") << QStringLiteral(QUILLBY_DEFLATE_SONAME) << "chelsea.png"
+        QTest::newRow("libdeflate") << QStringLiteral(QUILLBY_DEFLATE_SONAME) << QStringList{"chelsea.png"}
                                     << "libdeflate could not be loaded: ";
+        // The perceptual measure: every lossy output needs it.
+        QTest::newRow("libjxl") << QStringLiteral(QUILLBY_JXL_SONAME)
+                                << QStringList{"chelsea.png", "rocket.jpg", "vnc-d.webp"} << "libjxl could not be loaded: ";
     }
 
     void withoutALibrary()
     {
         QFETCH(QString, soname);
-        QFETCH(QString, failing);
+        QFETCH(QStringList, failing);
         QFETCH(QString, detail);
         const QStringList real{QStringLiteral("skimage/chelsea.png"), QStringLiteral("skimage/rocket.jpg"),
                                QStringLiteral("backgrounds/vnc-d.webp")};
@@ -675,7 +680,7 @@ private slots:
             for (const json &line : run.lines) {
                 const QString file = QFileInfo(QString::fromStdString(line.at("file").get<std::string>())).fileName();
                 const QString status = QString::fromStdString(line.at("status").get<std::string>());
-                if (file != failing) {
+                if (!failing.contains(file)) {
                     QVERIFY2(status == (again ? "skipped" : "success"), line.dump().c_str());
                     continue;
                 }
