@@ -116,8 +116,11 @@ void parallel(int count, const std::function<void(int)> &job)
         thread.join();
 }
 
+QElapsedTimer sinceStart;
+
 void progress(const char *format, auto... args)
 {
+    std::fprintf(stderr, "[%4lld s] ", (long long)(sinceStart.elapsed() / 1000));
     std::fprintf(stderr, format, args...);
     std::fputc('\n', stderr);
 }
@@ -810,6 +813,7 @@ private:
             side.outputs[std::size_t(i)].path = out;
         });
         side.wall = timer.elapsed() / 1000.0;
+        progress("bench: %s %s: %s in %.2f s", qPrintable(m_set.name), qPrintable(m_plan.name), qPrintable(side.who), side.wall);
         measureAll(side);
         return side;
     }
@@ -1096,6 +1100,15 @@ private:
             return;
         const Side &ours = m_ours[balanced];
         const Aggregate a = aggregate(ours);
+        if (m_plan.format == Format::Avif)
+            for (const Side &side : m_defaults) {
+                // Beside libaom's default too, though the targets name no AVIF default.
+                const Aggregate b = aggregate(side);
+                std::printf("  [info] balanced beside %s: Butteraugli %.3f, %.3f against %.3f, %.3f; SSIMULACRA %.5f, %.5f "
+                            "against %.5f, %.5f (mean, worst)\n",
+                            qPrintable(side.who), a.ba3Mean, a.ba3Worst, b.ba3Mean, b.ba3Worst, a.ssimulacraMean,
+                            a.ssimulacraWorst, b.ssimulacraMean, b.ssimulacraWorst);
+            }
         for (const Side &side : m_defaults) {
             if (side.who.section(QLatin1Char(' '), 0, 0) != m_plan.defaultTarget)
                 continue;
@@ -1169,6 +1182,7 @@ void usage()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    sinceStart.start();
     QStringList args = app.arguments().mid(1);
     if (args.size() > 1 && args[0] == QLatin1String("--one")) {
         // One picture, for a peak-memory reading: /usr/bin/time -v bench_local --one FILE
