@@ -8,7 +8,6 @@
 // figures and the targets they meet; never fails on them.
 #include "ImageHeader.h"
 #include "JpegDecoder.h"
-#include "JpegEncoder.h"
 #include "LocalCompressor.h"
 #include "PngDecoder.h"
 #include "Quality.h"
@@ -566,7 +565,7 @@ QList<SetPlan> makeSets(const QString &pictures, const QString &cameraFolder)
     QList<SetPlan> sets;
     const QString skimage = pictures + QStringLiteral("/skimage");
     // Photos, scans and drawings, colour and grey, with and without transparency; the
-    // package's JPEGs, and its photos as a camera writes them (quality 95).
+    // package's JPEGs, and its photos as a camera writes them (quality 95, 4:2:0).
     SetPlan s{QStringLiteral("skimage"), QStringLiteral("python3-skimage's data images (the set we tune on)"), {}, {}};
     s.pictures = picturesIn(s.name, skimage, {
         QStringLiteral("astronaut.png"), QStringLiteral("chelsea.png"), QStringLiteral("coffee.png"),
@@ -582,8 +581,13 @@ QList<SetPlan> makeSets(const QString &pictures, const QString &cameraFolder)
             const Raster raster = decodeFile(QStringLiteral("%1/%2.png").arg(skimage, photo));
             if (raster.isEmpty())
                 continue;
+            // libjpeg-turbo's cjpeg, not our encoder: the set stays the same when ours changes.
+            const QString ppmFile = QStringLiteral("%1/%2.ppm").arg(cameraFolder, photo);
             const QString out = QStringLiteral("%1/%2-q95.jpg").arg(cameraFolder, photo);
-            writeAll(out, JpegEncoder::encode(raster.hasAlpha() ? raster.flattened(255, 255, 255) : raster, 95, false));
+            writeAll(ppmFile, ppm(raster, 255));
+            if (run(QStringLiteral("cjpeg -quality 95 -optimize -outfile %1 %2").arg(quoted(out), quoted(ppmFile))) != 0)
+                continue;
+            QFile::remove(ppmFile);
             Picture p = picturesIn(s.name, cameraFolder, {QFileInfo(out).fileName()}).value(0);
             p.camera = true;
             s.pictures << p;
