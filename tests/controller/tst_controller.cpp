@@ -3,6 +3,7 @@
 #include "CredentialStore.h"
 #include "EngineChoice.h"
 #include "PreferenceStore.h"
+#include "Quality.h"
 #include "OutputIndex.h"
 #include "SettingStore.h"
 #include "TestService.h"
@@ -1121,6 +1122,49 @@ private slots:
         QCOMPARE(m_controller->taskList()->at(1)->copiedFrom, outDir() + "/photo.png");
         QCOMPARE(readFile(other + "/photo.png"), compressed);
         QCOMPARE(m_service->requests().size(), 0);
+    }
+
+    // A picture this computer cannot make smaller is kept as it is, and recorded so for its
+    // options and engine only: the same again is skipped; other options, another quality or
+    // another engine compress it.
+    void keptOriginalCountsForItsOwnOptions_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("convert");
+        QTest::addColumn<QString>("quality");
+        QTest::addColumn<bool>("skipped");
+        QTest::newRow("the same again") << "local" << "keep" << "balanced" << true;
+        QTest::newRow("converted to WebP") << "local" << "webp" << "balanced" << false;
+        QTest::newRow("another quality") << "local" << "keep" << "lossless" << false;
+        QTest::newRow("another engine") << "tinypng" << "keep" << "balanced" << false;
+    }
+    void keptOriginalCountsForItsOwnOptions()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, convert);
+        QFETCH(QString, quality);
+        QFETCH(bool, skipped);
+        // 1×1, one bit: as small as a PNG gets.
+        const QByteArray tiny = QByteArray::fromHex("89504e470d0a1a0a0000000d4948445200000001000000010100000000376ef9240000"
+                                                    "000a4944415478da6360000000020001e527defc0000000049454e44ae426082");
+        const QString file = inDir() + "/tiny.png";
+        writeFile(file, tiny);
+        chooseEngine(QStringLiteral("local"));
+        runBatch({file});
+        const auto first = m_controller->taskList()->at(0);
+        QCOMPARE(first->status, TinyImageInfoStatus::success);
+        QVERIFY(first->keptOriginal);
+        QCOMPARE(readFile(first->outputPath), tiny);
+
+        chooseEngine(engine);
+        m_store->setPreference(QString::fromLatin1(OutputOptions::ConvertKey), convert);
+        m_store->setPreference(QString::fromLatin1(Quality::Key), quality);
+        m_service->clearRequests();
+        runBatch({file});
+        QCOMPARE(statusOf(1), skipped ? QStringLiteral("skipped") : QStringLiteral("success"));
+        QCOMPARE(m_service->requests().size(), engine == QLatin1String("tinypng") ? 2 : 0);
+        if (convert == QLatin1String("webp"))
+            QCOMPARE(readFile(m_controller->taskList()->at(1)->outputPath).mid(8, 4), QByteArray("WEBP"));
     }
 
     // Another output folder is another place: the output is copied there, not skipped.

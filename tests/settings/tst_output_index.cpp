@@ -119,6 +119,18 @@ const QByteArray HashA = QCryptographicHash::hash("first output", QCryptographic
 const QByteArray HashB = QCryptographicHash::hash("second output", QCryptographicHash::Sha256);
 const QString Flat = QStringLiteral(R"({"mode":"outputFolder"})");
 
+
+// An output recorded the way the pipeline records one: an original of other bytes, and what it
+// became.
+QCoro::Task<> recordAnOutput(OutputIndex &index, QByteArray sha256, qint64 size)
+{
+    const QByteArray original = QCryptographicHash::hash(sha256 + QByteArray::number(size), QCryptographicHash::Sha256);
+    const QString name = QString::fromLatin1(original.toHex().left(12));
+    const OutputIndex::Original made{QStringLiteral("/in/") + name, QStringLiteral("/out"),
+                                     {QStringLiteral("/out/") + name, sha256, size}};
+    co_await index.recordOutput(original, size + 1, Flat, made);
+}
+
 const QString OutputsLayout1 = QStringLiteral("CREATE TABLE outputs (sha256 BLOB NOT NULL, size INTEGER NOT NULL, "
                                               "PRIMARY KEY (sha256, size)) WITHOUT ROWID");
 const QString OutputA = QStringLiteral("INSERT INTO outputs VALUES (X'%1', 77)").arg(QString::fromLatin1(HashA.toHex()));
@@ -211,8 +223,8 @@ class TestOutputIndex : public QObject
     void makeIndexWithRows()
     {
         OutputIndex index(path());
-        wait(index.add(HashA, 10));
-        wait(index.recordOriginal(HashB, 20, Flat, {QStringLiteral("/in/b.png"), QStringLiteral("/out"),
+        wait(recordAnOutput(index, HashA, 10));
+        wait(index.recordOutput(HashB, 20, Flat, {QStringLiteral("/in/b.png"), QStringLiteral("/out"),
                                                     {QStringLiteral("/out/b.png"), HashA, 10}}));
     }
     void verifyRowsKept()
@@ -250,8 +262,8 @@ private slots:
         OutputIndex index(path());
         QSignalSpy off(&index, &OutputIndex::recordingOff);
         QVERIFY(!isOutput(index, HashA, 1234)); // a missing index starts empty
-        wait(index.add(HashA, 1234));
-        wait(index.add(HashA, 1234)); // twice is harmless
+        wait(recordAnOutput(index, HashA, 1234));
+        wait(recordAnOutput(index, HashA, 1234)); // twice is harmless
         QCOMPARE(isOutput(index, hash, size), found);
         QCOMPARE(console.lines(), QStringList());
         QCOMPARE(off.size(), 0);
@@ -267,8 +279,8 @@ private slots:
         QSignalSpy secondOff(&second, &OutputIndex::recordingOff);
         std::vector<QCoro::Task<>> writes;
         for (int i = 0; i < 50; ++i) {
-            writes.push_back(first.add(HashA, i));
-            writes.push_back(second.add(HashB, i));
+            writes.push_back(recordAnOutput(first, HashA, i));
+            writes.push_back(recordAnOutput(second, HashB, i));
         }
         for (QCoro::Task<> &write : writes)
             wait(std::move(write));
@@ -289,7 +301,7 @@ private slots:
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toLocal8Bit());
         {
             OutputIndex index;
-            wait(index.add(HashA, 1));
+            wait(recordAnOutput(index, HashA, 1));
             QCOMPARE(index.filePath(), m_dir.filePath(QStringLiteral("data/quillby/outputs.sqlite")));
         }
         qputenv("XDG_DATA_HOME", saved);
@@ -303,7 +315,7 @@ private slots:
         {
             OutputIndex index(path());
             for (int i = 0; i < 200; ++i)
-                index.add(HashA, i); // not waited for
+                recordAnOutput(index, HashA, i); // not waited for
         }
         // The last connection closed: SQLite itself folded the log into the file.
         QVERIFY(!QFileInfo::exists(path() + QStringLiteral("-wal")));
@@ -320,11 +332,11 @@ private slots:
         {
             OutputIndex index(path());
             QVERIFY(originalsOf(index, HashA, 100, Flat).empty());
-            wait(index.recordOriginal(HashA, 100, Flat, original("/in/a.png", "/out", "/out/a.png")));
-            wait(index.recordOriginal(HashA, 100, Flat, original("/in/twin.png", "/out", "/out/twin.png")));
-            wait(index.recordOriginal(HashA, 100, Flat, original("/in/a.png", "/other", "/other/a.png")));
+            wait(index.recordOutput(HashA, 100, Flat, original("/in/a.png", "/out", "/out/a.png")));
+            wait(index.recordOutput(HashA, 100, Flat, original("/in/twin.png", "/out", "/out/twin.png")));
+            wait(index.recordOutput(HashA, 100, Flat, original("/in/a.png", "/other", "/other/a.png")));
             // The same original, options and folder: replaces, and is now the newest.
-            wait(index.recordOriginal(HashA, 100, Flat, original("/in/a.png", "/out", "/out/a_1.png")));
+            wait(index.recordOutput(HashA, 100, Flat, original("/in/a.png", "/out", "/out/a_1.png")));
         }
         OutputIndex index(path());
         const std::vector<OutputIndex::Original> found = originalsOf(index, HashA, 100, Flat);
@@ -377,6 +389,23 @@ private slots:
             found << one.output.path;
         QCOMPARE(found, outputs);
         QCOMPARE(off.size(), 0);
+    }
+
+    // An original kept as it was (its output is its own bytes) is recorded for its options
+    // only: it is found again with them, and is no output for any other options.
+    void a_kept_original_is_no_output()
+    {
+        OutputIndex index(path());
+        const OutputIndex::Original kept{QStringLiteral("/in/a.png"), QStringLiteral("/out"),
+                                         {QStringLiteral("/out/a.png"), HashA, 100}};
+        wait(index.recordOutput(HashA, 100, Flat, kept));
+        const OutputIndex::Known same = wait(index.lookUp(HashA, 100, Flat));
+        QVERIFY(!same.isOutput);
+        QCOMPARE(same.originals.size(), size_t(1));
+        QCOMPARE(same.originals.front().output.path, QStringLiteral("/out/a.png"));
+        const OutputIndex::Known other = wait(index.lookUp(HashA, 100, QStringLiteral(R"({"mode":"outputFolder","convert":"webp"})")));
+        QVERIFY(!other.isOutput);
+        QVERIFY(other.originals.empty());
     }
 
     // Records asked for while the worker is busy go into the file together; none is lost,
@@ -446,7 +475,7 @@ private slots:
             released = true;
         });
         release.start(5 * limits.busyWaitMs);
-        QCoro::Task<> adding = index.add(HashB, 30);
+        QCoro::Task<> adding = recordAnOutput(index, HashB, 30);
         QCoro::Task<OutputIndex::Known> reading = index.lookUp(HashA, known, QString());
         wait(std::move(adding));
         QVERIFY(released);
@@ -469,14 +498,14 @@ private slots:
             SideConnection other(path());
             QCOMPARE(other.exec({QStringLiteral("BEGIN EXCLUSIVE"), QStringLiteral("DELETE FROM outputs")}),
                      QString());
-            wait(index.add(HashB, 30));
-            wait(index.add(HashB, 31));
+            wait(recordAnOutput(index, HashB, 30));
+            wait(recordAnOutput(index, HashB, 31));
             QVERIFY(isOutput(index, HashA, 10)); // readers are not held up in WAL
             QCOMPARE(other.exec({QStringLiteral("ROLLBACK")}), QString());
         }
         QCOMPARE(off.size(), 1);
         QCOMPARE(kindOf(off), OutputIndex::Trouble::Kind::Busy);
-        wait(index.add(HashB, 32)); // off for the rest of the run, even when free again
+        wait(recordAnOutput(index, HashB, 32)); // off for the rest of the run, even when free again
         QVERIFY(!isOutput(index, HashB, 32));
         QCOMPARE(off.size(), 1);
         QCOMPARE(asideFiles(), QStringList());
@@ -495,8 +524,8 @@ private slots:
         {
             OutputIndex index(path());
             QSignalSpy off(&index, &OutputIndex::recordingOff);
-            wait(index.add(HashB, 30));
-            wait(index.recordOriginal(HashA, 40, Flat, {QStringLiteral("/in/c.png"), QStringLiteral("/out"),
+            wait(recordAnOutput(index, HashB, 30));
+            wait(index.recordOutput(HashA, 40, Flat, {QStringLiteral("/in/c.png"), QStringLiteral("/out"),
                                                         {QStringLiteral("/out/c.png"), HashB, 30}}));
             isOutput(index, HashA, 10);
             QCOMPARE(off.size(), 1);
@@ -519,11 +548,11 @@ private slots:
             OutputIndex index(path());
             QSignalSpy off(&index, &OutputIndex::recordingOff);
             QVERIFY(isOutput(index, HashA, 10));
-            wait(index.add(HashA, 11)); // the log file now exists, with room for nothing more
+            wait(recordAnOutput(index, HashA, 11)); // the log file now exists, with room for nothing more
             FileSizeLimit full(rlim_t(QFileInfo(path() + QStringLiteral("-wal")).size()));
-            wait(index.recordOriginal(HashA, 40, Flat, {QStringLiteral("/in/c.png"), QStringLiteral("/out"),
+            wait(index.recordOutput(HashA, 40, Flat, {QStringLiteral("/in/c.png"), QStringLiteral("/out"),
                                                         {QStringLiteral("/out/c.png"), HashB, 30}}));
-            wait(index.add(HashB, 30));
+            wait(recordAnOutput(index, HashB, 30));
             const bool stillReads = isOutput(index, HashA, 10);
             full.lift();
             QVERIFY(stillReads);
@@ -548,7 +577,7 @@ private slots:
         writeFile(blocker, "x");
         OutputIndex index(blocker + QStringLiteral("/quillby/outputs.sqlite"));
         QSignalSpy off(&index, &OutputIndex::recordingOff);
-        wait(index.add(HashA, 5));
+        wait(recordAnOutput(index, HashA, 5));
         QVERIFY(!isOutput(index, HashA, 5));
         QCOMPARE(off.size(), 1);
         QCOMPARE(readFile(blocker), QByteArray("x"));
@@ -587,7 +616,7 @@ private slots:
             OutputIndex index(path());
             QSignalSpy off(&index, &OutputIndex::recordingOff);
             QVERIFY(!isOutput(index, HashA, 10)); // its rows went with it
-            wait(index.add(HashA, 5));
+            wait(recordAnOutput(index, HashA, 5));
             QVERIFY(isOutput(index, HashA, 5));
             QCOMPARE(off.size(), 0);
         }
@@ -602,7 +631,7 @@ private slots:
         writeFile(path(), second);
         {
             OutputIndex index(path());
-            wait(index.add(HashB, 6));
+            wait(recordAnOutput(index, HashB, 6));
             QVERIFY(isOutput(index, HashB, 6));
         }
         QCOMPARE(asideFiles(),
@@ -610,6 +639,42 @@ private slots:
         QCOMPARE(readFile(path() + QStringLiteral(".damaged")), first);
         QCOMPARE(readFile(path() + QStringLiteral(".damaged.1")), second);
         QCOMPARE(console.lines().size(), 2);
+    }
+
+    // A damaged file that another connection still has open (another process, or another
+    // index of this one) is not renamed under it: recording is off for this run and the file
+    // stays; once nobody else holds it, it is set aside with its companions.
+    void a_damaged_file_in_use_stays()
+    {
+        makeIndexWithRows();
+        ConsoleCapture console;
+        QByteArray damaged;
+        {
+            SideConnection other(path());
+            QCOMPARE(other.exec({QStringLiteral("SELECT count(*) FROM outputs")}), QStringLiteral("1"));
+            QVERIFY(QFileInfo::exists(path() + QStringLiteral("-shm")));
+            QFile file(path());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write(garbage(100, 3)), qint64(100)); // the header: no database any more
+            file.close();
+            damaged = readFile(path());
+            OutputIndex index(path());
+            QSignalSpy off(&index, &OutputIndex::recordingOff);
+            QVERIFY(!isOutput(index, HashA, 10));
+            wait(recordAnOutput(index, HashB, 30));
+            QCOMPARE(off.size(), 1);
+            QCOMPARE(kindOf(off), OutputIndex::Trouble::Kind::Busy);
+            QCOMPARE(asideFiles(), QStringList());
+            QCOMPARE(readFile(path()), damaged);
+        }
+        QVERIFY(console.lines().filter(QStringLiteral("kept as")).isEmpty());
+        {
+            OutputIndex index(path());
+            wait(recordAnOutput(index, HashB, 30));
+            QVERIFY(isOutput(index, HashB, 30));
+        }
+        QCOMPARE(readFile(path() + QStringLiteral(".damaged")), damaged);
+        QCOMPARE(console.lines().filter(QStringLiteral("kept as")).size(), 1);
     }
 
     // A database that is not ours, or one a newer version wrote, is neither read nor changed.
@@ -640,7 +705,7 @@ private slots:
         {
             OutputIndex index(path());
             QSignalSpy off(&index, &OutputIndex::recordingOff);
-            wait(index.add(HashA, 5));
+            wait(recordAnOutput(index, HashA, 5));
             QVERIFY(!isOutput(index, HashA, 5));
             QCOMPARE(off.size(), 1);
             QCOMPARE(kindOf(off), kind);
@@ -681,7 +746,7 @@ private slots:
                 QCOMPARE(old.front().output.sha256, HashA);
                 QCOMPARE(originalsOf(index, HashB, 9, QStringLiteral(R"({"x":1})")).size(), size_t(1));
             }
-            wait(index.recordOriginal(HashB, 9, QStringLiteral("{}"), {QStringLiteral("/in/b.png"), QStringLiteral("/o"),
+            wait(index.recordOutput(HashB, 9, QStringLiteral("{}"), {QStringLiteral("/in/b.png"), QStringLiteral("/o"),
                                                                        {QStringLiteral("/o/b_1.png"), HashA, 77}}));
             QCOMPARE(originalsOf(index, HashB, 9, QStringLiteral("{}")).size(), size_t(hadOriginals ? 2 : 1));
             QCOMPARE(off.size(), 0);

@@ -50,6 +50,24 @@ int openRetrying(const char *path, int flags, mode_t mode = 0)
     return fd;
 }
 
+
+// Whether the name still leads to the file behind fd (not a link, not another file put there).
+bool namesFile(const QByteArray &name, int fd)
+{
+    struct stat named {};
+    struct stat open {};
+    return ::lstat(name.constData(), &named) == 0 && ::fstat(fd, &open) == 0 && S_ISREG(named.st_mode)
+        && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
+// Removes the name only while it leads to the file behind fd: a file put in its place by
+// someone else is never removed.
+void unlinkIfNames(const QByteArray &name, int fd)
+{
+    if (namesFile(name, fd))
+        ::unlink(name.constData());
+}
+
 } // namespace
 
 bool OutputFile::isTemporaryName(const QString &fileName)
@@ -80,8 +98,8 @@ QString OutputFile::Temporary::folder() const
 
 void OutputFile::Temporary::discard()
 {
-    if (!m_claimed && !m_path.isEmpty())
-        ::unlink(native(m_path).constData());
+    if (!m_claimed && !m_path.isEmpty() && m_lockFd >= 0)
+        unlinkIfNames(native(m_path), m_lockFd);
     m_claimed = true;
     if (m_lockFd >= 0)
         ::close(m_lockFd);
@@ -176,25 +194,18 @@ int OutputFile::renameNoReplace(const QString &from, const QString &to)
         return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return errno;
-    // A file system without no-replace renames: a hard link refuses a taken name too.
+    // A file system without no-replace renames: a hard link refuses a taken name too. The
+    // source's name goes only while it is still the file now linked.
     if (::link(source.constData(), target.constData()) != 0)
         return errno;
-    ::unlink(source.constData());
+    struct stat linked {};
+    struct stat named {};
+    if (::lstat(target.constData(), &linked) == 0 && ::lstat(source.constData(), &named) == 0
+        && linked.st_dev == named.st_dev && linked.st_ino == named.st_ino)
+        ::unlink(source.constData());
     return 0;
 }
 
-namespace {
-
-// Whether the name still leads to the file behind fd (not a link, not another file put there).
-bool namesFile(const QByteArray &name, int fd)
-{
-    struct stat named {};
-    struct stat open {};
-    return ::lstat(name.constData(), &named) == 0 && ::fstat(fd, &open) == 0 && S_ISREG(named.st_mode)
-        && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
-}
-
-} // namespace
 
 OutputFile::Claim OutputFile::claim(Temporary &temporary, const QString &path, QString *error)
 {
@@ -205,8 +216,7 @@ OutputFile::Claim OutputFile::claim(Temporary &temporary, const QString &path, Q
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(temporary.m_lockFd);
     if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0) {
         temporary.m_claimed = true;
-        if (namesFile(temporaryName, temporary.m_lockFd))
-            ::unlink(temporaryName.constData());
+        unlinkIfNames(temporaryName, temporary.m_lockFd);
         return Claim::Done;
     }
     if (errno == EEXIST)

@@ -100,20 +100,6 @@ QCoro::Task<Result> OutputIndex::onWorker(Work work)
 }
 
 // Each piece of work is named before the co_await: g++ 12 destroys a lambda temporary there twice.
-QCoro::Task<> OutputIndex::add(QByteArray sha256, qint64 size)
-{
-    Write change;
-    change.output = std::make_pair(sha256, size);
-    co_await write(std::move(change));
-}
-
-QCoro::Task<> OutputIndex::recordOriginal(QByteArray sha256, qint64 size, QString options, Original original)
-{
-    Write change;
-    change.made = OutputIndexFile::Write::Made{sha256, size, options, original};
-    co_await write(std::move(change));
-}
-
 QCoro::Task<OutputIndex::Known> OutputIndex::lookUp(QByteArray sha256, qint64 size, QString options)
 {
     const auto work = [sha256, size, options](OutputIndexFile &file) { return file.lookUp(sha256, size, options); };
@@ -123,7 +109,8 @@ QCoro::Task<OutputIndex::Known> OutputIndex::lookUp(QByteArray sha256, qint64 si
 QCoro::Task<> OutputIndex::recordOutput(QByteArray sha256, qint64 size, QString options, Original original)
 {
     Write change;
-    change.output = std::make_pair(original.output.sha256, original.output.size);
+    if (original.output.sha256 != sha256 || original.output.size != size)
+        change.output = std::make_pair(original.output.sha256, original.output.size);
     change.made = OutputIndexFile::Write::Made{sha256, size, options, std::move(original)};
     co_await write(std::move(change));
 }

@@ -96,16 +96,14 @@ public:
         std::vector<Original> originals;
     };
 
-    // Records these bytes as one of our outputs.
-    QCoro::Task<> add(QByteArray sha256, qint64 size);
-    // Records what an original with these options became; the same original path, options
-    // and target folder again replaces that record.
-    QCoro::Task<> recordOriginal(QByteArray sha256, qint64 size, QString options, Original original);
-
     // What the index knows of these bytes (and, for an original, these options), in one visit
     // to the file.
     QCoro::Task<Known> lookUp(QByteArray sha256, qint64 size, QString options);
-    // recordOriginal() and add() of its output, in one transaction.
+    // Records what an original with these options became (the same original path, options
+    // and target folder again replaces that record) and its output's bytes as one of ours, in
+    // one transaction. An output that is the original's own bytes (kept as it was: nothing
+    // came out smaller, an animation left as it is) is recorded for these options only, never
+    // as one of our outputs: other options, engines or qualities still compress it.
     QCoro::Task<> recordOutput(QByteArray sha256, qint64 size, QString options, Original original);
 
     QString filePath() const { return m_filePath; }

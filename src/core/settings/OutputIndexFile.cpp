@@ -10,7 +10,13 @@
 #include <QStringList>
 #include <QThread>
 
+#include "OutputFile.h"
+
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // One prepared statement: its own, finalized when it goes out of scope, or one the connection
@@ -244,6 +250,12 @@ int OutputIndexFile::openAndUpgrade()
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK)
         return code;
+    // Which file this connection has: a damaged one is set aside only if it is still that one.
+    struct stat opened {};
+    if (::stat(QFile::encodeName(*m_filePath).constData(), &opened) == 0) {
+        m_openedDevice = opened.st_dev;
+        m_openedInode = opened.st_ino;
+    }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, m_limits.busyWaitMs);
     // SQLite opens any file lazily: the first statement is what finds out it is no database.
@@ -386,13 +398,74 @@ bool OutputIndexFile::perform(Use use, const Step &step)
     return false;
 }
 
-// Moves the damaged file (with its journal files, which belong to it) to the first free
-// "<name>.damaged[.N]"; a copy is never overwritten or deleted.
+namespace {
+
+// The bytes SQLite's unix locking takes: in the database file, its pending, reserved and shared
+// bytes; in the -shm file, the WAL locks and the "dead man switch" every open WAL connection
+// holds a shared lock on.
+constexpr off_t DatabaseLocks = 0x40000000;
+constexpr off_t DatabaseLockBytes = 512;
+constexpr off_t SharedMemoryLocks = 120;
+constexpr off_t SharedMemoryLockBytes = 9;
+
+// A write lock on those bytes, as an open file description lock: it conflicts with SQLite's
+// own locks, those of this process's other connections included. -1 when the file is not
+// there; 0 when the lock was refused.
+int lockAlone(const QString &path, off_t start, off_t length)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return errno == ENOENT ? -1 : 0;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        // Kept open: closing a descriptor of the file would drop the locks SQLite holds on it
+        // in this process, for a connection that still uses it.
+        return 0;
+    }
+    return fd;
+}
+
+} // namespace
+
+// Moves the damaged file, with its journal files (which belong to it), to the first free
+// "<name>.damaged[.N]"; a copy is never overwritten or deleted. Only while this process holds
+// the file alone: another connection (another process, or another index of this one) would go
+// on using the file under its new name, so then nothing is moved and recording is off.
 bool OutputIndexFile::setAside(const QString &why)
 {
     close();
     const QString path = *m_filePath;
-    const QStringList companions{QStringLiteral("-wal"), QStringLiteral("-shm")};
+    struct stat named {};
+    if (::stat(QFile::encodeName(path).constData(), &named) != 0 || named.st_ino != m_openedInode
+        || named.st_dev != m_openedDevice) {
+        // Set aside already by another process meanwhile: the file there now is a new one.
+        return true;
+    }
+    const int database = lockAlone(path, DatabaseLocks, DatabaseLockBytes);
+    if (database < 0)
+        return true; // gone meanwhile: a new one is made
+    const int sharedMemory = database > 0 ? lockAlone(path + QStringLiteral("-shm"), SharedMemoryLocks,
+                                                      SharedMemoryLockBytes)
+                                          : 0;
+    if (database <= 0 || sharedMemory == 0) {
+        // Whatever was opened stays open, as a refused lock's descriptor does, its lock given up.
+        if (database > 0) {
+            struct flock unlock {};
+            unlock.l_type = F_UNLCK;
+            unlock.l_whence = SEEK_SET;
+            unlock.l_start = DatabaseLocks;
+            unlock.l_len = DatabaseLockBytes;
+            ::fcntl(database, F_OFD_SETLK, &unlock);
+        }
+        turnOff(Use::Read, {OutputIndex::Trouble::Kind::Busy,
+                            QStringLiteral("damaged (%1), and open elsewhere: left as it is").arg(why)});
+        return false;
+    }
+    const QStringList companions{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
     const auto taken = [&companions](const QString &name) {
         if (QFileInfo::exists(name))
             return true;
@@ -404,10 +477,13 @@ bool OutputIndexFile::setAside(const QString &why)
     QString aside = path + QStringLiteral(".damaged");
     for (int number = 1; taken(aside); ++number)
         aside = path + QStringLiteral(".damaged.%1").arg(number);
-    bool moved = QFile::rename(path, aside);
+    bool moved = OutputFile::renameNoReplace(path, aside) == 0;
     for (const QString &companion : companions)
         if (moved && QFileInfo::exists(path + companion))
-            moved = QFile::rename(path + companion, aside + companion);
+            moved = OutputFile::renameNoReplace(path + companion, aside + companion) == 0;
+    for (const int fd : {database, sharedMemory})
+        if (fd > 0)
+            ::close(fd);
     if (!moved) {
         // A new file beside what is left would mix with it: better no index at all.
         turnOff(Use::Read, {OutputIndex::Trouble::Kind::Failed,

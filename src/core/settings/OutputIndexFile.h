@@ -3,6 +3,8 @@
 
 #include "OutputIndex.h"
 
+#include <sys/types.h>
+
 #include <functional>
 #include <unordered_map>
 #include <utility>
@@ -73,6 +75,9 @@ private:
     // The statements every look-up and write runs, prepared once for the open connection
     // (by the address of their text); finalized before it closes.
     std::unordered_map<const char *, sqlite3_stmt *> m_kept;
+    // The file the connection was opened on.
+    dev_t m_openedDevice = 0;
+    ino_t m_openedInode = 0;
     bool m_readsOff = false;
     bool m_writesOff = false;
     // Set while opening: the file is no database of ours, and that is no SQLite error.
