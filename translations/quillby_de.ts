@@ -407,6 +407,18 @@ gespeicherte Einstellung es vorgibt.</translation>
         <source>--pixel-limit wants a whole number of megapixels from 1 to 10000</source>
         <translation>--pixel-limit erwartet eine ganze Zahl von Megapixeln von 1 bis 10000</translation>
     </message>
+    <message>
+        <source>Give each output its original&apos;s modified time (default: the stored setting, else on).</source>
+        <translation>Gibt jeder Ausgabe die Änderungszeit ihres Originals (Standard: die gespeicherte Einstellung, sonst an).</translation>
+    </message>
+    <message>
+        <source>Date each output when it is made.</source>
+        <translation>Datiert jede Ausgabe auf den Zeitpunkt, zu dem sie entsteht.</translation>
+    </message>
+    <message>
+        <source>--keep-dates and --no-keep-dates cannot be used together</source>
+        <translation>--keep-dates und --no-keep-dates können nicht zusammen verwendet werden</translation>
+    </message>
 </context>
 <context>
     <name>CliReporter</name>
@@ -1076,6 +1088,14 @@ gespeicherte Einstellung es vorgibt.</translation>
     <message>
         <source>Added to the name of an output saved next to its original</source>
         <translation>Wird an den Namen einer Ausgabe angehängt, die neben ihrem Original gespeichert wird</translation>
+    </message>
+    <message>
+        <source>Keep file dates</source>
+        <translation>Dateidaten beibehalten</translation>
+    </message>
+    <message>
+        <source>Each output takes its original&apos;s modified time</source>
+        <translation>Jede Ausgabe übernimmt die Änderungszeit ihres Originals</translation>
     </message>
 </context>
 <context>

@@ -407,6 +407,18 @@ diga el ajuste guardado.</translation>
         <source>--pixel-limit wants a whole number of megapixels from 1 to 10000</source>
         <translation>--pixel-limit necesita un número entero de megapíxeles de 1 a 10000</translation>
     </message>
+    <message>
+        <source>Give each output its original&apos;s modified time (default: the stored setting, else on).</source>
+        <translation>Da a cada salida la fecha de modificación de su original (predeterminado: el ajuste guardado, si no, activado).</translation>
+    </message>
+    <message>
+        <source>Date each output when it is made.</source>
+        <translation>Fecha cada salida en el momento en que se crea.</translation>
+    </message>
+    <message>
+        <source>--keep-dates and --no-keep-dates cannot be used together</source>
+        <translation>--keep-dates y --no-keep-dates no se pueden usar juntos</translation>
+    </message>
 </context>
 <context>
     <name>CliReporter</name>
@@ -1076,6 +1088,14 @@ diga el ajuste guardado.</translation>
     <message>
         <source>Added to the name of an output saved next to its original</source>
         <translation>Se añade al nombre de un resultado guardado junto a su original</translation>
+    </message>
+    <message>
+        <source>Keep file dates</source>
+        <translation>Conservar las fechas de los archivos</translation>
+    </message>
+    <message>
+        <source>Each output takes its original&apos;s modified time</source>
+        <translation>Cada salida toma la fecha de modificación de su original</translation>
     </message>
 </context>
 <context>

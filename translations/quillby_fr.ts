@@ -408,6 +408,18 @@ le paramètre enregistré l’indique.</translation>
         <source>--pixel-limit wants a whole number of megapixels from 1 to 10000</source>
         <translation>--pixel-limit attend un nombre entier de mégapixels de 1 à 10000</translation>
     </message>
+    <message>
+        <source>Give each output its original&apos;s modified time (default: the stored setting, else on).</source>
+        <translation>Donne à chaque sortie la date de modification de son original (par défaut : le réglage enregistré, sinon activé).</translation>
+    </message>
+    <message>
+        <source>Date each output when it is made.</source>
+        <translation>Date chaque sortie du moment où elle est créée.</translation>
+    </message>
+    <message>
+        <source>--keep-dates and --no-keep-dates cannot be used together</source>
+        <translation>--keep-dates et --no-keep-dates ne peuvent pas être utilisés ensemble</translation>
+    </message>
 </context>
 <context>
     <name>CliReporter</name>
@@ -1077,6 +1089,14 @@ le paramètre enregistré l’indique.</translation>
     <message>
         <source>Added to the name of an output saved next to its original</source>
         <translation>Ajouté au nom d’un résultat enregistré à côté de son original</translation>
+    </message>
+    <message>
+        <source>Keep file dates</source>
+        <translation>Conserver les dates des fichiers</translation>
+    </message>
+    <message>
+        <source>Each output takes its original&apos;s modified time</source>
+        <translation>Chaque sortie prend la date de modification de son original</translation>
     </message>
 </context>
 <context>

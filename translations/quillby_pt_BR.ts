@@ -407,6 +407,18 @@ onde a configuração salva indicar.</translation>
         <source>--pixel-limit wants a whole number of megapixels from 1 to 10000</source>
         <translation>--pixel-limit precisa de um número inteiro de megapixels de 1 a 10000</translation>
     </message>
+    <message>
+        <source>Give each output its original&apos;s modified time (default: the stored setting, else on).</source>
+        <translation>Dá a cada saída a data de modificação do seu original (padrão: a configuração salva, senão ativado).</translation>
+    </message>
+    <message>
+        <source>Date each output when it is made.</source>
+        <translation>Data cada saída no momento em que é criada.</translation>
+    </message>
+    <message>
+        <source>--keep-dates and --no-keep-dates cannot be used together</source>
+        <translation>--keep-dates e --no-keep-dates não podem ser usados juntos</translation>
+    </message>
 </context>
 <context>
     <name>CliReporter</name>
@@ -1076,6 +1088,14 @@ onde a configuração salva indicar.</translation>
     <message>
         <source>Added to the name of an output saved next to its original</source>
         <translation>Acrescentado ao nome de um resultado salvo ao lado do original</translation>
+    </message>
+    <message>
+        <source>Keep file dates</source>
+        <translation>Manter as datas dos arquivos</translation>
+    </message>
+    <message>
+        <source>Each output takes its original&apos;s modified time</source>
+        <translation>Cada saída recebe a data de modificação do seu original</translation>
     </message>
 </context>
 <context>

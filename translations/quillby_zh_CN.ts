@@ -391,6 +391,18 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <source>--pixel-limit wants a whole number of megapixels from 1 to 10000</source>
         <translation>--pixel-limit 需要 1 到 10000 之间的整数（单位：百万像素）</translation>
     </message>
+    <message>
+        <source>Give each output its original&apos;s modified time (default: the stored setting, else on).</source>
+        <translation>让每个输出采用其原始文件的修改时间（默认：已保存的设置，否则开启）。</translation>
+    </message>
+    <message>
+        <source>Date each output when it is made.</source>
+        <translation>将每个输出的日期设为其生成的时间。</translation>
+    </message>
+    <message>
+        <source>--keep-dates and --no-keep-dates cannot be used together</source>
+        <translation>--keep-dates 和 --no-keep-dates 不能同时使用</translation>
+    </message>
 </context>
 <context>
     <name>CliReporter</name>
@@ -1048,6 +1060,14 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
     <message>
         <source>Added to the name of an output saved next to its original</source>
         <translation>保存在原文件旁的输出会在文件名后加上此后缀</translation>
+    </message>
+    <message>
+        <source>Keep file dates</source>
+        <translation>保留文件日期</translation>
+    </message>
+    <message>
+        <source>Each output takes its original&apos;s modified time</source>
+        <translation>每个输出采用其原始文件的修改时间</translation>
     </message>
 </context>
 <context>

@@ -215,6 +215,7 @@ QCoro::Task<> CliBatch::begin()
         m_controller.setParallelTransfers(jobs);
         m_controller.setPlacementOverride(placement);
         m_controller.setOptionsOverride(options);
+        m_controller.setKeepDatesOverride(m_options.keepDates);
         startWatching(*placement, outputFolder);
         co_return;
     }
@@ -235,6 +236,7 @@ QCoro::Task<> CliBatch::begin()
     m_controller.setParallelTransfers(jobs);
     m_controller.setPlacementOverride(placement);
     m_controller.setOptionsOverride(options);
+    m_controller.setKeepDatesOverride(m_options.keepDates);
     m_controller.setAlwaysCompress(m_options.force);
     m_reporter.begin(int(invalid.size() + files.size()));
     for (const QString &file : invalid) {

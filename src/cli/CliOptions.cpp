@@ -29,6 +29,11 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
                                      tr("Replace the originals; they go to the Trash."));
     const QCommandLineOption force(QStringLiteral("force"),
                                    tr("Compress every file, even one compressed before."));
+    const QCommandLineOption keepDates(QStringLiteral("keep-dates"),
+                                       tr("Give each output its original's modified time (default: the stored "
+                                          "setting, else on)."));
+    const QCommandLineOption noKeepDates(QStringLiteral("no-keep-dates"),
+                                         tr("Date each output when it is made."));
     const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")},
                                   tr("Parallel transfers: auto (follows how the service copes) or 1 to 32 "
                                      "(default: the stored setting, else auto)."),
@@ -71,7 +76,7 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
     const QCommandLineOption help(QStringLiteral("help"), tr("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"), tr("Show the version."));
     for (const QCommandLineOption &option :
-         {output, suffix, replace, jobs, force, watch, convert, background, resize, preserve, engine, pixelLimit, json,
+         {output, suffix, replace, keepDates, noKeepDates, jobs, force, watch, convert, background, resize, preserve, engine, pixelLimit, json,
           quiet, verbose, help, version})
         parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("PATH"), tr("Image files or folders."),
@@ -119,6 +124,10 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
             return usageError(tr("--suffix cannot contain \"/\""));
     }
     options.replace = parser.isSet(replace);
+    if (parser.isSet(keepDates) && parser.isSet(noKeepDates))
+        return usageError(tr("--keep-dates and --no-keep-dates cannot be used together"));
+    if (parser.isSet(keepDates) || parser.isSet(noKeepDates))
+        options.keepDates = parser.isSet(keepDates);
     options.force = parser.isSet(force);
     options.watch = parser.isSet(watch);
     // Every output would be a new picture in a watched folder, compressed again and again.

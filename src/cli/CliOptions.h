@@ -23,6 +23,7 @@ public:
     std::optional<QString> suffix;       // --suffix
     std::optional<int> jobs;             // -j
     bool replace = false;                // --replace
+    std::optional<bool> keepDates;       // --keep-dates, --no-keep-dates
     bool force = false;                  // --force
     bool watch = false;                  // --watch: paths are folders, watched until stopped
     // The service's options, checked; each one given replaces the stored one.

@@ -839,6 +839,30 @@ private slots:
         QCOMPARE(uploads(), images.size());
     }
 
+    // --keep-dates and --no-keep-dates win over the stored "Keep file dates".
+    void keepDatesOnTheCommandLine()
+    {
+        makeTree();
+        const QString original = path("in/a.png");
+        const QDateTime old = QDateTime::currentDateTime().addDays(-5);
+        {
+            QFile file(original);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        storePreferences({{"quillby.KKeepDatesKey", "false"}});
+        CliRun kept;
+        runCli({"--keep-dates", "-o", "out", original}, kept);
+        QVERIFY2(kept.exitCode == 0, qPrintable(kept.summary()));
+        QCOMPARE(QFileInfo(outDir() + "/a.png").lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+
+        storePreferences({});
+        CliRun dated;
+        runCli({"--no-keep-dates", "--force", "-o", "out", original}, dated);
+        QVERIFY2(dated.exitCode == 0, qPrintable(dated.summary()));
+        QVERIFY(QFileInfo(outDir() + "/a_1.png").lastModified() > old.addDays(4));
+    }
+
     // Options on the command line go to the service; a converted output takes its type's ending.
     void convertOnTheCommandLine()
     {
@@ -1009,6 +1033,8 @@ private slots:
         QTest::newRow("output and suffix") << QStringList{"-o", "out", "--suffix", ".s", "in"} << true
                                            << QByteArray("--output and --suffix cannot be used together");
         QTest::newRow("empty suffix") << QStringList{"--suffix", "", "in"} << true << QByteArray("--suffix wants");
+        QTest::newRow("dates kept and not") << QStringList{"--keep-dates", "--no-keep-dates", "in"} << true
+                                            << QByteArray("--keep-dates and --no-keep-dates cannot be used together");
         QTest::newRow("suffix with a folder") << QStringList{"--suffix", "x/y", "in"} << true
                                               << QByteArray("--suffix cannot contain");
         QTest::newRow("missing path") << QStringList{"-o", "out", "in", "in/gone.png"} << true

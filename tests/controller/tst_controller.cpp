@@ -2,6 +2,7 @@
 #include "ConsoleCapture.h"
 #include "CredentialStore.h"
 #include "EngineChoice.h"
+#include "KeepDates.h"
 #include "PreferenceStore.h"
 #include "Quality.h"
 #include "OutputIndex.h"
@@ -968,6 +969,45 @@ private slots:
         runBatch({file});
         QCOMPARE(m_controller->taskList()->at(1)->status, TinyImageInfoStatus::skipped);
         QCOMPARE(m_service->requests().size(), 0);
+    }
+
+    // "Keep file dates": the output's modified time is its original's in every mode; off, it is
+    // when the output was made.
+    void fileDates_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("keep");
+        for (const OutputPlacement::Mode mode : OutputPlacement::Modes) {
+            for (const bool keep : {true, false})
+                QTest::addRow("%s, %s", qPrintable(OutputPlacement::modeName(mode)), keep ? "kept" : "not kept")
+                    << int(mode) << keep;
+        }
+    }
+    void fileDates()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, keep);
+        setUpTrash();
+        const QString file = picture("photo.png");
+        const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+        {
+            QFile touch(file);
+            QVERIFY(touch.open(QIODevice::ReadWrite));
+            QVERIFY(touch.setFileTime(old, QFileDevice::FileModificationTime));
+        }
+        m_store->setPreference(QString::fromLatin1(KeepDates::Key), KeepDates::name(keep));
+        OutputPlacement placement;
+        placement.mode = OutputPlacement::Mode(mode);
+        m_controller->setPlacementOverride(placement);
+
+        runBatch({file});
+
+        QCOMPARE(statusOf(0), QStringLiteral("success"));
+        const QDateTime made = QFileInfo(m_controller->taskList()->at(0)->outputPath).lastModified();
+        if (keep)
+            QCOMPARE(made.toMSecsSinceEpoch(), old.toMSecsSinceEpoch());
+        else
+            QVERIFY2(made > old.addDays(2), qPrintable(made.toString(Qt::ISODate)));
     }
 
     // A failure at any step of the swap leaves the original where it was; never is it lost

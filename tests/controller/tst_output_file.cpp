@@ -261,7 +261,8 @@ private slots:
         auto temporary = temporaryWith("output");
         QVERIFY(temporary);
         QString error;
-        QVERIFY2(temporary->copyModeAndTimes(original, &error), qPrintable(error));
+        QVERIFY2(temporary->copyMode(original, &error), qPrintable(error));
+        QVERIFY2(temporary->copyDates(original, &error), qPrintable(error));
         struct stat from {}, to {};
         QCOMPARE(::stat(QFile::encodeName(original).constData(), &from), 0);
         QCOMPARE(::stat(QFile::encodeName(temporary->path()).constData(), &to), 0);

@@ -361,7 +361,7 @@ Item {
                   stops: () => [row(0), child("stopButton")].concat(homeEnd.map(child)) },
                 { tag: "settings", sheet: true,
                   stops: view => [view.apiKeyField, view.getApiKeyButton, view.chooseButton, view.outputModeBox,
-                                  view.convertBox, view.resizeBox].concat(Array.from(view.preserveLine.children))
+                                  view.keepDatesBox, view.convertBox, view.resizeBox].concat(Array.from(view.preserveLine.children))
                                   .concat([view.engineBox, view.parallelTransfersBox, view.appearanceBox, view.watchedFoldersRow.watchButton]) },
                 { tag: "settings with every optional field", sheet: true,
                   before: () => {
@@ -370,14 +370,14 @@ Item {
                       Settings.setResize("fit", 300, 200)
                   },
                   stops: view => [view.apiKeyField, view.getApiKeyButton, view.chooseButton, view.outputModeBox,
-                                  view.outputSuffixField, view.convertBox, view.backgroundField, view.resizeBox,
+                                  view.outputSuffixField, view.keepDatesBox, view.convertBox, view.backgroundField, view.resizeBox,
                                   view.resizeWidthField, view.resizeHeightField]
                                   .concat(Array.from(view.preserveLine.children))
                                   .concat([view.engineBox, view.parallelTransfersBox, view.appearanceBox, view.watchedFoldersRow.watchButton]) },
                 // The sheet scrolls: each stop comes into sight.
                 { tag: "settings in a short window", sheet: true, height: 420,
                   stops: view => [view.apiKeyField, view.getApiKeyButton, view.chooseButton, view.outputModeBox,
-                                  view.convertBox, view.resizeBox].concat(Array.from(view.preserveLine.children))
+                                  view.keepDatesBox, view.convertBox, view.resizeBox].concat(Array.from(view.preserveLine.children))
                                   .concat([view.engineBox, view.parallelTransfersBox, view.appearanceBox, view.watchedFoldersRow.watchButton]) },
             ]
         }

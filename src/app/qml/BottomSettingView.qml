@@ -17,6 +17,7 @@ Rectangle {
     property alias folderDialog: folderDialog
     property alias outputModeBox: outputModeRow.modeBox
     property alias outputSuffixField: outputModeRow.suffixField
+    property alias keepDatesBox: outputModeRow.keepDatesBox
     property alias parallelTransfersBox: parallelTransfersRow.box
     property alias appearanceBox: appearanceRow.box
     property alias engineBox: engineRow.box

@@ -3,10 +3,12 @@ import QtQuick
 import QtQuick.Controls
 import Quillby
 
-// Where outputs go, and the suffix of those saved next to their originals.
+// Where outputs go, the suffix of those saved next to their originals, and whether they take
+// their originals' dates.
 SettingRow {
     property alias modeBox: outputModeBox
     property alias suffixField: outputSuffixField
+    property alias keepDatesBox: keepDatesBox
 
     label: qsTr("Save outputs:")
     spacing: 12
@@ -34,5 +36,16 @@ SettingRow {
         Accessible.name: qsTr("Suffix")
         Accessible.description: qsTr("Added to the name of an output saved next to its original")
         onTextEdited: Settings.outputSuffix = text
+    }
+    CheckBox {
+        id: keepDatesBox
+        objectName: "keepDates"
+        anchors.verticalCenter: parent.verticalCenter
+        text: qsTr("Keep file dates")
+        checked: Settings.keepDates
+        Accessible.name: text
+        Accessible.description: qsTr("Each output takes its original's modified time")
+        onToggled: Settings.keepDates = checked
+        FocusRing {}
     }
 }

@@ -100,6 +100,7 @@ QCoro::Task<> SettingsBridge::loadAll()
     }
     const std::optional<QString> appearance = co_await readOrNone(store.getPreference(QString::fromLatin1(AppearanceKey)));
     const std::optional<QString> engine = co_await readOrNone(store.getPreference(QString::fromLatin1(EngineChoice::Key)));
+    const std::optional<QString> keepDates = co_await readOrNone(store.getPreference(QString::fromLatin1(KeepDates::Key)));
     if (!self)
         co_return;
     const auto take = [this](Field field, auto &member, const auto &value, auto changed) {
@@ -122,6 +123,8 @@ QCoro::Task<> SettingsBridge::loadAll()
     take(Appearance, m_appearance, knownAppearance, &SettingsBridge::appearanceChanged);
     const std::optional<EngineChoice::Choice> knownEngine = engine ? EngineChoice::parse(*engine, nullptr) : std::nullopt;
     take(Engine, m_engine, EngineChoice::name(knownEngine.value_or(EngineChoice::Default)), &SettingsBridge::engineChanged);
+    take(KeepDatesField, m_keepDates, KeepDates::parse(keepDates.value_or(QString())).value_or(KeepDates::Default),
+         &SettingsBridge::keepDatesChanged);
     if (options) {
         const OutputOptions before = m_options;
         // Fields set here meanwhile keep their values.
@@ -235,6 +238,16 @@ void SettingsBridge::setEngine(const QString &engine)
         return;
     m_engine = engine;
     emit engineChanged();
+}
+
+void SettingsBridge::setKeepDates(bool keep)
+{
+    m_written |= KeepDatesField;
+    SettingStore::instance().setPreference(QString::fromLatin1(KeepDates::Key), KeepDates::name(keep));
+    if (keep == m_keepDates)
+        return;
+    m_keepDates = keep;
+    emit keepDatesChanged();
 }
 
 void SettingsBridge::setParallelTransfers(int count)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "EngineChoice.h"
+#include "KeepDates.h"
 
 #include <QObject>
 #include <QString>
@@ -33,6 +34,8 @@ class SettingsBridge : public QObject
     Q_PROPERTY(QString appearance READ appearance WRITE setAppearance NOTIFY appearanceChanged)
     // "Compress with:" by its core name (EngineChoice: "auto", "tinypng", "local").
     Q_PROPERTY(QString engine READ engine WRITE setEngine NOTIFY engineChanged)
+    // "Keep file dates": outputs take their originals' modified times.
+    Q_PROPERTY(bool keepDates READ keepDates WRITE setKeepDates NOTIFY keepDatesChanged)
     // The service's options: "keep", "webp", "avif", "png", "jpeg" or "smallest"; the colour
     // behind transparent pixels for JPEG; the resize ("off", or a method with its sides, set
     // together through setResize); the metadata to keep.
@@ -86,6 +89,8 @@ public:
     QString engine() const { return m_engine; }
     // A text that names no choice is not taken.
     void setEngine(const QString &engine);
+    bool keepDates() const { return m_keepDates; }
+    void setKeepDates(bool keep);
     // A text that names no appearance is not taken.
     void setAppearance(const QString &appearance);
     // The preference file's key for it.
@@ -127,6 +132,7 @@ signals:
     void parallelTransfersChanged();
     void appearanceChanged();
     void engineChanged();
+    void keepDatesChanged();
     void optionsChanged();
     // A setting could not be saved: why, in plain words (it stays for this session).
     void writeFailed(const QString &why);
@@ -139,7 +145,8 @@ private:
 
     // Which properties were set here: a load answering later leaves them as they are.
     enum Field { ApiKey = 1, SavePath = 2, OutputMode = 4, OutputSuffix = 8, ParallelTransfers = 16, Appearance = 32,
-                 Convert = 64, Background = 128, Resize = 256, Preserve = 512, Engine = 1024 };
+                 Convert = 64, Background = 128, Resize = 256, Preserve = 512, Engine = 1024,
+                 KeepDatesField = 2048 };
     int m_written = 0;
     bool m_loading = false;
     bool m_loaded = false;
@@ -150,5 +157,6 @@ private:
     int m_parallelTransfers;
     QString m_appearance = QStringLiteral("system");
     QString m_engine = EngineChoice::name(EngineChoice::Default);
+    bool m_keepDates = KeepDates::Default;
     OutputOptions m_options;
 };

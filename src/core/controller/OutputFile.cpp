@@ -141,7 +141,17 @@ InputFile::Digest OutputFile::Temporary::copyFrom(const QString &path) const
     return {stream.sha256(), stream.size(), QString()};
 }
 
-bool OutputFile::Temporary::copyModeAndTimes(const QString &from, QString *error) const
+bool OutputFile::Temporary::copyMode(const QString &from, QString *error) const
+{
+    struct stat original {};
+    if (::stat(native(from).constData(), &original) != 0 || ::fchmod(m_lockFd, original.st_mode & 07777) != 0) {
+        *error = errnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+bool OutputFile::Temporary::copyDates(const QString &from, QString *error) const
 {
     struct stat original {};
     if (::stat(native(from).constData(), &original) != 0) {
@@ -149,7 +159,7 @@ bool OutputFile::Temporary::copyModeAndTimes(const QString &from, QString *error
         return false;
     }
     const timespec times[2] = {original.st_atim, original.st_mtim};
-    if (::fchmod(m_lockFd, original.st_mode & 07777) != 0 || ::futimens(m_lockFd, times) != 0) {
+    if (::futimens(m_lockFd, times) != 0) {
         *error = errnoText(errno);
         return false;
     }

@@ -40,8 +40,10 @@ public:
         int descriptor() const { return m_lockFd; }
         // Flushes the file's bytes to the disk.
         bool sync(QString *error) const;
-        // The file's mode bits and times become those of another file (an original it replaces).
-        bool copyModeAndTimes(const QString &from, QString *error) const;
+        // The file's mode bits become those of another file (an original it replaces).
+        bool copyMode(const QString &from, QString *error) const;
+        // Its access and modified times become those of another file (its original).
+        bool copyDates(const QString &from, QString *error) const;
         // Removes it now (a failed or stopped task).
         void discard();
         // Fills it with the bytes of another file (read with the guards of a picked file),

@@ -5,6 +5,7 @@
 #include "Console.h"
 #include "FileExtention.h"
 #include "InputFile.h"
+#include "KeepDates.h"
 #include "OutputName.h"
 #include "SettingStore.h"
 
@@ -199,6 +200,10 @@ QCoro::Task<TaskPlan> TaskPipeline::plan(TaskListModel::Item item)
             parts.outputFolder = co_await m_settings.getSavePath();
     }
     parts.route = co_await m_compressor.route(parts.options);
+    if (m_keepDatesOverride)
+        parts.keepDates = *m_keepDatesOverride;
+    else
+        parts.keepDates = co_await KeepDates::stored(m_settings);
     parts.alwaysCompress = m_alwaysCompress || item->force;
     co_return TaskPlan(std::move(parts));
 }
@@ -505,6 +510,8 @@ QCoro::Task<bool> TaskPipeline::publish(TaskListModel::Item item, const TaskPlan
         target.name = QFileInfo(real).fileName();
     }
     const TrashCan *trash = m_trash;
+    const bool keepDates = plan.keepDates();
+    const QString dated = plan.original();
     struct Prepared
     {
         QString error;
@@ -512,14 +519,16 @@ QCoro::Task<bool> TaskPipeline::publish(TaskListModel::Item item, const TaskPlan
     };
     // Off the UI thread, on the pool for waits: the sync waits for the disk, the Trash
     // writes its info file.
-    const auto prepare = [temporary, real, replacing, trash] {
+    const auto prepare = [temporary, real, replacing, trash, keepDates, dated] {
         Prepared prepared;
+        // The output takes the original's place, so it keeps what the original had.
+        if (replacing && !temporary->copyMode(real, &prepared.error))
+            return prepared;
+        if (keepDates && !temporary->copyDates(dated, &prepared.error))
+            return prepared;
         if (!temporary->sync(&prepared.error))
             return prepared;
         if (!replacing)
-            return prepared;
-        // The output takes the original's place, so it keeps what the original had.
-        if (!temporary->copyModeAndTimes(real, &prepared.error) || !temporary->sync(&prepared.error))
             return prepared;
         prepared.trashed = trash->moveToTrash(real);
         if (!prepared.trashed.done)

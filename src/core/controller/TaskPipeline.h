@@ -60,6 +60,7 @@ public:
     void setAlwaysCompress(bool always) { m_alwaysCompress = always; }
     void setPlacementOverride(std::optional<OutputPlacement> placement) { m_placementOverride = std::move(placement); }
     void setOptionsOverride(std::optional<OutputOptions> options) { m_optionsOverride = std::move(options); }
+    void setKeepDatesOverride(std::optional<bool> keep) { m_keepDatesOverride = keep; }
     // The Trash that replaced originals go to; the system's unless a test gives its own.
     void setTrash(const TrashCan *trash) { m_trash = trash ? trash : &TrashCan::system(); }
 
@@ -148,6 +149,7 @@ private:
     const TrashCan *m_trash = &TrashCan::system();
     std::optional<OutputPlacement> m_placementOverride;
     std::optional<OutputOptions> m_optionsOverride;
+    std::optional<bool> m_keepDatesOverride;
     bool m_alwaysCompress = false;
     QSet<QString> m_sweptFolders; // cleared of killed runs' temporary files once per process
     // Folders whose originals were found able to go to a Trash, and why the others cannot.

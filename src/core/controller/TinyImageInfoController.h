@@ -95,6 +95,8 @@ public:
     void setPlacementOverride(std::optional<OutputPlacement> placement) { m_pipeline.setPlacementOverride(std::move(placement)); }
     // Options used instead of the stored ones (the terminal program's).
     void setOptionsOverride(std::optional<OutputOptions> options) { m_pipeline.setOptionsOverride(std::move(options)); }
+    // "Keep file dates" instead of the stored one (the terminal's --keep-dates, --no-keep-dates).
+    void setKeepDatesOverride(std::optional<bool> keep) { m_pipeline.setKeepDatesOverride(keep); }
     // The Trash that replaced originals go to; none: the system's.
     void setTrash(const TrashCan *trash) { m_pipeline.setTrash(trash); }
     // The setting: a count or Automatic (ParallelTransfers).
