@@ -20,6 +20,8 @@
 #include <atomic>
 
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -54,59 +56,83 @@ ScriptedResponse created(const TestService &service, const RecordedRequest &requ
     return ScriptedResponse::json(201, QByteArray::fromStdString(record.dump()));
 }
 
-// The real Trash, with one step of the swap made to fail.
+// The system's calls with faults: an exchange of names refused with an errno (a file system
+// without one, or one failing), no hard links, or, from the nth call on, every call failing and
+// the Trash with them, as if the process had been killed at that step.
+class FaultyCalls : public FileSystemCalls
+{
+public:
+    int exchangeError = 0;
+    int linkError = 0; // for links between names, not an open file's own
+    int killAt = -1;
+    mutable std::atomic<int> made{0}; // calls so far
+
+    bool killed() const { return killAt >= 0 && made.fetch_add(1) >= killAt; }
+    bool reachedTheKill() const { return killAt >= 0 && made.load() > killAt; }
+
+    int create(const char *path, mode_t mode) const override
+    {
+        return killed() ? dead() : FileSystemCalls::create(path, mode);
+    }
+    int rename(const char *from, const char *to, unsigned flags) const override
+    {
+        if (killed())
+            return dead();
+        if ((flags & RENAME_EXCHANGE) && exchangeError) {
+            errno = exchangeError;
+            return -1;
+        }
+        return FileSystemCalls::rename(from, to, flags);
+    }
+    int link(const char *from, const char *to) const override
+    {
+        if (killed())
+            return dead();
+        if (linkError && !QByteArray(from).startsWith("/proc/")) {
+            errno = linkError;
+            return -1;
+        }
+        return FileSystemCalls::link(from, to);
+    }
+    int unlink(const char *path) const override { return killed() ? dead() : FileSystemCalls::unlink(path); }
+    int sync(int fd) const override { return killed() ? dead() : FileSystemCalls::sync(fd); }
+
+private:
+    static int dead()
+    {
+        errno = EIO;
+        return -1;
+    }
+};
+
+// The real Trash, refusing the original, or dying with the calls.
 class FaultyTrash : public TrashCan
 {
 public:
-    enum class Fault {
-        Move,    // the Trash refuses the original
-        Claim,   // once the original is in the Trash, its folder is away while the output is named
-        Restore, // as Claim, and the original cannot come back
-    };
-    FaultyTrash(Fault fault, QString folder)
-        : m_fault(fault)
-        , m_folder(std::move(folder))
+    explicit FaultyTrash(const FaultyCalls *calls = nullptr) : m_calls(calls) {}
+    Trash::Moved moveToTrash(const QString &path, const QString &recordedAs) const override
     {
-    }
-
-    Trash::Moved moveToTrash(const QString &path) const override
-    {
-        if (m_fault == Fault::Move) {
+        if (!m_calls || m_calls->killed()) {
             Trash::Moved refused;
             refused.error = QStringLiteral("refused by the test");
             return refused;
         }
-        const Trash::Moved moved = Trash::moveToTrash(path);
-        QDir().rename(m_folder, m_folder + QStringLiteral(".away"));
-        writeFile(m_folder, "a file where the folder was");
-        return moved;
-    }
-
-    bool restore(const Trash::Moved &moved, const QString &originalPath, QString *error) const override
-    {
-        QFile::remove(m_folder);
-        QDir().rename(m_folder + QStringLiteral(".away"), m_folder);
-        if (m_fault == Fault::Restore) {
-            *error = QStringLiteral("refused by the test");
-            return false;
-        }
-        return Trash::restore(moved, originalPath, error);
+        return Trash::moveToTrash(path, recordedAs);
     }
 
 private:
-    Fault m_fault;
-    QString m_folder;
+    const FaultyCalls *m_calls;
 };
 
 // The real Trash, slow to take a file: file work still running when its owner goes away.
 class SlowTrash : public TrashCan
 {
 public:
-    Trash::Moved moveToTrash(const QString &path) const override
+    Trash::Moved moveToTrash(const QString &path, const QString &recordedAs) const override
     {
         started.store(true);
         QThread::msleep(5000);
-        const Trash::Moved moved = Trash::moveToTrash(path);
+        const Trash::Moved moved = Trash::moveToTrash(path, recordedAs);
         finished.store(true);
         return moved;
     }
@@ -230,6 +256,22 @@ class TestController : public QObject
         }
     }
 
+    // A controller as a new run of the app has one, on the same settings and index.
+    void makeController()
+    {
+        m_tester.reset();
+        m_controller.reset();
+        m_controller = std::make_unique<TinyImageInfoController>(
+            *m_store, AppEnvironment::fromValues(m_service->hostPort(), TestService::caFile()));
+        m_controller->setOutputIndex(std::make_shared<OutputIndex>(m_dir->filePath(QStringLiteral("outputs.sqlite"))));
+        // Retries come quickly here; their timing is not under test.
+        TinyServiceClient::Limits limits;
+        limits.retryDelaysMs = {20, 20, 20};
+        m_controller->setServiceLimits(limits);
+        m_tester = std::make_unique<QAbstractItemModelTester>(m_controller->taskList(),
+                                                              QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
+
 private slots:
     void init()
     {
@@ -249,15 +291,7 @@ private slots:
         m_store->setSavePath(outDir());
         // The service's own behaviour is under test here: no move to this computer.
         m_store->setPreference(QString::fromLatin1(EngineChoice::Key), QStringLiteral("tinypng"));
-        m_controller = std::make_unique<TinyImageInfoController>(
-            *m_store, AppEnvironment::fromValues(m_service->hostPort(), TestService::caFile()));
-        m_controller->setOutputIndex(std::make_shared<OutputIndex>(m_dir->filePath(QStringLiteral("outputs.sqlite"))));
-        // Retries come quickly here; their timing is not under test.
-        TinyServiceClient::Limits limits;
-        limits.retryDelaysMs = {20, 20, 20};
-        m_controller->setServiceLimits(limits);
-        m_tester = std::make_unique<QAbstractItemModelTester>(m_controller->taskList(),
-                                                              QAbstractItemModelTester::FailureReportingMode::QtTest);
+        makeController();
         m_console.emplace();
     }
 
@@ -1016,21 +1050,25 @@ private slots:
     {
         QTest::addColumn<QString>("failure");
         QTest::newRow("no usable Trash") << "no-trash";
-        QTest::newRow("the Trash refuses the original") << "move";
-        QTest::newRow("the name cannot be taken after the original is in the Trash") << "claim";
+        QTest::newRow("the exchange of names fails") << "exchange";
+        QTest::newRow("the Trash refuses the original once the output has its name") << "move";
     }
 
     void replaceFailsSafely()
     {
         QFETCH(QString, failure);
         const QString trash = setUpTrash();
-        FaultyTrash faulty(failure == "move" ? FaultyTrash::Fault::Move : FaultyTrash::Fault::Claim, inDir());
+        FaultyCalls calls;
+        FaultyTrash refusing;
         if (failure == "no-trash") {
             // The data folder is a file: no Trash can be made there.
             writeFile(m_dir->filePath("data-is-a-file"), "x");
             qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath("data-is-a-file")));
+        } else if (failure == "exchange") {
+            calls.exchangeError = EIO;
+            m_controller->setFileSystemCalls(&calls);
         } else {
-            m_controller->setTrash(&faulty);
+            m_controller->setTrash(&refusing);
         }
         const QString file = picture("photo.png");
         const QByteArray original = readFile(file);
@@ -1054,13 +1092,23 @@ private slots:
         QVERIFY(!QFileInfo::exists(trash + "/info/photo.png.trashinfo"));
     }
 
-    // An original that cannot come back from the Trash is not lost from sight: the row says
-    // where it is.
-    void failedRestoreNamesTheOriginal()
+    // Where the file system cannot exchange two names, the original keeps a second name while
+    // the output takes the first; with no hard links either, it moves aside a moment first.
+    void replaceWithoutAnExchange_data()
     {
+        QTest::addColumn<bool>("hardLinks");
+        QTest::newRow("hard links") << true;
+        QTest::newRow("no hard links") << false;
+    }
+    void replaceWithoutAnExchange()
+    {
+        QFETCH(bool, hardLinks);
         const QString trash = setUpTrash();
-        FaultyTrash faulty(FaultyTrash::Fault::Restore, inDir());
-        m_controller->setTrash(&faulty);
+        FaultyCalls calls;
+        calls.exchangeError = EINVAL;
+        if (!hardLinks)
+            calls.linkError = EPERM;
+        m_controller->setFileSystemCalls(&calls);
         const QString file = picture("photo.png");
         const QByteArray original = readFile(file);
         OutputPlacement replace;
@@ -1069,11 +1117,112 @@ private slots:
 
         runBatch({file});
 
-        const auto item = m_controller->taskList()->at(0);
-        QCOMPARE(item->status, TinyImageInfoStatus::downloadFail);
-        QVERIFY2(item->failureReason.contains(trash + "/files/photo.png"), qPrintable(item->failureReason));
+        QCOMPARE(statusOf(0), QStringLiteral("success"));
+        QCOMPARE(readFile(file), compressed);
         QCOMPARE(readFile(trash + "/files/photo.png"), original);
-        QCOMPARE(QDir(inDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(inDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.png"});
+    }
+
+    // A run killed at any step of replacing leaves the original or its output under the name,
+    // never neither; the next run finishes or undoes what was half done, and every picture is
+    // found: the output under the name, the original once in the Trash, nothing left over.
+    void replaceKilledAtEachStep()
+    {
+        const QString trash = setUpTrash();
+        OutputPlacement replace;
+        replace.mode = OutputPlacement::Mode::ReplaceOriginals;
+        int steps = 0;
+        for (int kill = 0;; ++kill) {
+            QVERIFY2(kill < 50, "the replacement never ends");
+            QDir(trash).removeRecursively();
+            makeController();
+            QFile::remove(m_dir->filePath(QStringLiteral("outputs.sqlite")));
+            const QString file = picture(QStringLiteral("photo.png"));
+            const QByteArray original = readFile(file);
+            FaultyCalls calls;
+            calls.killAt = kill;
+            FaultyTrash dying(&calls);
+            m_controller->setFileSystemCalls(&calls);
+            m_controller->setTrash(&dying);
+            m_controller->setPlacementOverride(replace);
+            runBatch({file});
+            if (!calls.reachedTheKill()) {
+                QCOMPARE(statusOf(0), QStringLiteral("success"));
+                break;
+            }
+            ++steps;
+            const QByteArray named = readFile(file);
+            QVERIFY2(named == original || named == compressed, qPrintable(QStringLiteral("killed at call %1").arg(kill)));
+
+            // The next run, with nothing failing.
+            makeController();
+            m_controller->setPlacementOverride(replace);
+            runBatch({file});
+            QVERIFY2(statusOf(0) == QLatin1String("success") || statusOf(0) == QLatin1String("skipped"),
+                     qPrintable(QStringLiteral("killed at call %1: %2").arg(kill).arg(statusOf(0))));
+            QCOMPARE(readFile(file), compressed);
+            QCOMPARE(QDir(trash + "/files").entryList(QDir::Files | QDir::Hidden), QStringList{"photo.png"});
+            QCOMPARE(readFile(trash + "/files/photo.png"), original);
+            QCOMPARE(QDir(inDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.png"});
+            QFile::remove(file);
+        }
+        QVERIFY2(steps >= 5, qPrintable(QStringLiteral("only %1 steps").arg(steps)));
+    }
+
+    // Replacing keeps what the original's name had: its owner and group (where this process
+    // may give them), mode, ACLs and extended attributes (where the file system keeps them).
+    void replaceKeepsOwnershipAndAttributes()
+    {
+        setUpTrash();
+        const QString file = picture("photo.png");
+        const QByteArray path = QFile::encodeName(file);
+        if (::setxattr(path.constData(), "user.quillby.note", "kept", 4, 0) != 0)
+            QSKIP("no extended attributes on this file system");
+        // user::rw-, user:1234:r--, group::r--, mask::r--, other::---
+        QByteArray acl;
+        const auto entry = [&acl](quint16 tag, quint16 permissions, quint32 id) {
+            acl.append(reinterpret_cast<const char *>(&tag), 2);
+            acl.append(reinterpret_cast<const char *>(&permissions), 2);
+            acl.append(reinterpret_cast<const char *>(&id), 4);
+        };
+        const quint32 version = 2;
+        acl.append(reinterpret_cast<const char *>(&version), 4);
+        entry(0x01, 6, quint32(-1));
+        entry(0x02, 4, 1234);
+        entry(0x04, 4, quint32(-1));
+        entry(0x10, 4, quint32(-1));
+        entry(0x20, 0, quint32(-1));
+        const bool withAcl = ::setxattr(path.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0) == 0;
+        const bool asRoot = ::geteuid() == 0;
+        if (asRoot)
+            QCOMPARE(::chown(path.constData(), 4242, 4343), 0);
+        struct stat before {};
+        QCOMPARE(::stat(path.constData(), &before), 0);
+        const auto attribute = [](const QByteArray &at, const char *name) {
+            QByteArray value(256, Qt::Uninitialized);
+            const ssize_t got = ::getxattr(at.constData(), name, value.data(), size_t(value.size()));
+            return got < 0 ? QByteArray("<none>") : value.left(int(got));
+        };
+        const QByteArray aclBefore = attribute(path, "system.posix_acl_access");
+        OutputPlacement replace;
+        replace.mode = OutputPlacement::Mode::ReplaceOriginals;
+        m_controller->setPlacementOverride(replace);
+
+        runBatch({file});
+
+        QCOMPARE(statusOf(0), QStringLiteral("success"));
+        QCOMPARE(readFile(file), compressed);
+        struct stat after {};
+        QCOMPARE(::stat(path.constData(), &after), 0);
+        QVERIFY(after.st_ino != before.st_ino);
+        QCOMPARE(after.st_mode & 07777, before.st_mode & 07777);
+        if (asRoot) {
+            QCOMPARE(after.st_uid, uid_t(4242));
+            QCOMPARE(after.st_gid, gid_t(4343));
+        }
+        QCOMPARE(attribute(path, "user.quillby.note"), QByteArray("kept"));
+        if (withAcl)
+            QCOMPARE(attribute(path, "system.posix_acl_access"), aclBefore);
     }
 
     // Each original gets its own output, however often its bytes were compressed before;

@@ -251,7 +251,8 @@ private slots:
         QCOMPARE(readFile(at("photo.png")), QByteArray("an output"));
     }
 
-    // The output that replaces an original carries its mode and times.
+    // The output that replaces an original carries its mode (and owner, group, attributes), and
+    // its times.
     void copyModeAndTimes()
     {
         const QString original = at("original.png");
@@ -261,7 +262,7 @@ private slots:
         auto temporary = temporaryWith("output");
         QVERIFY(temporary);
         QString error;
-        QVERIFY2(temporary->copyMode(original, &error), qPrintable(error));
+        QVERIFY2(temporary->copyOwnership(original, &error), qPrintable(error));
         QVERIFY2(temporary->copyDates(original, &error), qPrintable(error));
         struct stat from {}, to {};
         QCOMPARE(::stat(QFile::encodeName(original).constData(), &from), 0);

@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -62,10 +63,10 @@ bool namesFile(const QByteArray &name, int fd)
 
 // Removes the name only while it leads to the file behind fd: a file put in its place by
 // someone else is never removed.
-void unlinkIfNames(const QByteArray &name, int fd)
+void unlinkIfNames(const QByteArray &name, int fd, const FileSystemCalls &calls)
 {
     if (namesFile(name, fd))
-        ::unlink(name.constData());
+        calls.unlink(name.constData());
 }
 
 } // namespace
@@ -80,9 +81,10 @@ bool OutputFile::isTemporaryName(const QString &fileName)
     return false;
 }
 
-OutputFile::Temporary::Temporary(QString path, int lockFd)
+OutputFile::Temporary::Temporary(QString path, int lockFd, const FileSystemCalls &calls)
     : m_path(std::move(path))
     , m_lockFd(lockFd)
+    , m_calls(&calls)
 {
 }
 
@@ -99,7 +101,7 @@ QString OutputFile::Temporary::folder() const
 void OutputFile::Temporary::discard()
 {
     if (!m_claimed && !m_path.isEmpty() && m_lockFd >= 0)
-        unlinkIfNames(native(m_path), m_lockFd);
+        unlinkIfNames(native(m_path), m_lockFd, *m_calls);
     m_claimed = true;
     if (m_lockFd >= 0)
         ::close(m_lockFd);
@@ -109,7 +111,7 @@ void OutputFile::Temporary::discard()
 bool OutputFile::Temporary::sync(QString *error) const
 {
     // The lock's descriptor is the same file: syncing it flushes what the download wrote.
-    if (::fsync(m_lockFd) != 0) {
+    if (m_calls->sync(m_lockFd) != 0) {
         *error = errnoText(errno);
         return false;
     }
@@ -141,12 +143,41 @@ InputFile::Digest OutputFile::Temporary::copyFrom(const QString &path) const
     return {stream.sha256(), stream.size(), QString()};
 }
 
-bool OutputFile::Temporary::copyMode(const QString &from, QString *error) const
+bool OutputFile::Temporary::copyOwnership(const QString &from, QString *error) const
 {
+    const QByteArray path = native(from);
     struct stat original {};
-    if (::stat(native(from).constData(), &original) != 0 || ::fchmod(m_lockFd, original.st_mode & 07777) != 0) {
+    if (::stat(path.constData(), &original) != 0) {
         *error = errnoText(errno);
         return false;
+    }
+    // Owner and group first (a change of owner clears the set-id bits the mode then restores);
+    // a process that may not give the owner may still give a group it is in.
+    if (::fchown(m_lockFd, original.st_uid, original.st_gid) != 0)
+        ::fchown(m_lockFd, uid_t(-1), original.st_gid);
+    if (::fchmod(m_lockFd, original.st_mode & 07777) != 0) {
+        *error = errnoText(errno);
+        return false;
+    }
+    // Every extended attribute the original has, its ACLs (system.posix_acl_*) among them;
+    // one the file system or this process may not set is left behind.
+    const ssize_t listed = ::listxattr(path.constData(), nullptr, 0);
+    if (listed <= 0)
+        return true;
+    QByteArray names(int(listed), Qt::Uninitialized);
+    const ssize_t got = ::listxattr(path.constData(), names.data(), size_t(names.size()));
+    if (got <= 0)
+        return true;
+    for (const QByteArray &name : names.left(int(got)).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        const ssize_t size = ::getxattr(path.constData(), name.constData(), nullptr, 0);
+        if (size < 0)
+            continue;
+        QByteArray value(int(size), Qt::Uninitialized);
+        const ssize_t read = ::getxattr(path.constData(), name.constData(), value.data(), size_t(value.size()));
+        if (read >= 0)
+            ::fsetxattr(m_lockFd, name.constData(), value.constData(), size_t(read), 0);
     }
     return true;
 }
@@ -166,7 +197,8 @@ bool OutputFile::Temporary::copyDates(const QString &from, QString *error) const
     return true;
 }
 
-std::unique_ptr<OutputFile::Temporary> OutputFile::createTemporary(const QString &folder, QString *error)
+std::unique_ptr<OutputFile::Temporary> OutputFile::createTemporary(const QString &folder, QString *error,
+                                                                    const FileSystemCalls &calls)
 {
     for (int attempt = 0; attempt < 16; ++attempt) {
         const QString stem = QDir(folder).filePath(TemporaryPrefix
@@ -190,43 +222,44 @@ std::unique_ptr<OutputFile::Temporary> OutputFile::createTemporary(const QString
             *error = errnoText(failure);
             return nullptr;
         }
-        return std::unique_ptr<Temporary>(new Temporary(path, fd));
+        return std::unique_ptr<Temporary>(new Temporary(path, fd, calls));
     }
     *error = QStringLiteral("no free temporary name");
     return nullptr;
 }
 
-int OutputFile::renameNoReplace(const QString &from, const QString &to)
+int OutputFile::renameNoReplace(const QString &from, const QString &to, const FileSystemCalls &calls)
 {
     const QByteArray source = native(from);
     const QByteArray target = native(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+    if (calls.rename(source.constData(), target.constData(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return errno;
     // A file system without no-replace renames: a hard link refuses a taken name too. The
     // source's name goes only while it is still the file now linked.
-    if (::link(source.constData(), target.constData()) != 0)
+    if (calls.link(source.constData(), target.constData()) != 0)
         return errno;
     struct stat linked {};
     struct stat named {};
     if (::lstat(target.constData(), &linked) == 0 && ::lstat(source.constData(), &named) == 0
         && linked.st_dev == named.st_dev && linked.st_ino == named.st_ino)
-        ::unlink(source.constData());
+        calls.unlink(source.constData());
     return 0;
 }
 
 
-OutputFile::Claim OutputFile::claim(Temporary &temporary, const QString &path, QString *error)
+OutputFile::Claim OutputFile::claim(Temporary &temporary, const QString &path, QString *error,
+                                    const FileSystemCalls &calls)
 {
     const QByteArray temporaryName = native(temporary.path());
     const QByteArray target = native(path);
     // The open file itself gets the name, whatever its temporary name leads to by now; like
     // link(2), this never replaces anything.
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(temporary.m_lockFd);
-    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0) {
+    if (calls.link(self.constData(), target.constData()) == 0) {
         temporary.m_claimed = true;
-        unlinkIfNames(temporaryName, temporary.m_lockFd);
+        unlinkIfNames(temporaryName, temporary.m_lockFd, calls);
         return Claim::Done;
     }
     if (errno == EEXIST)
@@ -236,7 +269,7 @@ OutputFile::Claim OutputFile::claim(Temporary &temporary, const QString &path, Q
         *error = QStringLiteral("the temporary file was replaced");
         return Claim::Failed;
     }
-    const int failure = renameNoReplace(temporary.path(), path);
+    const int failure = renameNoReplace(temporary.path(), path, calls);
     if (failure == 0) {
         temporary.m_claimed = true;
         return Claim::Done;

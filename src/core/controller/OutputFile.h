@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "FileSystemCalls.h"
 #include "InputFile.h"
 
 #include <QByteArray>
@@ -40,8 +41,10 @@ public:
         int descriptor() const { return m_lockFd; }
         // Flushes the file's bytes to the disk.
         bool sync(QString *error) const;
-        // The file's mode bits become those of another file (an original it replaces).
-        bool copyMode(const QString &from, QString *error) const;
+        // The file's owner and group (where this process may give them), mode bits, ACLs and
+        // extended attributes (where the file system keeps them) become those of another
+        // file: an original it replaces.
+        bool copyOwnership(const QString &from, QString *error) const;
         // Its access and modified times become those of another file (its original).
         bool copyDates(const QString &from, QString *error) const;
         // Removes it now (a failed or stopped task).
@@ -52,14 +55,16 @@ public:
 
     private:
         friend class OutputFile;
-        Temporary(QString path, int lockFd);
+        Temporary(QString path, int lockFd, const FileSystemCalls &calls);
         QString m_path;
         int m_lockFd = -1;
         bool m_claimed = false;
+        const FileSystemCalls *m_calls;
     };
 
     // A new, empty, locked temporary file in folder; none with *error set when it cannot be made.
-    static std::unique_ptr<Temporary> createTemporary(const QString &folder, QString *error);
+    static std::unique_ptr<Temporary> createTemporary(const QString &folder, QString *error,
+                                                      const FileSystemCalls &calls = FileSystemCalls::system());
 
     enum class Claim {
         Done,   // the temporary file is now the output under that name
@@ -67,10 +72,17 @@ public:
         Failed, // the folder refuses: *error says why
     };
     // Gives the temporary file the name path unless anything is there already; never replaces.
-    static Claim claim(Temporary &temporary, const QString &path, QString *error);
+    static Claim claim(Temporary &temporary, const QString &path, QString *error,
+                       const FileSystemCalls &calls = FileSystemCalls::system());
+    // What a replacement did with the temporary file: it took another temporary name, or the
+    // original's (it is no longer removed when it goes away), or it is back to being temporary.
+    static void renamed(Temporary &temporary, const QString &path) { temporary.m_path = path; }
+    static void claimed(Temporary &temporary) { temporary.m_claimed = true; }
+    static void unclaimed(Temporary &temporary) { temporary.m_claimed = false; }
 
     // rename(2) that never replaces: 0, or the errno (EEXIST when something is at to).
-    static int renameNoReplace(const QString &from, const QString &to);
+    static int renameNoReplace(const QString &from, const QString &to,
+                               const FileSystemCalls &calls = FileSystemCalls::system());
 
     // Threads for the steps that mostly wait for the disk (syncs, renames, the Trash): more
     // than there are cores, so that many outputs wait at once. Never destroyed.

@@ -6,7 +6,9 @@
 #include "FileExtention.h"
 #include "InputFile.h"
 #include "KeepDates.h"
+#include "OutputCommit.h"
 #include "OutputName.h"
+#include "Replacement.h"
 #include "SettingStore.h"
 
 #include <QCoreApplication>
@@ -132,7 +134,10 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
         line.noTurnNeeded();
 
     // 2. Read and hash the original: before the turn, so a task holding one is never kept
-    // waiting by its file or the index (the file pool bounds how many read at once).
+    // waiting by its file or the index (the file pool bounds how many read at once). A
+    // replacement that a killed run left beside it is finished or undone first.
+    if (plan.replacing())
+        co_await sweepOnce(QFileInfo(realOriginal(item->file)).absolutePath());
     std::optional<Original> original = co_await readOriginal(item, cancel);
     if (!original || endedBeforeWork(item, *cancel))
         co_return;
@@ -501,122 +506,33 @@ QCoro::Task<bool> TaskPipeline::publish(TaskListModel::Item item, const TaskPlan
                                         Compressor::Result result, Original original)
 {
     item->options = plan.options();
-    const std::shared_ptr<OutputFile::Temporary> temporary = result.output;
-    const bool replacing = plan.replacing();
-    const QString real = replacing ? realOriginal(item->file) : item->file;
-    if (replacing) {
-        // The output goes where the original really is: a link to it stays a link.
-        target.folder = QFileInfo(real).absolutePath();
-        target.name = QFileInfo(real).fileName();
-    }
-    const TrashCan *trash = m_trash;
-    const bool keepDates = plan.keepDates();
-    const QString dated = plan.original();
-    struct Prepared
-    {
-        QString error;
-        Trash::Moved trashed; // where the original went
-    };
-    // Off the UI thread, on the pool for waits: the sync waits for the disk, the Trash
-    // writes its info file.
-    const auto prepare = [temporary, real, replacing, trash, keepDates, dated] {
-        Prepared prepared;
-        // The output takes the original's place, so it keeps what the original had.
-        if (replacing && !temporary->copyMode(real, &prepared.error))
-            return prepared;
-        if (keepDates && !temporary->copyDates(dated, &prepared.error))
-            return prepared;
-        if (!temporary->sync(&prepared.error))
-            return prepared;
-        if (!replacing)
-            return prepared;
-        prepared.trashed = trash->moveToTrash(real);
-        if (!prepared.trashed.done)
-            prepared.error = QCoreApplication::translate("TaskPipeline", "Cannot move the original to the Trash: %1").arg(prepared.trashed.error);
-        return prepared;
-    };
-    QFuture<Prepared> preparing = inWaitPool(prepare);
-    const Prepared prepared = co_await preparing;
-    if (!prepared.error.isEmpty()) {
-        temporary->discard();
-        if (prepared.trashed.error.isEmpty())
-            failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::Write,
-                     QCoreApplication::translate("TaskPipeline", "Cannot write to %1: %2").arg(target.folder, prepared.error));
-        else
-            failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::Trash, prepared.error);
-        co_return false;
-    }
-
-    // The original and its output's bytes are recorded before the output has a name: a run
-    // killed in between finds no output there on the next start and compresses again, never
-    // making a twin; and an output under its name is always known as one of ours.
-    const QString optionsKey = plan.optionsKey(result.engine);
+    OutputCommit::Request request;
+    request.output = result.output;
+    request.original = item->file;
+    request.folder = target.folder;
+    request.name = target.name;
+    request.keepStem = target.keepStem;
+    request.replacing = plan.replacing();
+    request.keepDates = plan.keepDates();
     // A converted output takes the ending of the type that came back.
-    if (plan.options().convert != OutputOptions::Convert::Keep)
-        target.name = OutputName::withEndingOf(target.name, item->outputType);
+    request.converted = plan.options().convert != OutputOptions::Convert::Keep;
+    request.outputType = item->outputType;
+    if (request.converted && !request.replacing)
+        request.name = OutputName::withEndingOf(target.name, item->outputType);
+    request.originalSha256 = original.sha256;
+    request.originalSize = original.size;
+    request.optionsKey = plan.optionsKey(result.engine);
     // Where the decision looks for this original's output next time: the folder of the plan.
-    OutputIndex::Original record;
-    record.originalPath = QFileInfo(item->file).absoluteFilePath();
-    record.targetFolder = plan.recordedFolder().value_or(target.folder);
-    record.output = OutputIndex::Output{QString(), result.outputSha256, result.outputSize};
-
-    std::optional<QString> finalPath;
-    QString why;
-    for (int counter = 0; why.isEmpty() && !finalPath; ++counter) {
-        const QString candidate = OutputFile::candidate(target.folder, target.name, counter, target.keepStem);
-        // Anything at the path, a folder included, makes the name taken.
-        const bool exists = QFileInfo::exists(candidate);
-        Console::line(QStringLiteral("try create path ") + candidate + QStringLiteral(" isExist ")
-                      + (exists ? QStringLiteral("true") : QStringLiteral("false")));
-        if (exists)
-            continue;
-        record.output.path = candidate;
-        co_await outputIndex().recordOutput(original.sha256, original.size, optionsKey, record);
-        // The new name is made durable in the same trip to the pool.
-        const auto claim = [temporary, candidate, folder = target.folder] {
-            QString error;
-            const OutputFile::Claim claimed = OutputFile::claim(*temporary, candidate, &error);
-            if (claimed == OutputFile::Claim::Done)
-                OutputFile::syncFolder(folder);
-            return std::make_pair(claimed, error);
-        };
-        QFuture<std::pair<OutputFile::Claim, QString>> claiming = inWaitPool(claim);
-        const std::pair<OutputFile::Claim, QString> claimed = co_await claiming;
-        switch (claimed.first) {
-        case OutputFile::Claim::Done:
-            finalPath = candidate;
-            break;
-        case OutputFile::Claim::Taken: // taken since it was looked at
-            break;
-        case OutputFile::Claim::Failed:
-            why = claimed.second;
-            break;
-        }
-    }
-    if (!finalPath) {
-        QString reason = QCoreApplication::translate("TaskPipeline", "Cannot write to %1: %2").arg(target.folder, why);
-        if (prepared.trashed.done) {
-            // Never neither: the original comes back from the Trash to where it was.
-            const Trash::Moved trashed = prepared.trashed;
-            const auto restore = [trash, trashed, real] {
-                QString error;
-                return trash->restore(trashed, real, &error) ? QString() : error;
-            };
-            QFuture<QString> restoring = inWaitPool(restore);
-            const QString restoreError = co_await restoring;
-            if (restoreError.isEmpty()) {
-                Console::line(QStringLiteral("original restored from the Trash: ") + real);
-            } else {
-                Console::line(QStringLiteral("original left in the Trash at %1: %2").arg(trashed.inTrash, restoreError));
-                reason += QStringLiteral("; the original could not be put back and is in the Trash at %1 (%2)")
-                              .arg(trashed.inTrash, restoreError);
-            }
-        }
-        temporary->discard();
-        failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::Write, reason);
+    request.recordedFolder = plan.recordedFolder().value_or(target.folder);
+    request.outputSha256 = result.outputSha256;
+    request.outputSize = result.outputSize;
+    OutputCommit commit(outputIndex(), *m_trash, *m_calls);
+    const OutputCommit::Result published = co_await commit.publish(std::move(request));
+    if (!published.path) {
+        failHere(item, TinyImageInfoStatus::downloadFail, published.failure, published.reason);
         co_return false;
     }
-    item->outputPath = *finalPath;
+    item->outputPath = *published.path;
     co_return true;
 }
 
@@ -671,27 +587,43 @@ QCoro::Task<std::shared_ptr<OutputFile::Temporary>> TaskPipeline::openOutput(Tas
 
 QCoro::Task<std::shared_ptr<OutputFile::Temporary>> TaskPipeline::temporaryIn(QString folder, QString *error)
 {
-    const bool sweep = !m_sweptFolders.contains(folder);
-    m_sweptFolders.insert(folder);
+    co_await sweepOnce(folder);
     struct Made
     {
         std::shared_ptr<OutputFile::Temporary> temporary;
         QString error;
-        int swept = 0;
     };
-    const auto make = [folder, sweep] {
+    const FileSystemCalls *calls = m_calls;
+    const auto make = [folder, calls] {
         Made made;
-        if (sweep)
-            made.swept = OutputFile::sweep(folder);
-        made.temporary = OutputFile::createTemporary(folder, &made.error);
+        made.temporary = OutputFile::createTemporary(folder, &made.error, *calls);
         return made;
     };
     QFuture<Made> making = inFilePool(make);
     Made made = co_await making;
-    if (made.swept > 0)
-        Console::line(QStringLiteral("removed %1 unfinished outputs left in %2").arg(made.swept).arg(folder));
     *error = made.error;
     co_return std::move(made.temporary);
+}
+
+QCoro::Task<> TaskPipeline::sweepOnce(QString folder)
+{
+    if (!m_sweeps.contains(folder)) {
+        // Once per process and folder: what killed runs left there, a replacement cut short
+        // among it, is cleared before anything there is read or written.
+        const TrashCan *trash = m_trash;
+        const FileSystemCalls *calls = m_calls;
+        const auto sweep = [folder, trash, calls] {
+            const int recovered = Replacement::recover(folder, *trash, *calls);
+            const int swept = OutputFile::sweep(folder);
+            if (recovered > 0)
+                Console::line(QStringLiteral("finished %1 replacements left in %2").arg(recovered).arg(folder));
+            if (swept > 0)
+                Console::line(QStringLiteral("removed %1 unfinished outputs left in %2").arg(swept).arg(folder));
+        };
+        m_sweeps.insert(folder, inWaitPool(sweep));
+    }
+    QFuture<void> sweeping = m_sweeps.value(folder);
+    co_await sweeping;
 }
 
 QCoro::Task<bool> TaskPipeline::intact(OutputIndex::Output output)

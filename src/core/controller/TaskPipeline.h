@@ -14,6 +14,7 @@
 #include "TurnOrder.h"
 #include "TwinRegistry.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QSet>
@@ -63,6 +64,8 @@ public:
     void setKeepDatesOverride(std::optional<bool> keep) { m_keepDatesOverride = keep; }
     // The Trash that replaced originals go to; the system's unless a test gives its own.
     void setTrash(const TrashCan *trash) { m_trash = trash ? trash : &TrashCan::system(); }
+    // The calls that name outputs and replace originals; the system's unless a test gives its own.
+    void setFileSystemCalls(const FileSystemCalls *calls) { m_calls = calls ? calls : &FileSystemCalls::system(); }
 
     // How many tasks may be between their start and their turn at once: enough to keep the
     // most parallel transfers fed.
@@ -130,6 +133,7 @@ private:
                                                                    std::optional<Target> *target);
     // A locked temporary file in the folder, after clearing what killed runs left there.
     QCoro::Task<std::shared_ptr<OutputFile::Temporary>> temporaryIn(QString folder, QString *error);
+    QCoro::Task<> sweepOnce(QString folder);
     // Whether a recorded output is still there as it was written.
     QCoro::Task<bool> intact(OutputIndex::Output output);
 
@@ -151,7 +155,9 @@ private:
     std::optional<OutputOptions> m_optionsOverride;
     std::optional<bool> m_keepDatesOverride;
     bool m_alwaysCompress = false;
-    QSet<QString> m_sweptFolders; // cleared of killed runs' temporary files once per process
+    const FileSystemCalls *m_calls = &FileSystemCalls::system();
+    // Folders cleared of what killed runs left, once per process: each task there waits for it.
+    QHash<QString, QFuture<void>> m_sweeps;
     // Folders whose originals were found able to go to a Trash, and why the others cannot.
     QHash<QString, QString> m_trashChecked;
     TwinRegistry m_twins;

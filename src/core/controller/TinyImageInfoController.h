@@ -99,6 +99,8 @@ public:
     void setKeepDatesOverride(std::optional<bool> keep) { m_pipeline.setKeepDatesOverride(keep); }
     // The Trash that replaced originals go to; none: the system's.
     void setTrash(const TrashCan *trash) { m_pipeline.setTrash(trash); }
+    // The calls that name outputs and replace originals; none: the system's.
+    void setFileSystemCalls(const FileSystemCalls *calls) { m_pipeline.setFileSystemCalls(calls); }
     // The setting: a count or Automatic (ParallelTransfers).
     int parallelTransfers() const { return m_scheduler.isAutomatic() ? ParallelTransfers::Automatic : m_scheduler.limit(); }
     void setParallelTransfers(int count);

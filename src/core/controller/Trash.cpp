@@ -147,7 +147,7 @@ const TrashCan &TrashCan::system()
     return trash;
 }
 
-Trash::Moved Trash::moveToTrash(const QString &path)
+Trash::Moved Trash::moveToTrash(const QString &path, const QString &recordedAs)
 {
     Moved moved;
     const QString absolute = realLocation(path);
@@ -156,8 +156,9 @@ Trash::Moved Trash::moveToTrash(const QString &path)
         return moved;
 
     // The info file is made first, exclusively: it reserves the name in files/ too.
-    const QString name = QFileInfo(absolute).fileName();
-    const QString recorded = location->topDir.isEmpty() ? absolute : QDir(location->topDir).relativeFilePath(absolute);
+    const QString home = recordedAs.isEmpty() ? absolute : realLocation(recordedAs);
+    const QString name = QFileInfo(home).fileName();
+    const QString recorded = location->topDir.isEmpty() ? home : QDir(location->topDir).relativeFilePath(home);
     const QByteArray info = "[Trash Info]\nPath=" + QUrl::toPercentEncoding(recorded, "/") + "\nDeletionDate="
         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddThh:mm:ss")).toLatin1() + "\n";
     for (int counter = 1; counter < 1000; ++counter) {

@@ -19,8 +19,10 @@ public:
     };
 
     // The file at path's real, link-resolved location goes to the Trash of its real file
-    // system; a link named by path is itself the file moved.
-    static Moved moveToTrash(const QString &path);
+    // system; a link named by path is itself the file moved. It is recorded as having been at
+    // recordedAs (a file moved aside under a temporary name is put back where it belongs), by
+    // default where it is.
+    static Moved moveToTrash(const QString &path, const QString &recordedAs = QString());
     // Why a file at path could not go to a Trash (the Trash is made if it is missing); empty
     // when it could.
     static QString unusableReason(const QString &path);
@@ -35,10 +37,9 @@ class TrashCan
 public:
     virtual ~TrashCan() = default;
     virtual QString unusableReason(const QString &path) const { return Trash::unusableReason(path); }
-    virtual Trash::Moved moveToTrash(const QString &path) const { return Trash::moveToTrash(path); }
-    virtual bool restore(const Trash::Moved &moved, const QString &originalPath, QString *error) const
+    virtual Trash::Moved moveToTrash(const QString &path, const QString &recordedAs) const
     {
-        return Trash::restore(moved, originalPath, error);
+        return Trash::moveToTrash(path, recordedAs);
     }
     static const TrashCan &system();
 };
