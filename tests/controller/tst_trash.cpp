@@ -52,8 +52,8 @@ private slots:
     void cleanup() { qputenv("XDG_DATA_HOME", m_savedDataHome); }
 
     // Each file gets its own entry, with an info file that names where it came from, even
-    // when names repeat; each can be put back.
-    void moveAndRestore_data()
+    // when names repeat.
+    void movesToItsOwnEntry_data()
     {
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QStringList>("entries");
@@ -63,7 +63,7 @@ private slots:
         QTest::newRow("spaces and percent") << QStringList{"in/my 100% photo.png"} << QStringList{"my 100% photo.png"};
     }
 
-    void moveAndRestore()
+    void movesToItsOwnEntry()
     {
         QFETCH(QStringList, files);
         QFETCH(QStringList, entries);
@@ -82,12 +82,6 @@ private slots:
             const QByteArray info = readFile(trash + "/info/" + entries[i] + ".trashinfo");
             QVERIFY2(info.startsWith("[Trash Info]\nPath=" + QUrl::toPercentEncoding(at(files[i]), "/") + "\nDeletionDate="),
                      info.constData());
-        }
-        for (int i = 0; i < files.size(); ++i) {
-            QString error;
-            QVERIFY2(Trash::restore(moves[i], at(files[i]), &error), qPrintable(error));
-            QCOMPARE(readFile(at(files[i])), files[i].toUtf8());
-            QVERIFY(!QFileInfo::exists(moves[i].infoFile));
         }
     }
 
@@ -136,17 +130,19 @@ private slots:
         }
     }
 
-    // Restoring never replaces a file that took the name meanwhile.
-    void restoreNeverReplaces()
+    // A file moved aside under a temporary name (an original its output replaced) is recorded
+    // where it belongs: any file manager puts it back under its own name.
+    void recordedWhereItBelongs()
     {
-        writeFile(at("in/photo.png"), "original");
-        const Trash::Moved moved = Trash::moveToTrash(at("in/photo.png"));
-        QVERIFY(moved.done);
-        writeFile(at("in/photo.png"), "new file");
-        QString error;
-        QVERIFY(!Trash::restore(moved, at("in/photo.png"), &error));
-        QCOMPARE(readFile(at("in/photo.png")), QByteArray("new file"));
+        writeFile(at("in/.quillby-1.swap"), "original");
+        const Trash::Moved moved = Trash::moveToTrash(at("in/.quillby-1.swap"), at("in/photo.png"));
+        QVERIFY2(moved.done, qPrintable(moved.error));
+        QCOMPARE(moved.inTrash, at("data/Trash/files/photo.png"));
         QCOMPARE(readFile(moved.inTrash), QByteArray("original"));
+        const QByteArray info = readFile(at("data/Trash/info/photo.png.trashinfo"));
+        QVERIFY2(info.startsWith("[Trash Info]\nPath=" + QUrl::toPercentEncoding(at("in/photo.png"), "/") + "\n"),
+                 info.constData());
+        QVERIFY(!QFileInfo::exists(at("in/.quillby-1.swap")));
     }
 };
 

@@ -199,13 +199,3 @@ Trash::Moved Trash::moveToTrash(const QString &path, const QString &recordedAs)
     moved.error = QStringLiteral("no free name in the Trash");
     return moved;
 }
-
-bool Trash::restore(const Moved &moved, const QString &originalPath, QString *error)
-{
-    if (const int failure = OutputFile::renameNoReplace(moved.inTrash, originalPath)) {
-        *error = errnoText(failure);
-        return false;
-    }
-    ::unlink(native(moved.infoFile).constData());
-    return true;
-}

@@ -26,9 +26,6 @@ public:
     // Why a file at path could not go to a Trash (the Trash is made if it is missing); empty
     // when it could.
     static QString unusableReason(const QString &path);
-    // Puts a file moved by moveToTrash back at its old path (never over a file) and drops its
-    // info file.
-    static bool restore(const Moved &moved, const QString &originalPath, QString *error);
 };
 
 // The Trash as the pipeline uses it: the system's, or one a test gives.
