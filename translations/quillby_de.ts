@@ -161,6 +161,19 @@
     </message>
 </context>
 <context>
+    <name>BatchProgress</name>
+    <message>
+        <source>%1 of %2</source>
+        <comment>files ended of the batch&apos;s</comment>
+        <translation>%1 von %2</translation>
+    </message>
+    <message>
+        <source>%1 · %2 left</source>
+        <comment>the count, then the time the rest should take</comment>
+        <translation>%1 · noch %2</translation>
+    </message>
+</context>
+<context>
     <name>BottomSettingView</name>
     <message>
         <source>Settings</source>
@@ -714,10 +727,6 @@ gespeicherte Einstellung es vorgibt.</translation>
 <context>
     <name>ImageTaskCell</name>
     <message>
-        <source>Enter shows the original beside the compressed image</source>
-        <translation>Eingabetaste zeigt das Original neben dem komprimierten Bild</translation>
-    </message>
-    <message>
         <source>Tab reaches Retry</source>
         <translation>Mit Tab zu „Erneut versuchen“</translation>
     </message>
@@ -748,6 +757,22 @@ gespeicherte Einstellung es vorgibt.</translation>
     <message>
         <source>Compresses this file even though it was compressed before</source>
         <translation>Komprimiert diese Datei, obwohl sie bereits komprimiert wurde</translation>
+    </message>
+    <message>
+        <source>Enter shows the original beside the compressed image; Tab reaches Show in folder</source>
+        <translation>Eingabe zeigt das Original neben dem komprimierten Bild; Tab erreicht „Im Ordner zeigen“</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>Im Ordner zeigen</translation>
+    </message>
+    <message>
+        <source>Show %1 in its folder</source>
+        <translation>%1 in seinem Ordner zeigen</translation>
+    </message>
+    <message>
+        <source>Opens the file manager with the compressed file selected</source>
+        <translation>Öffnet die Dateiverwaltung mit der komprimierten Datei ausgewählt</translation>
     </message>
 </context>
 <context>

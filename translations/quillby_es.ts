@@ -161,6 +161,19 @@
     </message>
 </context>
 <context>
+    <name>BatchProgress</name>
+    <message>
+        <source>%1 of %2</source>
+        <comment>files ended of the batch&apos;s</comment>
+        <translation>%1 de %2</translation>
+    </message>
+    <message>
+        <source>%1 · %2 left</source>
+        <comment>the count, then the time the rest should take</comment>
+        <translation>%1 · quedan %2</translation>
+    </message>
+</context>
+<context>
     <name>BottomSettingView</name>
     <message>
         <source>Settings</source>
@@ -714,10 +727,6 @@ diga el ajuste guardado.</translation>
 <context>
     <name>ImageTaskCell</name>
     <message>
-        <source>Enter shows the original beside the compressed image</source>
-        <translation>Intro muestra el original junto a la imagen comprimida</translation>
-    </message>
-    <message>
         <source>Tab reaches Retry</source>
         <translation>Tab lleva a Reintentar</translation>
     </message>
@@ -748,6 +757,22 @@ diga el ajuste guardado.</translation>
     <message>
         <source>Compresses this file even though it was compressed before</source>
         <translation>Comprime este archivo aunque ya se haya comprimido</translation>
+    </message>
+    <message>
+        <source>Enter shows the original beside the compressed image; Tab reaches Show in folder</source>
+        <translation>Intro muestra el original junto a la imagen comprimida; Tab llega a «Mostrar en la carpeta»</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>Mostrar en la carpeta</translation>
+    </message>
+    <message>
+        <source>Show %1 in its folder</source>
+        <translation>Mostrar %1 en su carpeta</translation>
+    </message>
+    <message>
+        <source>Opens the file manager with the compressed file selected</source>
+        <translation>Abre el gestor de archivos con el archivo comprimido seleccionado</translation>
     </message>
 </context>
 <context>

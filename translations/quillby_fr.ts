@@ -161,6 +161,19 @@
     </message>
 </context>
 <context>
+    <name>BatchProgress</name>
+    <message>
+        <source>%1 of %2</source>
+        <comment>files ended of the batch&apos;s</comment>
+        <translation>%1 sur %2</translation>
+    </message>
+    <message>
+        <source>%1 · %2 left</source>
+        <comment>the count, then the time the rest should take</comment>
+        <translation>%1 · %2 restantes</translation>
+    </message>
+</context>
+<context>
     <name>BottomSettingView</name>
     <message>
         <source>Settings</source>
@@ -715,10 +728,6 @@ le paramètre enregistré l’indique.</translation>
 <context>
     <name>ImageTaskCell</name>
     <message>
-        <source>Enter shows the original beside the compressed image</source>
-        <translation>Entrée affiche l’original à côté de l’image compressée</translation>
-    </message>
-    <message>
         <source>Tab reaches Retry</source>
         <translation>Tab mène à Réessayer</translation>
     </message>
@@ -749,6 +758,22 @@ le paramètre enregistré l’indique.</translation>
     <message>
         <source>Compresses this file even though it was compressed before</source>
         <translation>Compresse ce fichier même s’il l’a déjà été</translation>
+    </message>
+    <message>
+        <source>Enter shows the original beside the compressed image; Tab reaches Show in folder</source>
+        <translation>Entrée affiche l’original à côté de l’image compressée ; Tab atteint « Afficher dans le dossier »</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>Afficher dans le dossier</translation>
+    </message>
+    <message>
+        <source>Show %1 in its folder</source>
+        <translation>Afficher %1 dans son dossier</translation>
+    </message>
+    <message>
+        <source>Opens the file manager with the compressed file selected</source>
+        <translation>Ouvre le gestionnaire de fichiers avec le fichier compressé sélectionné</translation>
     </message>
 </context>
 <context>

@@ -161,6 +161,19 @@
     </message>
 </context>
 <context>
+    <name>BatchProgress</name>
+    <message>
+        <source>%1 of %2</source>
+        <comment>files ended of the batch&apos;s</comment>
+        <translation>%1 de %2</translation>
+    </message>
+    <message>
+        <source>%1 · %2 left</source>
+        <comment>the count, then the time the rest should take</comment>
+        <translation>%1 · faltam %2</translation>
+    </message>
+</context>
+<context>
     <name>BottomSettingView</name>
     <message>
         <source>Settings</source>
@@ -714,10 +727,6 @@ onde a configuração salva indicar.</translation>
 <context>
     <name>ImageTaskCell</name>
     <message>
-        <source>Enter shows the original beside the compressed image</source>
-        <translation>Enter mostra o original ao lado da imagem comprimida</translation>
-    </message>
-    <message>
         <source>Tab reaches Retry</source>
         <translation>Tab leva a Tentar novamente</translation>
     </message>
@@ -748,6 +757,22 @@ onde a configuração salva indicar.</translation>
     <message>
         <source>Compresses this file even though it was compressed before</source>
         <translation>Comprime este arquivo mesmo que já tenha sido comprimido</translation>
+    </message>
+    <message>
+        <source>Enter shows the original beside the compressed image; Tab reaches Show in folder</source>
+        <translation>Enter mostra o original ao lado da imagem comprimida; Tab chega a “Mostrar na pasta”</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>Mostrar na pasta</translation>
+    </message>
+    <message>
+        <source>Show %1 in its folder</source>
+        <translation>Mostrar %1 na sua pasta</translation>
+    </message>
+    <message>
+        <source>Opens the file manager with the compressed file selected</source>
+        <translation>Abre o gerenciador de arquivos com o arquivo comprimido selecionado</translation>
     </message>
 </context>
 <context>

@@ -147,6 +147,19 @@
     </message>
 </context>
 <context>
+    <name>BatchProgress</name>
+    <message>
+        <source>%1 of %2</source>
+        <comment>files ended of the batch&apos;s</comment>
+        <translation>%1 / %2</translation>
+    </message>
+    <message>
+        <source>%1 · %2 left</source>
+        <comment>the count, then the time the rest should take</comment>
+        <translation>%1 · 剩余 %2</translation>
+    </message>
+</context>
+<context>
     <name>BottomSettingView</name>
     <message>
         <source>Settings</source>
@@ -692,10 +705,6 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
 <context>
     <name>ImageTaskCell</name>
     <message>
-        <source>Enter shows the original beside the compressed image</source>
-        <translation>按 Enter 将原图与压缩后的图片并排显示</translation>
-    </message>
-    <message>
         <source>Tab reaches Retry</source>
         <translation>按 Tab 可到达“重试”</translation>
     </message>
@@ -726,6 +735,22 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
     <message>
         <source>Compresses this file even though it was compressed before</source>
         <translation>即使此前已压缩过，也再次压缩此文件</translation>
+    </message>
+    <message>
+        <source>Enter shows the original beside the compressed image; Tab reaches Show in folder</source>
+        <translation>回车键将原图与压缩后的图片并排显示；Tab 键可到达“在文件夹中显示”</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>在文件夹中显示</translation>
+    </message>
+    <message>
+        <source>Show %1 in its folder</source>
+        <translation>在文件夹中显示 %1</translation>
+    </message>
+    <message>
+        <source>Opens the file manager with the compressed file selected</source>
+        <translation>打开文件管理器并选中压缩后的文件</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 
 #include "ByteSize.h"
 #include "NumberText.h"
+#include "TimeLeft.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,16 +26,6 @@ int terminalWidth(FILE *stream)
     if (::ioctl(fileno(stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
         return size.ws_col;
     return 80;
-}
-
-QString formatDuration(qint64 seconds)
-{
-    if (seconds >= 3600)
-        return QStringLiteral("%1:%2:%3")
-            .arg(seconds / 3600)
-            .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 std::string utf8(const QString &text)
@@ -296,9 +287,9 @@ QString CliReporter::barText(int width) const
     QString rate = tr("-- files/s");
     QString left = tr("--:-- left");
     if (m_done > 0 && seconds > 0.0) {
-        const double perSecond = double(m_done) / seconds;
-        rate = tr("%1 files/s").arg(NumberText::fixed(perSecond, 1));
-        left = tr("%1 left").arg(formatDuration(qint64(double(m_total - m_done) / perSecond + 0.5)));
+        rate = tr("%1 files/s").arg(NumberText::fixed(double(m_done) / seconds, 1));
+        if (const std::optional<qint64> rest = TimeLeft::seconds(m_done, m_total, m_clock.elapsed()))
+            left = tr("%1 left").arg(TimeLeft::clock(*rest));
     }
     const QString counts = tr(" %1/%2 files  saved %3  %4  %5")
                                .arg(m_done)

@@ -24,6 +24,7 @@ TestCase {
             property string status: "uploading"
             property string failureReason: ""
             property bool canRetry: false
+            property string outputPath: ""
         }
     }
 
@@ -116,6 +117,32 @@ TestCase {
         verify(inCell(cell, reason).x + reason.width <= button.x)
         const spy = createTemporaryObject(signalSpyComponent, testCase, { target: cell, signalName: "retryRequested" })
         mouseClick(retry)
+        compare(spy.count, 1)
+    }
+
+    // A row with its output on disk offers to show it in its folder; the others do not.
+    function test_showInFolder_data() {
+        return [
+            { tag: "compressed", status: "success", output: "/out/wide.png", shown: true },
+            { tag: "already compressed", status: "skipped", output: "/out/wide.png", shown: true },
+            { tag: "compressed, output unknown", status: "success", output: "", shown: false },
+            { tag: "failed", status: "uploadFail", output: "", shown: false },
+            { tag: "running", status: "downloading", output: "", shown: false },
+        ]
+    }
+
+    function test_showInFolder(data) {
+        const cell = makeCell({ status: data.status, outputPath: data.output }, 900)
+        const button = part(cell, "showInFolderButton")
+        compare(button.visible, data.shown)
+        if (!data.shown)
+            return
+        // Beside the row's other button, left of the status icon, clear of the text.
+        const box = inCell(cell, button)
+        verify(box.x + box.width <= inCell(cell, part(cell, "statusIcon")).x)
+        verify(inCell(cell, part(cell, "statusLabel")).x + part(cell, "statusLabel").width <= box.x)
+        const spy = createTemporaryObject(signalSpyComponent, testCase, { target: cell, signalName: "showInFolderRequested" })
+        mouseClick(button)
         compare(spy.count, 1)
     }
 

@@ -209,10 +209,10 @@ Item {
         function test_rowReads_data() {
             return [
                 { tag: "compressed", row: 0, name: /^done\.png, compressed, saved [0-9.]+ (B|KB|MB), [0-9]+ percent$/,
-                  description: "Enter shows the original beside the compressed image" },
+                  description: "Enter shows the original beside the compressed image; Tab reaches Show in folder" },
                 { tag: "failed", row: 1, name: /^gone\.png, upload failed: .+/, description: "Tab reaches Retry" },
                 { tag: "skipped", row: 2, name: /^done\.png, already compressed$/,
-                  description: "Enter shows the original beside the compressed image" },
+                  description: "Enter shows the original beside the compressed image; Tab reaches Show in folder" },
             ]
         }
 

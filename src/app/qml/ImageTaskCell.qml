@@ -20,6 +20,8 @@ Item {
     signal compressAgainRequested()
     // The user clicked the row, or pressed Enter or Return on it.
     signal activated()
+    // The user asked to see the output in its folder.
+    signal showInFolderRequested()
 
     // A finished row whose output exists can be compared with its original.
     readonly property bool canCompare: TaskStates.hasOutput(viewModel?.status ?? "")
@@ -28,7 +30,6 @@ Item {
     // Only where running it again can end otherwise: not for a file that is no picture.
     readonly property bool _canRetry: !!viewModel?.canRetry
     readonly property bool _canCompressAgain: viewModel?.status === "skipped"
-    readonly property Item _rowButton: _canRetry ? retryButton : _canCompressAgain ? compressAgainButton : null
 
     readonly property real _margin: 15
     readonly property real _previewHeight: 100
@@ -37,10 +38,11 @@ Item {
     // stops where the text would get less than this, and the picture is cropped instead.
     readonly property real _minTextWidth: 160
     readonly property real _maxPreviewWidth: width > 0
-        ? Math.max(_previewHeight, width - 4 * _margin - _iconSize - _minTextWidth) : Infinity
+        ? Math.max(_previewHeight, width - 4 * _margin - _iconSize - _minTextWidth
+                                   - (rowButtons.width > 0 ? rowButtons.width + _margin : 0)) : Infinity
 
     implicitWidth: _margin + preview.width + _margin + texts.implicitWidth + _margin + _iconSize + _margin
-                   + (_rowButton ? _rowButton.implicitWidth + _margin : 0)
+                   + (rowButtons.width > 0 ? rowButtons.width + _margin : 0)
     implicitHeight: _previewHeight
 
     // In the list, Tab goes from the current row to its button, and on out of the list; the
@@ -52,7 +54,7 @@ Item {
 
     Accessible.role: Accessible.ListItem
     Accessible.name: viewModel?.accessibleText || ((viewModel?.fileName ?? "") + ", " + (viewModel?.statusText ?? ""))
-    Accessible.description: canCompare ? qsTr("Enter shows the original beside the compressed image")
+    Accessible.description: canCompare ? qsTr("Enter shows the original beside the compressed image; Tab reaches Show in folder")
                           : _canRetry ? qsTr("Tab reaches Retry")
                           : _canCompressAgain ? qsTr("Tab reaches Compress again") : ""
     Accessible.onPressAction: activated()
@@ -152,7 +154,7 @@ Item {
         id: texts
         // What is left of the row once the preview, the icon and the margins are placed.
         readonly property real available: Math.max(0, cell.width - 4 * cell._margin - preview.width - cell._iconSize
-                                                      - (cell._rowButton ? cell._rowButton.width + cell._margin : 0))
+                                                      - (rowButtons.width > 0 ? rowButtons.width + cell._margin : 0))
         anchors.left: preview.right
         anchors.leftMargin: 15
         anchors.verticalCenter: parent.verticalCenter
@@ -229,38 +231,57 @@ Item {
         }
     }
 
-    FlatButton {
-        id: retryButton
-        objectName: "retryButton"
-        visible: cell._canRetry
+    // What can be done with the row, left of its status icon.
+    Row {
+        id: rowButtons
+        objectName: "rowButtons"
         anchors.right: statusIcon.left
         anchors.rightMargin: cell._margin
         anchors.verticalCenter: parent.verticalCenter
-        text: qsTr("Retry")
-        focusPolicy: cell._buttonsOnTab || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
-        Material.foreground: Theme.text
-        onClicked: cell.retryRequested()
-        Accessible.name: qsTr("Retry %1").arg(cell.viewModel?.fileName ?? "")
-        Accessible.description: qsTr("Runs this file again")
+        spacing: 0
 
-        FocusRing {}
-    }
+        // The output selected in the file manager.
+        FlatButton {
+            id: showInFolderButton
+            objectName: "showInFolderButton"
+            visible: cell.canCompare
+            text: qsTr("Show in folder")
+            focusPolicy: cell._buttonsOnTab || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
+            Material.foreground: Theme.text
+            onClicked: cell.showInFolderRequested()
+            Accessible.name: qsTr("Show %1 in its folder").arg(cell.viewModel?.fileName ?? "")
+            Accessible.description: qsTr("Opens the file manager with the compressed file selected")
 
-    FlatButton {
-        id: compressAgainButton
-        objectName: "compressAgainButton"
-        visible: cell._canCompressAgain
-        anchors.right: statusIcon.left
-        anchors.rightMargin: cell._margin
-        anchors.verticalCenter: parent.verticalCenter
-        text: qsTr("Compress again")
-        focusPolicy: cell._buttonsOnTab || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
-        Material.foreground: Theme.text
-        onClicked: cell.compressAgainRequested()
-        Accessible.name: qsTr("Compress %1 again").arg(cell.viewModel?.fileName ?? "")
-        Accessible.description: qsTr("Compresses this file even though it was compressed before")
+            FocusRing {}
+        }
 
-        FocusRing {}
+        FlatButton {
+            id: retryButton
+            objectName: "retryButton"
+            visible: cell._canRetry
+            text: qsTr("Retry")
+            focusPolicy: cell._buttonsOnTab || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
+            Material.foreground: Theme.text
+            onClicked: cell.retryRequested()
+            Accessible.name: qsTr("Retry %1").arg(cell.viewModel?.fileName ?? "")
+            Accessible.description: qsTr("Runs this file again")
+
+            FocusRing {}
+        }
+
+        FlatButton {
+            id: compressAgainButton
+            objectName: "compressAgainButton"
+            visible: cell._canCompressAgain
+            text: qsTr("Compress again")
+            focusPolicy: cell._buttonsOnTab || activeFocus ? Qt.StrongFocus : Qt.ClickFocus
+            Material.foreground: Theme.text
+            onClicked: cell.compressAgainRequested()
+            Accessible.name: qsTr("Compress %1 again").arg(cell.viewModel?.fileName ?? "")
+            Accessible.description: qsTr("Compresses this file even though it was compressed before")
+
+            FocusRing {}
+        }
     }
 
     Loader {

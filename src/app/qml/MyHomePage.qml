@@ -317,6 +317,14 @@ Item {
                 font.pixelSize: 12
                 text: qsTr("%n compressions this month", "", controller.compressionCount)
             }
+            // How far the running batch is, with the time the rest should take.
+            Label {
+                objectName: "batchProgress"
+                visible: text.length > 0
+                color: Theme.text
+                font.pixelSize: 12
+                text: controller.batchProgress.text
+            }
             // What the last batch with the service's options costs.
             Label {
                 objectName: "costLine"

@@ -61,6 +61,7 @@ ListView {
         viewModel: model
         onRetryRequested: list.controller.retryTask(index)
         onCompressAgainRequested: list.controller.compressAgain(index)
+        onShowInFolderRequested: FileManager.showItem(model.outputPath)
         onActivated: {
             ListView.view.currentIndex = index
             if (canCompare)

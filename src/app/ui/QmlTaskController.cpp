@@ -4,6 +4,7 @@
 #include "EngineChoice.h"
 
 #include "BatchNotifier.h"
+#include "LauncherEntry.h"
 
 #include "Console.h"
 #include "InputCollector.h"
@@ -71,6 +72,8 @@ QmlTaskController::QmlTaskController(QObject *parent)
     , m_rows(new TaskRowModel(m_controller.taskList(), this))
     , m_watchedFolders(new WatchedFolderModel(m_feed, this))
     , m_notifier(new BatchNotifier(this))
+    , m_progress(new BatchProgress(m_controller, this))
+    , m_launcherEntry(new LauncherEntry(*m_progress, QDBusConnection::sessionBus(), this))
 {
     TinyImageInfoController *c = &m_controller;
     connect(c, &TinyImageInfoController::taskCountChanged, this, &QmlTaskController::taskCountChanged);

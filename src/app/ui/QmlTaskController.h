@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "BatchProgress.h"
 #include "InputCollector.h"
 #include "FolderWatchFeed.h"
 #include "ServiceFailure.h"
@@ -18,6 +19,7 @@
 #include <map>
 
 class BatchNotifier;
+class LauncherEntry;
 
 // The failure kinds, for QML to decide on (ServiceFailure.KeyRefused, ...).
 namespace ServiceFailureForeign {
@@ -49,6 +51,8 @@ class QmlTaskController : public QObject
     Q_PROPERTY(QString costText READ costText NOTIFY costTextChanged)
     // The folders whose new pictures become tasks as they arrive.
     Q_PROPERTY(WatchedFolderModel *watchedFolders READ watchedFolders CONSTANT)
+    // How far the running batch is ("12 of 30 · 1:05 left"); the dock shows it too.
+    Q_PROPERTY(BatchProgress *batchProgress READ batchProgress CONSTANT)
 
 public:
     explicit QmlTaskController(QObject *parent = nullptr);
@@ -65,6 +69,7 @@ public:
     int quitLimitMs() const { return TinyImageInfoController::DrainLimitMs; }
     QString costText() const { return m_costText; }
     WatchedFolderModel *watchedFolders() const { return m_watchedFolders; }
+    BatchProgress *batchProgress() const { return m_progress; }
     FolderWatchFeed &watchFeed() { return m_feed; }
 
     // Watches the saved folders; the window calls it once it is up.
@@ -135,6 +140,8 @@ private:
     TaskRowModel *m_rows;
     WatchedFolderModel *m_watchedFolders;
     BatchNotifier *m_notifier;
+    BatchProgress *m_progress;
+    LauncherEntry *m_launcherEntry;
     // Where the last output of the batch went: the folder its notice opens.
     QString m_lastOutputFolder;
     QString m_costText;
