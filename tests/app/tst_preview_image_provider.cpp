@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "InputFile.h"
 #include "PreviewImageProvider.h"
 
 #include <QDir>
@@ -8,6 +9,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
+
+#include <atomic>
 
 #include <memory>
 
@@ -170,6 +175,49 @@ private slots:
             QCOMPARE(factory->image().size(), size);
         } else {
             QVERIFY(!response->errorString().isEmpty());
+        }
+    }
+
+    // Fifteen large pictures added together each get their preview, at row height, while the
+    // batch's own file work has every thread of its pool busy: previews do not wait for it.
+    void batchOfLargePictures()
+    {
+        QStringList names;
+        for (int i = 0; i < 15; ++i) {
+            const QString name = QStringLiteral("large-%1.%2").arg(i).arg(i % 3 == 0 ? "png" : i % 3 == 1 ? "jpg" : "webp");
+            QVERIFY(gradient(1600 + i, 1200).save(file(name)));
+            names << name;
+        }
+        // The batch's reads and hashes, stuck for as long as the previews take.
+        std::atomic_bool release{false};
+        std::atomic_int busy{0};
+        for (int i = 0; i < InputFile::pool().maxThreadCount(); ++i) {
+            InputFile::pool().start([&] {
+                ++busy;
+                while (!release)
+                    QThread::msleep(5);
+                --busy;
+            });
+        }
+        const auto unstick = qScopeGuard([&] {
+            release = true;
+            InputFile::pool().waitForDone();
+        });
+        QTRY_COMPARE(busy.load(), InputFile::pool().maxThreadCount());
+
+        PreviewImageProvider provider;
+        std::vector<std::unique_ptr<QQuickImageResponse>> responses;
+        std::vector<std::unique_ptr<QSignalSpy>> finished;
+        for (const QString &name : names) {
+            const QUrl url = PreviewImageProvider::url(file(name), 100);
+            responses.emplace_back(provider.requestImageResponse(url.path().mid(1), QSize()));
+            finished.push_back(std::make_unique<QSignalSpy>(responses.back().get(), &QQuickImageResponse::finished));
+        }
+        for (size_t i = 0; i < responses.size(); ++i) {
+            QTRY_COMPARE_WITH_TIMEOUT(finished[i]->count(), 1, 20000);
+            QVERIFY2(responses[i]->errorString().isEmpty(), qPrintable(responses[i]->errorString()));
+            std::unique_ptr<QQuickTextureFactory> factory(responses[i]->textureFactory());
+            QCOMPARE(factory->image().height(), 100);
         }
     }
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PreviewImageProvider.h"
 
+#include "MemoryBudget.h"
 #include "PooledImageResponse.h"
 
 #include <QCache>
@@ -19,6 +20,29 @@ std::atomic<int> g_decodes{0};
 QMutex g_cacheMutex;
 // Cost in kilobytes: about 64 MB of decoded previews.
 QCache<QString, QImage> g_cache(64 * 1024);
+
+// Previews decode on threads of their own: a batch's reads and hashes never keep the rows grey,
+// and previews never hold up the batch.
+QThreadPool &previewPool()
+{
+    // Deliberately never destroyed: destroying a pool waits for its threads.
+    static QThreadPool *threads = [] {
+        auto *created = new QThreadPool;
+        created->setMaxThreadCount(2);
+        created->setExpiryTimeout(5000);
+        return created;
+    }();
+    return *threads;
+}
+
+// What the pictures being decoded for previews may take together: a batch of large PNG or WebP
+// photos (which decode whole before they are scaled) decodes one or two at a time, not one per
+// thread. One larger than the whole runs alone.
+MemoryBudget &decodeBudget()
+{
+    static MemoryBudget budget(PreviewImageProvider::kDecodeBudgetBytes);
+    return budget;
+}
 
 QString cacheKey(const QString &path, int pixelHeight)
 {
@@ -49,8 +73,13 @@ QImage decode(const QString &path, int pixelHeight)
                                             qint64(pixelHeight) * PreviewImageProvider::kMaxAspect);
     const QSize target(int(width), pixelHeight);
     reader.setScaledSize(quarterTurn ? target.transposed() : target);
+    // Four bytes a pixel of what the reader decodes before it scales, and the preview itself.
+    const qint64 need = pixels * 4 + qint64(width) * pixelHeight * 4;
+    static const std::atomic_bool never{false};
+    decodeBudget().acquire(need, never);
     ++g_decodes;
     QImage image = reader.read();
+    decodeBudget().release(need);
     if (image.isNull())
         return {};
     return image;
@@ -97,5 +126,6 @@ QQuickImageResponse *PreviewImageProvider::requestImageResponse(const QString &i
                                    : QString();
     const bool bad = path.isEmpty() || pixelHeight <= 0;
     return new PooledImageResponse([path, pixelHeight, bad] { return bad ? QImage() : preview(path, pixelHeight); },
-                                   bad ? QStringLiteral("bad preview request") : QStringLiteral("no preview for ") + path);
+                                   bad ? QStringLiteral("bad preview request") : QStringLiteral("no preview for ") + path,
+                                   previewPool());
 }

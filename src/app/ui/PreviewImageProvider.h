@@ -6,9 +6,9 @@
 #include <QString>
 #include <QUrl>
 
-// Previews of picked files, decoded off the UI thread at the height they are shown and kept
-// in a process-wide memory cache keyed by path and pixel height, so a row that is rebuilt
-// never reads its file again.
+// Previews of picked files, decoded off the UI thread at the height they are shown, on two
+// threads of their own within a memory budget, and kept in a process-wide memory cache keyed by
+// path and pixel height, so a row that is rebuilt never reads its file again.
 class PreviewImageProvider : public QQuickAsyncImageProvider
 {
 public:
@@ -17,6 +17,8 @@ public:
     // Images whose reader cannot scale while decoding are refused above this many pixels,
     // instead of being decoded at full size just to be shrunk.
     static constexpr qint64 kFullDecodePixelBudget = 32'000'000;
+    // What the pictures being decoded for previews may take together.
+    static constexpr qint64 kDecodeBudgetBytes = 96 * 1024 * 1024;
     // Widest preview, as a multiple of its height: wider pictures are squeezed to it.
     static constexpr int kMaxAspect = 20;
 
