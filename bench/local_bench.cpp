@@ -3,9 +3,10 @@
 // pictures from Debian packages (scripts/pictures), every side on the same cores, pictures in
 // parallel. Each output is measured against its original by Butteraugli (3-norm and maximum,
 // butteraugli_main), SSIMULACRA (ssimulacra_main) and our luma SSIM. Beside the peers'
-// defaults, each lossy peer's quality is searched, per picture, for its smallest file no worse
-// than ours on Butteraugli, and again on SSIMULACRA: the bytes at equal quality. Prints the
-// figures and the targets they meet; never fails on them.
+// defaults, the yardstick peer's quality is searched, per picture, for its smallest file no
+// worse than Balanced's on Butteraugli, and again on SSIMULACRA: the bytes at equal quality
+// (--search-all: every preset against every searched peer). Prints the figures and the targets
+// they meet; never fails on them.
 #include "ImageHeader.h"
 #include "JpegDecoder.h"
 #include "LocalCompressor.h"
@@ -54,6 +55,7 @@ QString keepRoot;  // --keep DIR: every output beside its original
 QString sharpScript, nodeModules;
 bool detail = false;
 bool search = true;
+bool searchAll = false; // every preset against every searched peer, not Balanced against the yardstick
 
 QByteArray readAll(const QString &path)
 {
@@ -743,6 +745,8 @@ public:
         QDir().mkpath(m_folder);
         for (const Picture *p : pictures)
             m_bytesIn += p->bytes;
+        // The yardstick alone (Smallest needs both of its peers) unless every peer is asked for.
+        m_searched = searchAll || plan.format == Format::Smallest ? plan.searched : plan.searched.mid(0, 1);
     }
 
     // Ours at each preset and each peer at its default, one after the other, each alone on
@@ -760,7 +764,7 @@ public:
     void runSearches()
     {
         if (search)
-            searchAll();
+            searchEverything();
     }
 
     void report()
@@ -854,11 +858,15 @@ private:
         return side;
     }
 
-    void searchAll()
+    bool searched(qsizetype preset) const { return searchAll || m_presets[preset] == Quality::Preset::Balanced; }
+
+    void searchEverything()
     {
-        // Targets: each preset's outputs, on each measure.
+        // Targets: Balanced's outputs (each preset's with --search-all), on each measure.
         for (qsizetype s = 0; s < m_ours.size(); ++s) {
-            for (const QString &id : m_plan.searched) {
+            if (!searched(s))
+                continue;
+            for (const QString &id : m_searched) {
                 const Tool *t = tool(id);
                 for (Measure measure : {Measure::Butteraugli, Measure::Ssimulacra})
                     for (qsizetype i = 0; i < m_pictures.size(); ++i) {
@@ -992,7 +1000,7 @@ private:
         for (qsizetype i = 0; i < m_pictures.size(); ++i) {
             const Output &o = m_ours[oursIndex].outputs[std::size_t(i)];
             qint64 peer = -1;
-            for (const QString &id : m_plan.searched) {
+            for (const QString &id : m_searched) {
                 const Search &s = m_searches[{oursIndex, id, measure}][std::size_t(i)];
                 if (s.chosen) {
                     const qint64 b = chosenBytes(s);
@@ -1075,9 +1083,11 @@ private:
                         "peer cannot match):\n");
             for (qsizetype s = 0; s < m_ours.size(); ++s)
                 for (Measure measure : {Measure::Butteraugli, Measure::Ssimulacra}) {
-                    const QString peer = m_plan.searched.join(m_plan.format == Format::Smallest ? QStringLiteral(" or ")
-                                                                                              : QStringLiteral(", "));
-                    QStringList ids = m_plan.format == Format::Smallest ? QStringList{peer} : m_plan.searched;
+                    if (!searched(s))
+                        continue;
+                    const QString peer = m_searched.join(m_plan.format == Format::Smallest ? QStringLiteral(" or ")
+                                                                                         : QStringLiteral(", "));
+                    QStringList ids = m_plan.format == Format::Smallest ? QStringList{peer} : m_searched;
                     for (qsizetype k = 0; k < ids.size(); ++k) {
                         const Ratio r = m_plan.format == Format::Smallest || k == 0 ? ratio(s, measure)
                                                                                     : ratioAgainst(s, ids[k], measure);
@@ -1087,7 +1097,7 @@ private:
                     }
                 }
             if (balanced >= 0) {
-                const QString peerName = m_plan.format == Format::Smallest ? m_plan.searched.join(QStringLiteral(" or "))
+                const QString peerName = m_plan.format == Format::Smallest ? m_searched.join(QStringLiteral(" or "))
                                                                            : m_plan.searched.first();
                 for (Measure measure : {Measure::Butteraugli, Measure::Ssimulacra}) {
                     const Ratio r = ratio(balanced, measure);
@@ -1142,7 +1152,7 @@ private:
             ratio(balanced, Measure::Butteraugli, &ratios);
         std::printf("  per picture: bytes / Butteraugli 3-norm / SSIMULACRA");
         if (!ratios.empty())
-            std::printf("; balanced's bytes over %s's at equal Butteraugli", qPrintable(m_plan.searched.join(QLatin1Char('|'))));
+            std::printf("; balanced's bytes over %s's at equal Butteraugli", qPrintable(m_searched.join(QLatin1Char('|'))));
         std::printf("\n");
         for (qsizetype i = 0; i < m_pictures.size(); ++i) {
             std::printf("    %-22s %9lld", qPrintable(m_pictures[i]->name), (long long)m_pictures[i]->bytes);
@@ -1164,6 +1174,7 @@ private:
     const QList<Tool> &m_tools;
     QList<Quality::Preset> m_presets;
     QString m_folder;
+    QStringList m_searched; // the peers searched at equal quality
     qint64 m_bytesIn = 0;
     QList<Side> m_ours;
     QList<Side> m_defaults;
@@ -1177,7 +1188,7 @@ void usage()
     std::fprintf(stderr,
                  "usage: bench_local [--set skimage|wallpapers|mixed|backgrounds]... [--format jpeg|png|webp|avif|smallest]...\n"
                  "                   [--preset smallest|balanced|high|lossless]... [--jobs N] [--keep DIR] [--detail]\n"
-                 "                   [--no-search] PICTURES\n"
+                 "                   [--no-search | --search-all] PICTURES\n"
                  "       bench_local --one FILE\n");
 }
 
@@ -1235,6 +1246,8 @@ int main(int argc, char **argv)
             detail = true;
         else if (a == QLatin1String("--no-search"))
             search = false;
+        else if (a == QLatin1String("--search-all"))
+            searchAll = true;
         else if (a.startsWith(QLatin1String("--"))) {
             usage();
             return 2;
