@@ -283,8 +283,11 @@ std::vector<int> sampledRows(const Layout &layout, long blocks)
     return rows;
 }
 
-constexpr long RateSampleBlocks = 24000;
-constexpr long ScanSampleBlocks = 40000;
+// Enough blocks for the code lengths and the layout to come out as on the whole picture (on
+// skimage and the wallpapers at 1024 pixels: 0.03 % more bytes than samples 2–5 times larger,
+// in 0.55 of the time); a small picture is its own sample.
+constexpr long RateSampleBlocks = 12000;
+constexpr long ScanSampleBlocks = 8000;
 
 QByteArray encodeCoefficients(const Raster &raster, const JpegEncoder::Settings &settings, const QByteArray &exif,
                               const QByteArray &icc)
