@@ -8,6 +8,8 @@ const char *ImageQuantLibrary::soname()
 
 bool ImageQuantLibrary::resolve(QLibrary &library)
 {
+    // Found among the library's own dependencies; optional.
+    resolveFunction(library, "omp_set_num_threads", &setThreads);
     return resolveFunction(library, "liq_attr_create_with_allocator", &attrCreateWithAllocator)
         && resolveFunction(library, "liq_attr_destroy", &attrDestroy)
         && resolveFunction(library, "liq_set_quality", &setQuality)

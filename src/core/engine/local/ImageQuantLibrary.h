@@ -33,6 +33,17 @@ public:
     decltype(&::liq_get_palette) getPalette = nullptr;
     decltype(&::liq_result_destroy) resultDestroy = nullptr;
 
+    // OpenMP's, from the runtime libimagequant is built with; null without one. Our own pool
+    // already keeps every core busy, one picture on each: OpenMP's threads on top of it spin
+    // in their barriers and made a 512×512 palette ten times slower on a loaded machine.
+    void (*setThreads)(int) = nullptr;
+    // One thread for the calling thread's calls (OpenMP's setting is per thread).
+    void useOneThread() const
+    {
+        if (setThreads)
+            setThreads(1);
+    }
+
 private:
     template<typename Library>
     friend const LoadedLibrary<Library> &loadOnce();

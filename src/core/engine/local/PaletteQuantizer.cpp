@@ -4,6 +4,7 @@
 #include "CodecLibrary.h"
 #include "ImageQuantLibrary.h"
 #include "LocalFailure.h"
+#include "PngReduction.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -109,8 +110,6 @@ std::unique_ptr<liq_image, LiqFree> bandImage(const ImageQuantLibrary &liq, liq_
     return std::unique_ptr<liq_image, LiqFree>(image, LiqFree{&liq});
 }
 
-void pack(PngWriter::Image &out, std::vector<uint8_t> &&indices);
-
 int keepGoing(float, void *user)
 {
     return static_cast<const std::atomic_bool *>(user)->load() ? 0 : 1;
@@ -122,6 +121,7 @@ std::optional<PngWriter::Image> PaletteQuantizer::quantize(const Raster &raster,
                                                            const std::atomic_bool &cancelled)
 {
     const ImageQuantLibrary &liq = codecLibrary<ImageQuantLibrary>();
+    liq.useOneThread();
     // Declared first, so it ends after every library object below.
     const LiqArena arena;
     std::unique_ptr<liq_attr, LiqFree> attr(liq.attrCreateWithAllocator(LiqArena::allocate, LiqArena::release),
@@ -203,31 +203,7 @@ std::optional<PngWriter::Image> PaletteQuantizer::quantize(const Raster &raster,
 
     for (uint8_t &index : indices)
         index = remap[index];
-    pack(out, std::move(indices));
+    out.bitDepth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
+    out.rows = PngReduction::pack(std::move(indices), out.width, out.height, out.bitDepth);
     return out;
 }
-
-namespace {
-
-void pack(PngWriter::Image &out, std::vector<uint8_t> &&indices)
-{
-    const int count = int(out.palette.size() / 3);
-    out.bitDepth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
-    const std::size_t length = PngWriter::rowBytes(out.width, 3, out.bitDepth);
-    if (out.bitDepth == 8) {
-        out.rows = std::move(indices);
-        return;
-    }
-    out.rows.assign(length * std::size_t(out.height), 0);
-    const int perByte = 8 / out.bitDepth;
-    for (int y = 0; y < out.height; ++y) {
-        const uint8_t *src = indices.data() + std::size_t(y) * std::size_t(out.width);
-        uint8_t *dest = out.rows.data() + std::size_t(y) * length;
-        for (int x = 0; x < out.width; ++x) {
-            const int shift = 8 - out.bitDepth * (x % perByte + 1);
-            dest[x / perByte] |= uint8_t(src[x] << shift);
-        }
-    }
-}
-
-} // namespace

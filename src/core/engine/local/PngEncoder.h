@@ -10,7 +10,7 @@
 #include <atomic>
 
 // A picture to the smallest PNG we can make: a quantized palette when it reaches the quality
-// floor, else lossless truecolour with the fewest channels the pixels need.
+// floor, else the smallest exact form (PngReduction).
 class PngEncoder
 {
 public:
@@ -20,6 +20,6 @@ public:
     // A quantized palette alone; empty when none reaches the quality floor.
     static QByteArray encodePalette(const Raster &raster, const OutputMetadata &metadata,
                                     const std::atomic_bool &cancelled, PaletteQuantizer::Quality quality = {});
-    // Lossless only.
+    // Every visible pixel kept; the smallest of the exact forms.
     static QByteArray encodeLossless(Raster &&raster, const OutputMetadata &metadata);
 };
