@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -305,32 +306,39 @@ private:
     std::optional<Made> png(const OutputMetadata &metadata, bool last)
     {
         Raster &raster = m_decoded.raster;
+        const bool limited = m_options.maxSize > 0;
         if (m_target.lossless()) {
-            // A size limit may need the pixels again, for a palette.
-            const bool free = last && m_options.maxSize <= 0;
-            Made made{PngEncoder::encodeLossless(free ? std::move(raster) : Raster(raster), metadata), std::nullopt};
-            if (fits(made))
+            // The pixels are needed again only when the size limit might call for a palette.
+            Made made{PngEncoder::encodeLossless(last && !limited ? std::move(raster) : Raster(raster), metadata),
+                      std::nullopt};
+            if (fits(made) || !limited)
                 return made;
         }
-        // A palette is kept only when it looks as close as the target asks; else the picture
-        // stays truecolour, every pixel kept, unless only a palette fits the size limit.
-        std::optional<Made> palette;
-        if (QByteArray bytes = PngEncoder::encodePalette(raster, metadata, m_cancelled); !bytes.isEmpty()) {
-            const PerceptualDistance distance =
-                Butteraugli::compare(QualitySearch::sample(raster), QualitySearch::sample(roundTrip(bytes)));
-            palette = Made{std::move(bytes), distance};
+        const double wanted = m_target.lossless() ? QualityTarget(Quality::fromLevel(Quality::Highest - 1)).distance()
+                                                  : m_target.distance();
+        const auto made = [&](double distance) {
+            PngEncoder::Made png = PngEncoder::encode(raster, metadata, distance, m_cancelled);
+            return Made{std::move(png.bytes), png.distance};
+        };
+        Made closest = made(wanted);
+        if (fits(closest))
+            return closest;
+        // Over the size limit: the closest look that fits, down to Smallest's distance.
+        double near = wanted, far = std::max(wanted, QualityTarget::floor().distance());
+        Made fitting = made(far);
+        if (!fits(fitting))
+            return std::nullopt;
+        for (int step = 0; step < 3 && far > near * 1.05; ++step) {
+            const double mid = std::sqrt(near * far);
+            Made trial = made(mid);
+            if (fits(trial)) {
+                far = mid;
+                fitting = std::move(trial);
+            } else {
+                near = mid;
+            }
         }
-        checkCancelled(m_cancelled);
-        const double target = QualitySearch::sampleTarget(raster, m_target.distance());
-        const double floor = std::max(target, QualitySearch::sampleTarget(raster, QualityTarget::floor().distance()));
-        if (palette && palette->distance->norm <= target)
-            return fits(*palette) ? palette : std::nullopt;
-        Made made{PngEncoder::encodeLossless(last ? std::move(raster) : Raster(raster), metadata), std::nullopt};
-        if (fits(made))
-            return made;
-        if (palette && palette->distance->norm <= floor && fits(*palette))
-            return palette;
-        return std::nullopt;
+        return fitting;
     }
 
     std::optional<Made> jpeg(const OutputMetadata &metadata)

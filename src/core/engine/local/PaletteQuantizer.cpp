@@ -11,6 +11,7 @@
 #include <cstring>
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -76,38 +77,12 @@ struct LiqFree
     void operator()(liq_histogram *p) const { liq->histogramDestroy(p); }
 };
 
-// libimagequant calls its progress callback only once the colours of the whole picture are
-// counted (most of a second for 16 megapixels), so a large picture's are counted a band at a
-// time, with Stop checked between bands. Up to 4 megapixels the library quantizes the image
-// whole, which guides its dithering by an edge map (a fifth of a second at most).
-constexpr int BandRows = 256;
-constexpr std::int64_t WholePixels = 2000 * 2000;
-
-// Rows top .. top + rows of a picture, as libimagequant reads them.
-struct Band
-{
-    const Raster *raster;
-    int top;
-};
-
+// Rows of a picture, as libimagequant reads them.
 void rgbRow(liq_color out[], int y, int width, void *user)
 {
-    const auto *band = static_cast<const Band *>(user);
-    const uint8_t *row = band->raster->row(band->top + y);
+    const uint8_t *row = static_cast<const Raster *>(user)->row(y);
     for (int x = 0; x < width; ++x)
         out[x] = liq_color{row[x * 3], row[x * 3 + 1], row[x * 3 + 2], 255};
-}
-
-// The rows from band.top, as a libimagequant image; rgbaRows holds every row's start.
-std::unique_ptr<liq_image, LiqFree> bandImage(const ImageQuantLibrary &liq, liq_attr *attr, Band &band, int rows,
-                                              std::vector<void *> &rgbaRows)
-{
-    liq_image *image = band.raster->hasAlpha()
-        ? liq.imageCreateRgbaRows(attr, rgbaRows.data() + band.top, band.raster->width(), rows, 0)
-        : liq.imageCreateCustom(attr, rgbRow, &band, band.raster->width(), rows, 0);
-    if (!image)
-        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant refused the picture"));
-    return std::unique_ptr<liq_image, LiqFree>(image, LiqFree{&liq});
 }
 
 int keepGoing(float, void *user)
@@ -115,68 +90,159 @@ int keepGoing(float, void *user)
     return static_cast<const std::atomic_bool *>(user)->load() ? 0 : 1;
 }
 
+void throwIfCancelled(const std::atomic_bool &cancelled, liq_error status = LIQ_OK)
+{
+    if (cancelled || status == LIQ_ABORTED)
+        throw LocalError(LocalFailure::Cancelled, QString());
+}
+
+// Above 2000×2000 pixels libimagequant leaves out the edge map that guides its dithering
+// (where dither noise would show, on smooth areas and along edges) unless its speed is 2 or
+// less; below, 4 is as good and quicker.
+int speedFor(const Raster &raster)
+{
+    return std::int64_t(raster.width()) * raster.height() > 2000 * 2000 ? 2 : 4;
+}
+
 } // namespace
 
-std::optional<PngWriter::Image> PaletteQuantizer::quantize(const Raster &raster, Quality quality,
-                                                           const std::atomic_bool &cancelled)
+using Result = std::unique_ptr<liq_result, LiqFree>;
+
+struct PaletteQuantizer::Parts
 {
     const ImageQuantLibrary &liq = codecLibrary<ImageQuantLibrary>();
-    liq.useOneThread();
     // Declared first, so it ends after every library object below.
     const LiqArena arena;
-    std::unique_ptr<liq_attr, LiqFree> attr(liq.attrCreateWithAllocator(LiqArena::allocate, LiqArena::release),
-                                            LiqFree{&liq});
-    if (!attr)
-        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant could not start"));
-    liq.setQuality(attr.get(), quality.minimum, quality.maximum);
-    liq.setSpeed(attr.get(), 4);
-    liq.attrSetProgressCallback(attr.get(), keepGoing, const_cast<std::atomic_bool *>(&cancelled));
-
+    std::unique_ptr<liq_attr, LiqFree> attr{nullptr, LiqFree{&liq}};
+    std::unique_ptr<liq_image, LiqFree> image{nullptr, LiqFree{&liq}};
     std::vector<void *> rgbaRows;
-    if (raster.hasAlpha()) {
-        rgbaRows.resize(std::size_t(raster.height()));
-        for (int y = 0; y < raster.height(); ++y)
-            rgbaRows[std::size_t(y)] = const_cast<uint8_t *>(raster.row(y));
+    // The sample the trials remap.
+    const Raster *sample = nullptr;
+    std::unique_ptr<liq_image, LiqFree> sampleImage{nullptr, LiqFree{&liq}};
+    std::vector<void *> sampleRows;
+
+    std::unique_ptr<liq_image, LiqFree> imageOf(const Raster &raster, std::vector<void *> &rows)
+    {
+        liq_image *made = nullptr;
+        if (raster.hasAlpha()) {
+            rows.resize(std::size_t(raster.height()));
+            for (int y = 0; y < raster.height(); ++y)
+                rows[std::size_t(y)] = const_cast<uint8_t *>(raster.row(y));
+            made = liq.imageCreateRgbaRows(attr.get(), rows.data(), raster.width(), raster.height(), 0);
+        } else {
+            made = liq.imageCreateCustom(attr.get(), rgbRow, const_cast<Raster *>(&raster), raster.width(), raster.height(), 0);
+        }
+        if (!made)
+            throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant refused the picture"));
+        return std::unique_ptr<liq_image, LiqFree>(made, LiqFree{&liq});
     }
 
-    Band whole{&raster, 0};
-    const auto image = bandImage(liq, attr.get(), whole, raster.height(), rgbaRows);
-    liq_result *rawResult = nullptr;
-    liq_error status = LIQ_OK;
-    if (std::int64_t(raster.width()) * raster.height() <= WholePixels) {
-        status = liq.imageQuantize(image.get(), attr.get(), &rawResult);
-    } else {
+    // A palette for the image's colours at libimagequant's quality from minimum to maximum;
+    // none below the minimum. A histogram gives one palette only, so each is counted anew; the
+    // first count of an image also makes the edge map its remapping is guided by.
+    Result quantize(liq_image *of, int minimum, int maximum, const std::atomic_bool &cancelled)
+    {
+        useOneThread();
         std::unique_ptr<liq_histogram, LiqFree> histogram(liq.histogramCreate(attr.get()), LiqFree{&liq});
         if (!histogram)
             throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant could not start"));
-        for (int top = 0; top < raster.height() && status == LIQ_OK; top += BandRows) {
-            if (cancelled)
-                throw LocalError(LocalFailure::Cancelled, QString());
-            Band band{&raster, top};
-            const auto part = bandImage(liq, attr.get(), band, std::min(BandRows, raster.height() - top), rgbaRows);
-            status = liq.histogramAddImage(histogram.get(), attr.get(), part.get());
+        liq_error status = liq.histogramAddImage(histogram.get(), attr.get(), of);
+        liq_result *made = nullptr;
+        if (status == LIQ_OK) {
+            liq.setQuality(attr.get(), minimum, maximum);
+            status = liq.histogramQuantize(histogram.get(), attr.get(), &made);
         }
-        if (status == LIQ_OK)
-            status = liq.histogramQuantize(histogram.get(), attr.get(), &rawResult);
+        Result result(made, LiqFree{&liq});
+        throwIfCancelled(cancelled, status);
+        if (status == LIQ_QUALITY_TOO_LOW)
+            return Result(nullptr, LiqFree{&liq});
+        if (status != LIQ_OK)
+            throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant failed (%1)").arg(int(status)));
+        liq.setDitheringLevel(made, 1.0f);
+        // Remapping with dithering takes longer than choosing the palette; it reports per row.
+        liq.resultSetProgressCallback(made, keepGoing, const_cast<std::atomic_bool *>(&cancelled));
+        return result;
     }
-    std::unique_ptr<liq_result, LiqFree> result(rawResult, LiqFree{&liq});
-    if (cancelled || status == LIQ_ABORTED)
-        throw LocalError(LocalFailure::Cancelled, QString());
-    if (status == LIQ_QUALITY_TOO_LOW)
-        return std::nullopt;
-    if (status != LIQ_OK)
-        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant failed (%1)").arg(int(status)));
-    liq.setDitheringLevel(result.get(), 1.0f);
-    // Remapping with dithering takes longer than choosing the palette; it reports per row.
-    liq.resultSetProgressCallback(result.get(), keepGoing, const_cast<std::atomic_bool *>(&cancelled));
+    void useOneThread() const { liq.useOneThread(); }
+};
 
-    std::vector<uint8_t> indices(std::size_t(raster.width()) * std::size_t(raster.height()));
-    const liq_error remapped = liq.writeRemappedImage(result.get(), image.get(), indices.data(), indices.size());
-    if (cancelled || remapped == LIQ_ABORTED)
-        throw LocalError(LocalFailure::Cancelled, QString());
+PaletteQuantizer::PaletteQuantizer(const Raster &raster, const std::atomic_bool &cancelled)
+    : m_raster(raster)
+    , m_cancelled(cancelled)
+    , m_parts(std::make_unique<Parts>())
+{
+    Parts &p = *m_parts;
+    p.attr.reset(p.liq.attrCreateWithAllocator(LiqArena::allocate, LiqArena::release));
+    if (!p.attr)
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant could not start"));
+    p.liq.setSpeed(p.attr.get(), speedFor(raster));
+    p.liq.attrSetProgressCallback(p.attr.get(), keepGoing, const_cast<std::atomic_bool *>(&cancelled));
+    p.image = p.imageOf(raster, p.rgbaRows);
+}
+
+PaletteQuantizer::~PaletteQuantizer() = default;
+
+std::vector<uint8_t> PaletteQuantizer::remap(liq_result *result, liq_image *image, int width, int height)
+{
+    Parts &p = *m_parts;
+    std::vector<uint8_t> indices(std::size_t(width) * std::size_t(height));
+    const liq_error remapped = p.liq.writeRemappedImage(result, image, indices.data(), indices.size());
+    throwIfCancelled(m_cancelled, remapped);
     if (remapped != LIQ_OK)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant could not remap"));
-    const liq_palette *palette = liq.getPalette(result.get());
+    return indices;
+}
+
+Raster PaletteQuantizer::pixelsOf(liq_result *result, const Raster &sample)
+{
+    Parts &p = *m_parts;
+    if (p.sample != &sample) {
+        p.sampleImage = p.imageOf(sample, p.sampleRows);
+        p.sample = &sample;
+    }
+    const std::vector<uint8_t> indices = remap(result, p.sampleImage.get(), sample.width(), sample.height());
+    const liq_palette *palette = p.liq.getPalette(result);
+    Raster out(sample.width(), sample.height(), sample.channels());
+    uint8_t *d = out.data();
+    const int channels = sample.channels();
+    for (const uint8_t index : indices) {
+        const liq_color c = palette->entries[index];
+        d[0] = c.r, d[1] = c.g, d[2] = c.b;
+        if (channels == 4)
+            d[3] = c.a;
+        d += channels;
+    }
+    return out;
+}
+
+Raster PaletteQuantizer::remapped(const Raster &sample, int setting)
+{
+    Parts &p = *m_parts;
+    if (p.sample != &sample) {
+        p.sampleImage = p.imageOf(sample, p.sampleRows);
+        p.sample = &sample;
+    }
+    setting = std::clamp(setting, Settings.lowest, Settings.highest);
+    const Result made = p.quantize(p.sampleImage.get(), 0, setting, m_cancelled);
+    return pixelsOf(made.get(), sample);
+}
+
+PngWriter::Image PaletteQuantizer::image(int setting, const Raster *sample, Raster *sampleRemapped)
+{
+    Parts &p = *m_parts;
+    setting = std::clamp(setting, Settings.lowest, Settings.highest);
+    const Result made = p.quantize(p.image.get(), 0, setting, m_cancelled);
+    if (sample && sampleRemapped)
+        *sampleRemapped = pixelsOf(made.get(), *sample);
+    return imageOf(made.get());
+}
+
+PngWriter::Image PaletteQuantizer::imageOf(liq_result *made)
+{
+    Parts &p = *m_parts;
+    std::vector<uint8_t> indices = remap(made, p.image.get(), m_raster.width(), m_raster.height());
+    // The palette as this remapping left it (it refines the colours as it goes).
+    const liq_palette *palette = p.liq.getPalette(made);
 
     // Translucent entries first, so tRNS stops at the last of them.
     const int count = int(palette->count);
@@ -187,8 +253,8 @@ std::optional<PngWriter::Image> PaletteQuantizer::quantize(const Raster &raster,
                      [&](int a, int b) { return (palette->entries[a].a < 255) > (palette->entries[b].a < 255); });
     uint8_t remap[256] = {};
     PngWriter::Image out;
-    out.width = raster.width();
-    out.height = raster.height();
+    out.width = m_raster.width();
+    out.height = m_raster.height();
     out.colorType = 3;
     int translucent = 0;
     for (int i = 0; i < count; ++i) {
@@ -206,4 +272,35 @@ std::optional<PngWriter::Image> PaletteQuantizer::quantize(const Raster &raster,
     out.bitDepth = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;
     out.rows = PngReduction::pack(std::move(indices), out.width, out.height, out.bitDepth);
     return out;
+}
+
+Raster PaletteQuantizer::pixelsOf(const PngWriter::Image &image, int channels)
+{
+    Raster out(image.width, image.height, channels);
+    const int depth = image.bitDepth;
+    const std::size_t length = PngWriter::rowBytes(image.width, 3, depth);
+    const int perByte = 8 / depth;
+    const int mask = (1 << depth) - 1;
+    for (int y = 0; y < image.height; ++y) {
+        const uint8_t *row = image.rows.data() + std::size_t(y) * length;
+        uint8_t *d = out.row(y);
+        for (int x = 0; x < image.width; ++x, d += channels) {
+            const int index = depth == 8 ? row[x] : (row[x / perByte] >> (8 - depth * (x % perByte + 1))) & mask;
+            std::copy_n(&image.palette[std::size_t(index) * 3], 3, d);
+            if (channels == 4)
+                d[3] = std::size_t(index) < image.alpha.size() ? image.alpha[std::size_t(index)] : 255;
+        }
+    }
+    return out;
+}
+
+std::optional<PngWriter::Image> PaletteQuantizer::quantize(const Raster &raster, Quality quality,
+                                                           const std::atomic_bool &cancelled)
+{
+    PaletteQuantizer quantizer(raster, cancelled);
+    Parts &p = *quantizer.m_parts;
+    const Result made = p.quantize(p.image.get(), quality.minimum, quality.maximum, cancelled);
+    if (!made)
+        return std::nullopt;
+    return quantizer.imageOf(made.get());
 }

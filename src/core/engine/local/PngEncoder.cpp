@@ -1,25 +1,64 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PngEncoder.h"
 
-#include "LocalFailure.h"
+#include "PaletteQuantizer.h"
 #include "PngReduction.h"
+#include "QualitySearch.h"
 
-QByteArray PngEncoder::encode(Raster &&raster, const OutputMetadata &metadata, const std::atomic_bool &cancelled,
-                              PaletteQuantizer::Quality quality)
-{
-    // A palette that cannot reach the quality floor leaves the picture truecolour.
-    std::optional<PngWriter::Image> palette = PaletteQuantizer::quantize(raster, quality, cancelled);
-    if (!palette)
-        return encodeLossless(std::move(raster), metadata);
-    raster = Raster();
-    return PngWriter::write(std::move(*palette), metadata);
-}
+namespace {
 
-QByteArray PngEncoder::encodePalette(const Raster &raster, const OutputMetadata &metadata,
-                                     const std::atomic_bool &cancelled, PaletteQuantizer::Quality quality)
+// Up to this many pixels the palette found is measured on the whole picture.
+constexpr qint64 WholeCheck = 3'000'000;
+
+} // namespace
+
+PngEncoder::Made PngEncoder::encode(const Raster &raster, const OutputMetadata &metadata, double distance,
+                                    const std::atomic_bool &cancelled)
 {
-    std::optional<PngWriter::Image> palette = PaletteQuantizer::quantize(raster, quality, cancelled);
-    return palette ? PngWriter::write(std::move(*palette), metadata) : QByteArray();
+    std::optional<Made> palette;
+    {
+        const Raster sample = QualitySearch::sample(raster);
+        PaletteQuantizer palettes(raster, cancelled);
+        // The most colours first: a photograph that even 256 cannot show closely enough needs
+        // no search (above where the palette is full, every setting gives the same one).
+        const auto remapped = [&](int setting) { return palettes.remapped(sample, setting); };
+        const PerceptualDistance most = Butteraugli::compare(sample, remapped(PaletteQuantizer::Settings.highest));
+        QualitySearch::Trial found{PaletteQuantizer::Settings.highest, most, false};
+        if (most.norm <= distance)
+            found = QualitySearch::find(sample, remapped, PaletteQuantizer::Settings, distance, cancelled);
+        // The sample's own palette fits it better than the whole picture's, and dither shows
+        // most on the smooth parts (a button's shading) that tiles may miss: the whole
+        // picture's palette is measured again, on the whole picture up to a few megapixels,
+        // and a setting that falls short is raised.
+        const bool sampled = sample.width() != raster.width() || sample.height() != raster.height();
+        const bool whole = qint64(raster.width()) * raster.height() <= WholeCheck;
+        std::optional<PngWriter::Image> image;
+        for (int tries = 0; found.reached && tries < 3; ++tries) {
+            Raster seen;
+            image = palettes.image(found.setting, sampled && !whole ? &sample : nullptr, &seen);
+            if (!sampled)
+                break;
+            found.distance = whole ? Butteraugli::compare(raster, PaletteQuantizer::pixelsOf(*image, raster.channels()))
+                                   : Butteraugli::compare(sample, seen);
+            found.reached = found.distance.norm <= distance;
+            if (found.reached || found.setting >= PaletteQuantizer::Settings.highest)
+                break;
+            image.reset();
+            found.setting = (found.setting + PaletteQuantizer::Settings.highest + 1) / 2;
+            found.reached = true;
+        }
+        if (image && found.reached)
+            palette = Made{PngWriter::write(std::move(*image), metadata), found.distance};
+    }
+    if (palette && !PngReduction::fewColours(raster))
+        return *palette;
+    // A drawing's own colours, exactly, unless fewer save a fifth of the bytes: a few flat
+    // colours turned into fewer dithered ones show their pattern where the measure's 3-norm,
+    // in dark and small areas, hardly counts it.
+    Made exact{encodeLossless(Raster(raster), metadata), std::nullopt};
+    if (palette && palette->bytes.size() * 5 < exact.bytes.size() * 4)
+        return *palette;
+    return exact;
 }
 
 QByteArray PngEncoder::encodeLossless(Raster &&raster, const OutputMetadata &metadata)

@@ -1,25 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "Butteraugli.h"
 #include "OutputMetadata.h"
-#include "PaletteQuantizer.h"
 #include "Raster.h"
 
 #include <QByteArray>
 
 #include <atomic>
+#include <optional>
 
-// A picture to the smallest PNG we can make: a quantized palette when it reaches the quality
-// floor, else the smallest exact form (PngReduction).
+// A picture to the smallest PNG that looks close enough: a palette when one reaches the
+// distance asked for, else (or when smaller) the smallest exact form (PngReduction).
 class PngEncoder
 {
 public:
-    // Takes the raster over and frees it as soon as it is no longer needed.
-    static QByteArray encode(Raster &&raster, const OutputMetadata &metadata, const std::atomic_bool &cancelled,
-                             PaletteQuantizer::Quality quality = {});
-    // A quantized palette alone; empty when none reaches the quality floor.
-    static QByteArray encodePalette(const Raster &raster, const OutputMetadata &metadata,
-                                    const std::atomic_bool &cancelled, PaletteQuantizer::Quality quality = {});
-    // Every visible pixel kept; the smallest of the exact forms.
+    struct Made
+    {
+        QByteArray bytes;
+        std::optional<PerceptualDistance> distance; // none when every pixel is kept
+    };
+
+    // The palette of the lowest libimagequant setting whose look on a sample stays within
+    // `distance` (Butteraugli's 3-norm), found by QualitySearch; the exact forms when no
+    // palette reaches it, or when the picture has 256 colours or fewer and they are smaller.
+    // Throws LocalError (EncodeFailed, Cancelled).
+    static Made encode(const Raster &raster, const OutputMetadata &metadata, double distance,
+                       const std::atomic_bool &cancelled);
+    // Every visible pixel kept; the smallest of the exact forms. Takes the raster over.
     static QByteArray encodeLossless(Raster &&raster, const OutputMetadata &metadata);
 };

@@ -268,12 +268,9 @@ std::vector<uint8_t> PngReduction::pack(std::vector<uint8_t> &&values, int width
     return rows;
 }
 
-std::optional<PngWriter::Image> PngReduction::exactPalette(const Raster &raster)
+bool PngReduction::fewColours(const Raster &raster)
 {
-    const Survey s = survey(raster);
-    if (s.table.overflow())
-        return std::nullopt;
-    return paletteForm(raster, s.table);
+    return !survey(raster).table.overflow();
 }
 
 std::vector<PngWriter::Image> PngReduction::forms(Raster &&raster)

@@ -4,6 +4,7 @@
 #include "PngWriter.h"
 #include "Raster.h"
 
+#include <optional>
 #include <vector>
 
 // The exact forms of a picture that PNG can hold, for PngWriter to pick the smallest of. Each
@@ -18,8 +19,8 @@ public:
     // most 256, at the fewest bits per index. Takes the raster over.
     static std::vector<PngWriter::Image> forms(Raster &&raster);
 
-    // The exact palette form alone (none above 256 colours).
-    static std::optional<PngWriter::Image> exactPalette(const Raster &raster);
+    // Whether the picture has an exact palette: 256 colours or fewer.
+    static bool fewColours(const Raster &raster);
 
     // Packs one index (or grey level) per byte into rows of `depth` bits (1, 2, 4; 8 as is).
     static std::vector<uint8_t> pack(std::vector<uint8_t> &&values, int width, int height, int depth);
