@@ -40,12 +40,13 @@ QImage decoded(const QByteArray &bytes)
     return image;
 }
 
-QByteArray encoded(const QImage &image)
+// Qt's quality 100 is zlib's level 0: a file with room to shrink.
+QByteArray encoded(const QImage &image, int quality = -1)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, "PNG", quality);
     return bytes;
 }
 
@@ -164,6 +165,8 @@ private slots:
     void lowBitGrey();
     void drawingKeepsItsLook_data();
     void drawingKeepsItsLook();
+    void sixteenBitKept_data();
+    void sixteenBitKept();
 };
 
 void TestPngEncoder::losslessKeepsEveryPixel_data()
@@ -272,6 +275,33 @@ void TestPngEncoder::drawingKeepsItsLook()
           colourCount(after), qint64(result.bytes.size()), sampled.norm, whole.norm);
     QVERIFY2(sampled.norm <= target, qPrintable(QString::number(sampled.norm)));
     QVERIFY2(whole.norm <= target, qPrintable(QString::number(whole.norm)));
+}
+
+void TestPngEncoder::sixteenBitKept_data()
+{
+    QTest::addColumn<int>("preset");
+    QTest::newRow("Lossless") << int(Quality::Preset::Lossless);
+    QTest::newRow("High") << int(Quality::Preset::High);
+}
+
+// A picture of 16-bit samples is not cut to 8 bits under Lossless or High (Balanced and
+// Smallest may cut them when the measure allows).
+void TestPngEncoder::sixteenBitKept()
+{
+    QFETCH(int, preset);
+    // Eight greys at 16 bits that 8 bits cannot hold (11411, 12845 …), written by Qt as RGBA
+    // at 16 bits without compression.
+    const QImage chessboard = decoded(picture(QStringLiteral("skimage/chessboard_RGB.png")));
+    if (chessboard.isNull())
+        QSKIP("the real pictures are missing: run scripts/pictures");
+    QCOMPARE(chessboard.format(), QImage::Format_RGBX64);
+    const QByteArray original = encoded(chessboard.convertToFormat(QImage::Format_RGBA64), 100);
+    const LocalResult result = compress(original, Quality::Preset(preset));
+    QCOMPARE(result.outcome, LocalResult::Outcome::Compressed);
+    const Form form = formOf(result.bytes);
+    QCOMPARE(form.bitDepth, 16);
+    QCOMPARE(form.colorType, 0); // grey, no alpha: the fewest channels
+    QCOMPARE(decoded(result.bytes).convertToFormat(QImage::Format_RGBA64), chessboard.convertToFormat(QImage::Format_RGBA64));
 }
 
 QTEST_GUILESS_MAIN(TestPngEncoder)

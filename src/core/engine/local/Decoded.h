@@ -17,6 +17,8 @@ struct Decoded
     QByteArray exif;         // TIFF-structured EXIF ("II*\0"/"MM\0*" …), empty for none
     QByteArray icc;          // the colour profile, empty for none
     int orientation = 1;     // EXIF orientation, 1 when upright or unknown
+    // A PNG of 16-bit samples (the raster has 8): its bytes, for the outputs that keep every bit.
+    QByteArray sixteenBitPng;
     // PNG text chunks: keyword, text (UTF-8).
     std::vector<std::pair<QByteArray, QByteArray>> texts;
 };

@@ -307,6 +307,15 @@ private:
     {
         Raster &raster = m_decoded.raster;
         const bool limited = m_options.maxSize > 0;
+        // From High up, 16-bit samples keep every bit (the raster has 8).
+        if (!m_decoded.sixteenBitPng.isEmpty() && m_options.resize == OutputOptions::Resize::Off
+            && m_options.quality.level() >= Quality::levelOf(Quality::Preset::High)) {
+            if (std::optional<QByteArray> wide = PngEncoder::encodeSixteen(m_decoded.sixteenBitPng, m_header, metadata)) {
+                Made made{std::move(*wide), std::nullopt};
+                if (fits(made) || !limited)
+                    return made;
+            }
+        }
         if (m_target.lossless()) {
             // The pixels are needed again only when the size limit might call for a palette.
             Made made{PngEncoder::encodeLossless(last && !limited ? std::move(raster) : Raster(raster), metadata),

@@ -234,6 +234,8 @@ Decoded PngDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
 
     const int colorType = png_get_color_type(read.png, read.info);
     decoded.grey = (colorType & PNG_COLOR_MASK_COLOR) == 0;
+    if (png_get_bit_depth(read.png, read.info) == 16)
+        decoded.sixteenBitPng = bytes;
     png_set_expand(read.png); // palette to RGB, grey below 8 bits to 8, tRNS to alpha
     png_set_strip_16(read.png);
     png_set_gray_to_rgb(read.png);
@@ -266,4 +268,62 @@ Decoded PngDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
     decoded.exif = exifOf(bytes);
     decoded.orientation = ExifSubset::orientation(decoded.exif);
     return decoded;
+}
+
+std::optional<PngWriter::Image> PngDecoder::decodeSixteen(const QByteArray &bytes, const ImageHeader &header)
+{
+    checkChunks(bytes);
+    Reader reader;
+    reader.bytes = &bytes;
+    PngRead read;
+    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, onError, onWarning);
+    if (!read.png)
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libpng could not start"));
+    read.info = png_create_info_struct(read.png);
+    if (!read.info)
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libpng could not start"));
+
+    PngWriter::Image image;
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(read.png))) {
+        if (reader.ranOut)
+            throw LocalError(LocalFailure::Truncated, QString::fromLatin1(reader.message));
+        throw LocalError(LocalFailure::Corrupt, QCoreApplication::translate("LocalCompressor", "the PNG is damaged: %1").arg(QString::fromLatin1(reader.message)));
+    }
+    png_set_read_fn(read.png, &reader, readBytes);
+    png_set_user_limits(read.png, png_uint_32(header.width), png_uint_32(header.height));
+    png_set_chunk_malloc_max(read.png, MaxChunkBytes);
+    png_set_keep_unknown_chunks(read.png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_crc_action(read.png, PNG_CRC_DEFAULT, PNG_CRC_WARN_DISCARD);
+    png_read_info(read.png, read.info);
+    if (png_get_bit_depth(read.png, read.info) != 16)
+        return std::nullopt;
+    png_set_tRNS_to_alpha(read.png);
+    const int passes = png_set_interlace_handling(read.png);
+    png_read_update_info(read.png, read.info);
+
+    const int channels = png_get_channels(read.png, read.info);
+    image.width = header.width;
+    image.height = header.height;
+    image.bitDepth = 16;
+    image.colorType = channels == 1 ? 0 : channels == 2 ? 4 : channels == 3 ? 2 : 6;
+    const std::size_t length = PngWriter::rowBytes(image.width, image.colorType, 16);
+    if (png_get_rowbytes(read.png, read.info) != length)
+        throw LocalError(LocalFailure::Corrupt, QCoreApplication::translate("LocalCompressor", "the PNG has %1 channels after expansion").arg(channels));
+    try {
+        image.rows.resize(length * std::size_t(image.height));
+    } catch (const std::bad_alloc &) {
+        throw LocalError(LocalFailure::TooLarge, QCoreApplication::translate("LocalCompressor", "not enough memory for %1×%2 pixels").arg(image.width).arg(image.height));
+    }
+    rows.resize(std::size_t(header.height));
+    for (int y = 0; y < header.height; ++y)
+        rows[std::size_t(y)] = image.rows.data() + std::size_t(y) * length;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < header.height; ++y) {
+            CancelScope::check();
+            png_read_row(read.png, rows[std::size_t(y)], nullptr);
+        }
+    }
+    png_read_end(read.png, read.info);
+    return image;
 }

@@ -2,6 +2,7 @@
 #include "PngEncoder.h"
 
 #include "PaletteQuantizer.h"
+#include "PngDecoder.h"
 #include "PngReduction.h"
 #include "QualitySearch.h"
 
@@ -64,4 +65,16 @@ PngEncoder::Made PngEncoder::encode(const Raster &raster, const OutputMetadata &
 QByteArray PngEncoder::encodeLossless(Raster &&raster, const OutputMetadata &metadata)
 {
     return PngWriter::writeSmallest(PngReduction::forms(std::move(raster)), metadata);
+}
+
+std::optional<QByteArray> PngEncoder::encodeSixteen(const QByteArray &png, const ImageHeader &header,
+                                                    const OutputMetadata &metadata)
+{
+    std::optional<PngWriter::Image> image = PngDecoder::decodeSixteen(png, header);
+    if (!image)
+        return std::nullopt;
+    std::vector<PngWriter::Image> forms = PngReduction::sixteenBitForms(std::move(*image));
+    if (forms.empty())
+        return std::nullopt;
+    return PngWriter::writeSmallest(std::move(forms), metadata);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Butteraugli.h"
+#include "ImageHeader.h"
 #include "OutputMetadata.h"
 #include "Raster.h"
 
@@ -29,4 +30,8 @@ public:
                        const std::atomic_bool &cancelled);
     // Every visible pixel kept; the smallest of the exact forms. Takes the raster over.
     static QByteArray encodeLossless(Raster &&raster, const OutputMetadata &metadata);
+    // A PNG of 16-bit samples with every bit kept; none when its samples all fit in 8 bits
+    // (encodeLossless loses nothing then).
+    static std::optional<QByteArray> encodeSixteen(const QByteArray &png, const ImageHeader &header,
+                                                   const OutputMetadata &metadata);
 };

@@ -296,3 +296,60 @@ std::vector<PngWriter::Image> PngReduction::forms(Raster &&raster)
     raster = Raster();
     return forms;
 }
+
+std::vector<PngWriter::Image> PngReduction::sixteenBitForms(PngWriter::Image &&image)
+{
+    const int from = PngWriter::samplesPerPixel(image.colorType);
+    const bool hasAlpha = image.colorType == 4 || image.colorType == 6;
+    const bool colour = image.colorType == 2 || image.colorType == 6;
+    const std::size_t pixels = std::size_t(image.width) * std::size_t(image.height);
+    const auto sample = [&](std::size_t pixel, int channel) {
+        const uint8_t *p = image.rows.data() + (pixel * std::size_t(from) + std::size_t(channel)) * 2;
+        return uint16_t(p[0] << 8 | p[1]);
+    };
+    bool fits8 = true, grey = true, opaque = true;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        if ((i & 0xfffff) == 0)
+            CancelScope::check();
+        const uint16_t a = hasAlpha ? sample(i, from - 1) : 0xffff;
+        if (a != 0xffff)
+            opaque = false;
+        if ((a >> 8) != (a & 0xff))
+            fits8 = false;
+        if (a == 0)
+            continue;
+        for (int c = 0; c < from - (hasAlpha ? 1 : 0); ++c) {
+            const uint16_t v = sample(i, c);
+            if ((v >> 8) != (v & 0xff))
+                fits8 = false;
+        }
+        if (colour && (sample(i, 0) != sample(i, 1) || sample(i, 1) != sample(i, 2)))
+            grey = false;
+    }
+    if (fits8)
+        return {};
+    const int to = (grey ? 1 : 3) + (opaque ? 0 : 1);
+    PngWriter::Image out;
+    out.width = image.width;
+    out.height = image.height;
+    out.bitDepth = 16;
+    out.colorType = grey ? (opaque ? 0 : 4) : (opaque ? 2 : 6);
+    out.rows.resize(pixels * std::size_t(to) * 2);
+    uint8_t *d = out.rows.data();
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const uint8_t *s = image.rows.data() + i * std::size_t(from) * 2;
+        const bool transparent = hasAlpha && s[(from - 1) * 2] == 0 && s[(from - 1) * 2 + 1] == 0;
+        const int colours = to - (opaque ? 0 : 1);
+        if (transparent)
+            std::fill_n(d, colours * 2, 0);
+        else
+            std::copy_n(s, colours * 2, d);
+        if (!opaque)
+            std::copy_n(s + (from - 1) * 2, 2, d + colours * 2);
+        d += to * 2;
+    }
+    image = {};
+    std::vector<PngWriter::Image> forms;
+    forms.push_back(std::move(out));
+    return forms;
+}

@@ -19,6 +19,11 @@ public:
     // most 256, at the fewest bits per index. Takes the raster over.
     static std::vector<PngWriter::Image> forms(Raster &&raster);
 
+    // The exact forms of a picture of 16-bit samples (as PngDecoder::decodeSixteen gives it):
+    // the fewest channels, the colour under fully transparent pixels cleared. None when every
+    // sample fits in 8 bits (the 8-bit forms then lose nothing).
+    static std::vector<PngWriter::Image> sixteenBitForms(PngWriter::Image &&image);
+
     // Whether the picture has an exact palette: 256 colours or fewer.
     static bool fewColours(const Raster &raster);
 
