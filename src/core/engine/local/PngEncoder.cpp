@@ -23,10 +23,11 @@ PngEncoder::Made PngEncoder::encode(const Raster &raster, const OutputMetadata &
         // The most colours first: a photograph that even 256 cannot show closely enough needs
         // no search (above where the palette is full, every setting gives the same one).
         const auto remapped = [&](int setting) { return palettes.remapped(sample, setting); };
+        const double onSample = QualitySearch::sampleTarget(raster, distance);
         const PerceptualDistance most = Butteraugli::compare(sample, remapped(PaletteQuantizer::Settings.highest));
         QualitySearch::Trial found{PaletteQuantizer::Settings.highest, most, false};
-        if (most.norm <= distance)
-            found = QualitySearch::find(sample, remapped, PaletteQuantizer::Settings, distance, cancelled);
+        if (most.norm <= onSample)
+            found = QualitySearch::find(sample, remapped, PaletteQuantizer::Settings, onSample, cancelled);
         // The sample's own palette fits it better than the whole picture's, and dither shows
         // most on the smooth parts (a button's shading) that tiles may miss: the whole
         // picture's palette is measured again, on the whole picture up to a few megapixels,
@@ -41,7 +42,7 @@ PngEncoder::Made PngEncoder::encode(const Raster &raster, const OutputMetadata &
                 break;
             found.distance = whole ? Butteraugli::compare(raster, PaletteQuantizer::pixelsOf(*image, raster.channels()))
                                    : Butteraugli::compare(sample, seen);
-            found.reached = found.distance.norm <= distance;
+            found.reached = found.distance.norm <= (whole ? distance : onSample);
             if (found.reached || found.setting >= PaletteQuantizer::Settings.highest)
                 break;
             image.reset();
