@@ -152,9 +152,12 @@ Compressed compressFile(const QString &path, const OutputOptions &options, qint6
     }
     const auto releaseHeld = qScopeGuard([&] { budget.release(held); });
 
+    // The file as it is now: it may have changed while it waited.
+    struct stat now = {};
+    const qint64 size = ::fstat(fd, &now) == 0 ? std::min<qint64>(now.st_size, InputFile::DefaultLimit) : fileSize;
     QByteArray bytes;
     try {
-        bytes.resize(qsizetype(fileSize));
+        bytes.resize(qsizetype(size));
     } catch (const std::bad_alloc &) {
         out.result = failed(LocalFailure::TooLarge, QCoreApplication::translate("LocalCompressor", "not enough memory for the file"));
         return out;
@@ -165,19 +168,18 @@ Compressed compressFile(const QString &path, const OutputOptions &options, qint6
     }
     out.originalSize = bytes.size();
     out.originalSha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-    if (!early) {
-        // A header past the first bytes (a JPEG behind large segments) is known only now.
-        if (const std::optional<ImageHeader> header = headerOf(bytes, pixelLimit)) {
-            const qint64 need = memoryFor(*header, bytes.size(), options);
-            if (need > held) {
-                budget.release(held);
-                held = 0;
-                if (!budget.acquire(need, cancelled)) {
-                    out.result = failed(LocalFailure::Cancelled, QString());
-                    return out;
-                }
-                held = need;
+    // A header past the first bytes (a JPEG behind large segments), or a file that changed
+    // meanwhile, may ask for more than was held.
+    if (const std::optional<ImageHeader> header = headerOf(bytes, pixelLimit)) {
+        const qint64 need = memoryFor(*header, bytes.size(), options);
+        if (need > held) {
+            budget.release(held);
+            held = 0;
+            if (!budget.acquire(need, cancelled)) {
+                out.result = failed(LocalFailure::Cancelled, QString());
+                return out;
             }
+            held = need;
         }
     }
     began();
