@@ -56,7 +56,12 @@ void onProgress(j_common_ptr info)
 
 } // namespace
 
-QByteArray JpegDecoder::exifOf(const QByteArray &bytes)
+namespace {
+
+// Calls visit(marker, data, length) for each segment before the first scan, until it returns
+// false.
+template<typename Visit>
+void eachSegment(const QByteArray &bytes, Visit visit)
 {
     const auto *data = reinterpret_cast<const uchar *>(bytes.constData());
     const qsizetype size = bytes.size();
@@ -64,19 +69,47 @@ QByteArray JpegDecoder::exifOf(const QByteArray &bytes)
     while (at + 4 <= size && data[at] == 0xff) {
         const uchar marker = data[at + 1];
         if (marker == 0xda || marker == 0xd9)
-            break;
+            return;
         if (marker == 0xff) {
             ++at;
             continue;
         }
         const int length = data[at + 2] << 8 | data[at + 3];
         if (length < 2 || at + 2 + length > size)
-            break;
-        if (marker == 0xe1 && length >= 8 && std::memcmp(data + at + 4, "Exif\0\0", 6) == 0)
-            return bytes.mid(at + 10, length - 8);
+            return;
+        if (!visit(marker, data + at + 4, length - 2))
+            return;
         at += 2 + length;
     }
-    return {};
+}
+
+// A colour profile comes in at most 255 APP2 pieces; more APP2 bytes than that are not one,
+// and libjpeg would keep every one of them.
+constexpr qint64 MaxProfileSegmentBytes = qint64(255) * 0xffff;
+
+bool profileFits(const QByteArray &bytes)
+{
+    qint64 total = 0;
+    eachSegment(bytes, [&](uchar marker, const uchar *, int length) {
+        if (marker == 0xe2)
+            total += length;
+        return total <= MaxProfileSegmentBytes;
+    });
+    return total <= MaxProfileSegmentBytes;
+}
+
+} // namespace
+
+QByteArray JpegDecoder::exifOf(const QByteArray &bytes)
+{
+    QByteArray exif;
+    eachSegment(bytes, [&](uchar marker, const uchar *data, int length) {
+        if (marker != 0xe1 || length < 6 || std::memcmp(data, "Exif\0\0", 6) != 0)
+            return true;
+        exif = QByteArray(reinterpret_cast<const char *>(data + 6), length - 6);
+        return false;
+    });
+    return exif;
 }
 
 Decoded JpegDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
@@ -101,7 +134,8 @@ Decoded JpegDecoder::decode(const QByteArray &bytes, const ImageHeader &header)
     d.info.progress = &progress.base;
     d.info.mem->max_memory_to_use = MaxJpegMemory;
     jpeg.memSrc(&d.info, reinterpret_cast<const unsigned char *>(bytes.constData()), (unsigned long)bytes.size());
-    jpeg.saveMarkers(&d.info, JPEG_APP0 + 2, 0xFFFF); // the colour profile, in pieces
+    if (profileFits(bytes))
+        jpeg.saveMarkers(&d.info, JPEG_APP0 + 2, 0xFFFF); // the colour profile, in pieces
     jpeg.readHeader(&d.info, TRUE);
     JOCTET *icc = nullptr;
     unsigned int iccLength = 0;
