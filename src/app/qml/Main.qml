@@ -74,6 +74,8 @@ ApplicationWindow {
         target: window
         function onFrameSwapped() {
             firstFrame.enabled = false
+            // No popup opens before the first frame; the overlay is made when first asked for.
+            softwarePopups.overlay = window.Overlay.overlay
             app.start()
         }
     }
@@ -100,6 +102,6 @@ ApplicationWindow {
 
     // Drop-down lists, menus and choosers keep their background under the software renderer.
     SoftwarePopups {
-        overlay: window.Overlay.overlay
+        id: softwarePopups
     }
 }
