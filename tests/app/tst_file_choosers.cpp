@@ -39,9 +39,8 @@ class TestFileChoosers : public QObject
     // Waits for a new instance's answers, as a chooser's flow does before it opens one.
     static void waitReady(FileChoosers &choosers)
     {
-        QSignalSpy known(&choosers, &FileChoosers::startFolderChanged);
-        choosers.ready();
-        QVERIFY(known.wait(5000));
+        choosers.ask();
+        QTRY_VERIFY_WITH_TIMEOUT(choosers.known(), 10000);
     }
 
 private slots:

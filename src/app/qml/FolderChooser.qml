@@ -20,5 +20,5 @@ FolderDialog {
     }
     onAccepted: FileChoosers.chose(selectedFolder)
     // Made with a view that opens it later: the portal is asked by the time it opens.
-    Component.onCompleted: FileChoosers.ready()
+    Component.onCompleted: FileChoosers.ask()
 }

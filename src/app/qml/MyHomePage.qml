@@ -103,7 +103,16 @@ Item {
     // compiled the first time one is asked for: the first frame needs no QtQuick.Dialogs. The
     // first also waits for the desktop's answer on its portal, so it is the right kind.
     function _openDialog(file, properties, onAccepted, onRejected) {
-        FileChoosers.ready().then(function () { page._openDialogNow(file, properties, onAccepted, onRejected) })
+        if (FileChoosers.known) {
+            _openDialogNow(file, properties, onAccepted, onRejected)
+            return
+        }
+        const openOnceKnown = function () {
+            FileChoosers.knownChanged.disconnect(openOnceKnown)
+            page._openDialogNow(file, properties, onAccepted, onRejected)
+        }
+        FileChoosers.knownChanged.connect(openOnceKnown)
+        FileChoosers.ask()
     }
 
     function _openDialogNow(file, properties, onAccepted, onRejected) {

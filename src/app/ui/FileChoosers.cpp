@@ -14,7 +14,6 @@
 #include <QStandardPaths>
 
 #include <QCoro/QCoroDBusPendingCall>
-#include <QCoro/QCoroSignal>
 
 namespace {
 
@@ -75,18 +74,10 @@ void FileChoosers::chose(const QUrl &folderOrFile)
     emit startFolderChanged();
 }
 
-QCoro::QmlTask FileChoosers::ready()
+void FileChoosers::ask()
 {
-    return [](QPointer<FileChoosers> self) -> QCoro::Task<> {
-        if (!self || self->m_known)
-            co_return;
-        if (!self->m_learning)
-            self->m_learning.emplace(self->learn());
-        // Every caller waits for the one question; QCoro tasks can be awaited once, so the
-        // later ones wait for the answer's signal instead.
-        while (self && !self->m_known)
-            co_await qCoro(self.data(), &FileChoosers::startFolderChanged);
-    }(this);
+    if (!m_known && !m_learning)
+        m_learning.emplace(learn());
 }
 
 QCoro::Task<> FileChoosers::learn()
@@ -112,6 +103,7 @@ QCoro::Task<> FileChoosers::learn()
         m_lastFolder = *stored;
     m_known = true;
     emit startFolderChanged();
+    emit knownChanged();
 }
 
 QCoro::Task<std::optional<uint>> FileChoosers::askPortal()

@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
-#include <QCoro/QCoroQmlTask>
+#include <QCoro/QCoroTask>
 
 #include <optional>
 
@@ -28,6 +28,9 @@ class FileChoosers : public QObject
     Q_PROPERTY(bool portalFiles READ portalFiles NOTIFY portalChanged)
     Q_PROPERTY(bool portalFolders READ portalFolders NOTIFY portalChanged)
     Q_PROPERTY(QUrl startFolder READ startFolder NOTIFY startFolderChanged)
+    // The portal and the stored last folder are known: a chooser opened now is the right kind
+    // and starts in the right place.
+    Q_PROPERTY(bool known READ known NOTIFY knownChanged)
 public:
     static constexpr const char *LastFolderKey = "KLastFolderKey";
 
@@ -37,10 +40,10 @@ public:
     bool portalFiles() const { return m_portalVersion.value_or(0) >= 1; }
     bool portalFolders() const { return m_portalVersion.value_or(0) >= 3; }
     QUrl startFolder() const;
+    bool known() const { return m_known; }
 
-    // Resolves once the portal and the stored last folder are known (at once after the first
-    // time): a chooser opened then is the right kind and starts in the right place.
-    Q_INVOKABLE QCoro::QmlTask ready();
+    // Asks the bus and the preference file, once; known follows.
+    Q_INVOKABLE void ask();
     // "PNG, JPEG and WebP pictures (*.png *.PNG …)", then all files. Both cases of each
     // ending: Qt's own chooser and the portal's match names case by case.
     Q_INVOKABLE QStringList pictureFilters() const;
@@ -53,6 +56,7 @@ public:
 signals:
     void portalChanged();
     void startFolderChanged();
+    void knownChanged();
 
 private:
     QCoro::Task<> learn();
