@@ -1783,6 +1783,10 @@ oder behalten Sie den Standard</translation>
         <source>Failed on this computer</source>
         <translation>Auf diesem Computer fehlgeschlagen</translation>
     </message>
+    <message>
+        <source>%1, every pixel kept</source>
+        <translation>%1, jedes Pixel erhalten</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>

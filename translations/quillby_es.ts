@@ -1783,6 +1783,10 @@ o use la predeterminada</translation>
         <source>Failed on this computer</source>
         <translation>Falló en este equipo</translation>
     </message>
+    <message>
+        <source>%1, every pixel kept</source>
+        <translation>%1, cada píxel conservado</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>

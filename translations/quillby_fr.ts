@@ -1784,6 +1784,10 @@ ou garder celui par défaut</translation>
         <source>Failed on this computer</source>
         <translation>Échec sur cet ordinateur</translation>
     </message>
+    <message>
+        <source>%1, every pixel kept</source>
+        <translation>%1, chaque pixel conservé</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>

@@ -1783,6 +1783,10 @@ ou use a padrão</translation>
         <source>Failed on this computer</source>
         <translation>Falhou neste computador</translation>
     </message>
+    <message>
+        <source>%1, every pixel kept</source>
+        <translation>%1, cada pixel mantido</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>

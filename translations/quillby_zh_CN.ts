@@ -1749,6 +1749,10 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <source>Failed on this computer</source>
         <translation>在此计算机上失败</translation>
     </message>
+    <message>
+        <source>%1, every pixel kept</source>
+        <translation>%1，每个像素都保留</translation>
+    </message>
 </context>
 <context>
     <name>TinyImageInfoController</name>

@@ -221,6 +221,9 @@ private slots:
                                   << "Balanced, Butteraugli 0.72" << "This computer · Balanced, Butteraugli 0.72";
         QTest::newRow("Lossless") << "local" << 100 << none << false << QString() << "Lossless"
                                   << "This computer · Lossless";
+        QTest::newRow("Balanced, nothing lost") << "local" << 60 << none << false << QString()
+                                                << "Balanced, every pixel kept"
+                                                << "This computer · Balanced, every pixel kept";
         QTest::newRow("a level between") << "local" << 70 << std::optional(0.6) << false << QString()
                                          << "Quality 70, Butteraugli 0.60"
                                          << "This computer · Quality 70, Butteraugli 0.60";

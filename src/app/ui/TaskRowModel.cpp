@@ -151,8 +151,10 @@ QString TaskRowModel::qualityWords(const Quality &quality, std::optional<double>
             break;
         }
     }
+    // No distance: the output keeps every pixel (a palette of all the colours, a lossless
+    // encoding, the JPEG's own coefficients).
     if (!distance)
-        return name;
+        return quality.isLossless() ? name : tr("%1, every pixel kept").arg(name);
     //: Butteraugli is the name of the perceptual measure; lower is closer to the original.
     return tr("%1, Butteraugli %2").arg(name, QLocale().toString(*distance, 'f', 2));
 }
