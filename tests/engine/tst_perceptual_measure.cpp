@@ -234,13 +234,18 @@ private slots:
         QTest::addColumn<int>("level");
         QTest::addColumn<int>("lowest");
         QTest::addColumn<int>("highest");
+        QTest::addColumn<int>("start"); // the expected answer; -1: none
         QTest::addColumn<bool>("reached");
 
-        QTest::newRow("sky, Balanced") << QStringLiteral("skimage/rocket.jpg") << 60 << 20 << 98 << true;
-        QTest::newRow("sky, High") << QStringLiteral("skimage/rocket.jpg") << 80 << 20 << 98 << true;
-        QTest::newRow("sky, Smallest") << QStringLiteral("skimage/rocket.jpg") << 40 << 20 << 98 << true;
-        QTest::newRow("wallpaper, Balanced") << QStringLiteral("backgrounds/wood-d.webp") << 60 << 20 << 98 << true;
-        QTest::newRow("sky, High, out of range") << QStringLiteral("skimage/rocket.jpg") << 80 << 20 << 40 << false;
+        const QString sky = QStringLiteral("skimage/rocket.jpg");
+        QTest::newRow("sky, Balanced") << sky << 60 << 20 << 98 << -1 << true;
+        QTest::newRow("sky, High") << sky << 80 << 20 << 98 << -1 << true;
+        QTest::newRow("sky, Smallest") << sky << 40 << 20 << 98 << -1 << true;
+        QTest::newRow("wallpaper, Balanced") << QStringLiteral("backgrounds/wood-d.webp") << 60 << 20 << 98 << -1 << true;
+        QTest::newRow("sky, High, out of range") << sky << 80 << 20 << 40 << -1 << false;
+        QTest::newRow("sky, Balanced, expected far too low") << sky << 60 << 20 << 98 << 25 << true;
+        QTest::newRow("sky, Balanced, expected far too high") << sky << 60 << 20 << 98 << 97 << true;
+        QTest::newRow("sky, Balanced, expected at the top") << sky << 60 << 20 << 98 << 98 << true;
     }
 
     void search()
@@ -249,6 +254,7 @@ private slots:
         QFETCH(int, level);
         QFETCH(int, lowest);
         QFETCH(int, highest);
+        QFETCH(int, start);
         QFETCH(bool, reached);
         const Raster original = realPicture(picture);
         if (original.isEmpty())
@@ -261,7 +267,7 @@ private slots:
         };
         const std::atomic_bool going{false};
         const QualitySearch::Trial found =
-            QualitySearch::find(sample, encodeDecode(sample), {lowest, highest}, target, going);
+            QualitySearch::find(sample, encodeDecode(sample), {lowest, highest, start}, target, going);
         const QString figures = QStringLiteral("q%1: %2 for %3").arg(found.setting).arg(found.distance.norm).arg(target);
         QCOMPARE(found.reached, reached);
         if (!reached) {

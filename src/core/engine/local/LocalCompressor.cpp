@@ -22,6 +22,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -33,6 +34,10 @@ namespace {
 // The settings each lossy encoder's search runs over (higher is closer to the original).
 constexpr QualitySearch::Range JpegRange{20, 98};
 constexpr QualitySearch::Range WebpRange{5, 100};
+// Where each one's answer lay at Smallest, Balanced and High, in the middle of bench/local's
+// photographs and wallpapers: the search's first trial, so that two or three more find it.
+constexpr std::array<int, 3> JpegExpected{62, 81, 92};
+constexpr std::array<int, 3> WebpExpected{78, 88, 96};
 // libwebp's near-lossless levels that differ (0, 20 … 80: 5 to 1 bits of each sample may go),
 // as settings 0 … 4.
 constexpr QualitySearch::Range NearLosslessRange{0, 4};
@@ -109,6 +114,18 @@ OutputMetadata metadataFor(const Decoded &decoded, const OutputOptions &options,
             metadata.texts.emplace_back(key, text);
     }
     return metadata;
+}
+
+// A range whose search starts where the answer usually lies at this quality: between the
+// presets' answers in proportion to the level, the nearest preset's beyond them.
+QualitySearch::Range expectedAt(QualitySearch::Range range, const std::array<int, 3> &atPresets, const Quality &quality)
+{
+    const int levels[3] = {Quality::levelOf(Quality::Preset::Smallest), Quality::levelOf(Quality::Preset::Balanced),
+                           Quality::levelOf(Quality::Preset::High)};
+    const int level = std::clamp(quality.level(), levels[0], levels[2]);
+    const int i = level <= levels[1] ? 0 : 1;
+    range.start = atPresets[i] + (atPresets[i + 1] - atPresets[i]) * (level - levels[i]) / (levels[i + 1] - levels[i]);
+    return range;
 }
 
 // libwebp's method for the search and the output alike, so each trial is the output's own
@@ -202,7 +219,7 @@ public:
             }
             const int method = webpMethod(m_options.quality);
             const LossyCodec codec{
-                WebpRange,
+                expectedAt(WebpRange, WebpExpected, m_options.quality),
                 [method](const Raster &sample, int q) { return WebpEncoder::encodeLossy(sample, {q, method, true}); },
                 [method, &metadata](const Raster &picture, int q) {
                     return WebpEncoder::encodeLossy(picture, {q, method, true}, metadata.exif, metadata.icc);
@@ -378,7 +395,7 @@ private:
         QByteArray rewritten;
         bool rewrite = false;
         const LossyCodec codec{
-            JpegRange,
+            expectedAt(JpegRange, JpegExpected, m_options.quality),
             [choices](const Raster &sample, int q) {
                 return JpegEncoder::encode(sample, {.quality = q, .choices = choices, .searchScans = false});
             },

@@ -13,6 +13,8 @@ namespace {
 // A passing trial this close under the target is taken: the settings between it and the
 // answer differ by a percent or two of bytes, and each trial costs a Butteraugli.
 constexpr double CloseEnough = 0.95;
+// The first step away from the expected answer, in settings.
+constexpr int Step = 4;
 
 } // namespace
 
@@ -27,11 +29,12 @@ QualitySearch::Trial QualitySearch::find(const Raster &sample, const EncodeDecod
         tried[setting] = distance;
         return distance;
     };
-    // The answer lies in [lo, hi]: hi passes (or is the highest), lo - 1 fails. The distance's
-    // logarithm falls about linearly with the setting over a stretch this short, so once a
-    // passing and a failing trial are known the next guess is where the line between them
-    // meets the target; a guess that leaves more than half the interval is followed by a
-    // plain halving.
+    // The answer lies in [lo, hi]: hi passes (or is the highest), lo - 1 fails. The first trial
+    // is where the encoder expects the answer, and the next ones step away from it, twice as
+    // far each time, until the answer is bracketed. The distance's logarithm falls about
+    // linearly with the setting over a stretch this short, so once a passing and a failing
+    // trial are known the next guess is where the line between them meets the target; a guess
+    // that leaves more than half the interval is followed by a plain halving.
     int lo = range.lowest, hi = range.highest;
     struct Known
     {
@@ -40,11 +43,17 @@ QualitySearch::Trial QualitySearch::find(const Raster &sample, const EncodeDecod
     };
     Known failing, passing;
     bool halve = false;
+    int step = Step;
     const double logTarget = std::log(target);
     while (lo < hi) {
         int next = (lo + hi) / 2;
         const bool guess = !halve && failing.setting >= 0 && passing.setting >= 0 && passing.log < failing.log;
-        if (guess) {
+        if (range.start >= 0 && tried.empty()) {
+            next = std::clamp(range.start, lo, hi - 1);
+        } else if (!halve && (failing.setting < 0) != (passing.setting < 0)) {
+            next = std::clamp(passing.setting >= 0 ? passing.setting - step : failing.setting + step, lo, hi - 1);
+            step *= 2;
+        } else if (guess) {
             const double at = failing.setting
                 + (failing.log - logTarget) * (passing.setting - failing.setting) / (failing.log - passing.log);
             next = std::clamp(int(std::ceil(at)), lo, hi - 1);

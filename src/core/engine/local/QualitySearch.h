@@ -19,6 +19,7 @@ public:
     {
         int lowest;
         int highest;
+        int start = -1; // where the answer is expected; the middle when none is
     };
     // One setting tried on the sample, and how it looked.
     struct Trial
