@@ -1123,14 +1123,36 @@ private slots:
         QCOMPARE(QDir(inDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.png"});
     }
 
-    // A run killed at any step of replacing leaves the original or its output under the name,
+    // A run killed at any step of replacing leaves the original or its output under its name,
     // never neither; the next run finishes or undoes what was half done, and every picture is
-    // found: the output under the name, the original once in the Trash, nothing left over.
+    // found: the output under its name, the original once in the Trash, nothing left over. The
+    // same for an output converted to another type, which takes a name of its own.
+    void replaceKilledAtEachStep_data()
+    {
+        QTest::addColumn<bool>("converted");
+        QTest::newRow("the original's own name") << false;
+        QTest::newRow("converted to WebP") << true;
+    }
     void replaceKilledAtEachStep()
     {
+        QFETCH(bool, converted);
         const QString trash = setUpTrash();
+        const QByteArray webp = TestService::imageLike(QByteArray(28, ' ') + "converted to image/webp", "image/webp");
+        if (converted) {
+            TestService *service = m_service.get();
+            m_service->setHandler([service, webp](const RecordedRequest &request) {
+                if (request.path() == QLatin1String("/shrink"))
+                    return created(*service, request);
+                return ScriptedResponse::make(200, webp, "image/webp");
+            });
+        }
+        const QByteArray output = converted ? webp : compressed;
+        const QString outputName = converted ? QStringLiteral("photo.webp") : QStringLiteral("photo.png");
         OutputPlacement replace;
         replace.mode = OutputPlacement::Mode::ReplaceOriginals;
+        OutputOptions options;
+        if (converted)
+            options.convert = OutputOptions::Convert::WebP;
         int steps = 0;
         for (int kill = 0;; ++kill) {
             QVERIFY2(kill < 50, "the replacement never ends");
@@ -1138,6 +1160,7 @@ private slots:
             makeController();
             QFile::remove(m_dir->filePath(QStringLiteral("outputs.sqlite")));
             const QString file = picture(QStringLiteral("photo.png"));
+            const QString made = inDir() + QLatin1Char('/') + outputName;
             const QByteArray original = readFile(file);
             FaultyCalls calls;
             calls.killAt = kill;
@@ -1145,26 +1168,28 @@ private slots:
             m_controller->setFileSystemCalls(&calls);
             m_controller->setTrash(&dying);
             m_controller->setPlacementOverride(replace);
+            m_controller->setOptionsOverride(options);
             runBatch({file});
             if (!calls.reachedTheKill()) {
                 QCOMPARE(statusOf(0), QStringLiteral("success"));
                 break;
             }
             ++steps;
-            const QByteArray named = readFile(file);
-            QVERIFY2(named == original || named == compressed, qPrintable(QStringLiteral("killed at call %1").arg(kill)));
+            const QString where = QStringLiteral("killed at call %1").arg(kill);
+            QVERIFY2(readFile(file) == original || readFile(made) == output, qPrintable(where));
 
-            // The next run, with nothing failing.
+            // The next run, with nothing failing, on whatever is there now.
             makeController();
             m_controller->setPlacementOverride(replace);
-            runBatch({file});
+            m_controller->setOptionsOverride(options);
+            runBatch({QFileInfo::exists(file) ? file : made});
             QVERIFY2(statusOf(0) == QLatin1String("success") || statusOf(0) == QLatin1String("skipped"),
-                     qPrintable(QStringLiteral("killed at call %1: %2").arg(kill).arg(statusOf(0))));
-            QCOMPARE(readFile(file), compressed);
+                     qPrintable(where + QStringLiteral(": ") + statusOf(0)));
+            QCOMPARE(readFile(made), output);
             QCOMPARE(QDir(trash + "/files").entryList(QDir::Files | QDir::Hidden), QStringList{"photo.png"});
             QCOMPARE(readFile(trash + "/files/photo.png"), original);
-            QCOMPARE(QDir(inDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.png"});
-            QFile::remove(file);
+            QCOMPARE(QDir(inDir()).entryList(QDir::Files | QDir::Hidden), QStringList{outputName});
+            QFile::remove(made);
         }
         QVERIFY2(steps >= 5, qPrintable(QStringLiteral("only %1 steps").arg(steps)));
     }

@@ -338,12 +338,13 @@ void Replacement::finish()
     syncFolder(m_folder, m_calls);
 }
 
-int Replacement::recover(const QString &folder, const TrashCan &trash, const FileSystemCalls &calls)
+QHash<QString, QString> Replacement::recover(const QString &folder, const TrashCan &trash,
+                                             const FileSystemCalls &calls)
 {
     QStringList journals;
     for (const QString &name : QDir(folder).entryList({Prefix + QLatin1Char('*') + JournalSuffix}, QDir::Files | QDir::Hidden))
         journals << name;
-    int recovered = 0;
+    QHash<QString, QString> finished;
     for (const QString &name : journals) {
         const QString path = folder + QLatin1Char('/') + name;
         const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -378,7 +379,8 @@ int Replacement::recover(const QString &folder, const TrashCan &trash, const Fil
             return file.exists && file.device == journal->outputDevice && file.inode == journal->outputInode;
         };
         bool done = true;
-        if (isOutput(output)) {
+        const bool outputNamed = isOutput(output);
+        if (outputNamed) {
             // The output is under its name: what is left is to put the original in the Trash.
             for (const QString &at : {swapName, second, original}) {
                 if (at == output || !isOriginal(at))
@@ -409,7 +411,8 @@ int Replacement::recover(const QString &folder, const TrashCan &trash, const Fil
             continue;
         calls.unlink(native(path).constData());
         syncFolder(folder, calls);
-        ++recovered;
+        if (outputNamed)
+            finished.insert(original, output);
     }
-    return recovered;
+    return finished;
 }

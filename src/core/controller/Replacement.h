@@ -4,6 +4,7 @@
 #include "OutputFile.h"
 #include "Trash.h"
 
+#include <QHash>
 #include <QString>
 
 #include <sys/types.h>
@@ -49,8 +50,9 @@ public:
     // Removes the journal: the replacement is complete.
     void finish();
 
-    // Finishes or undoes every replacement that a killed run left in folder; how many.
-    static int recover(const QString &folder, const TrashCan &trash, const FileSystemCalls &calls);
+    // Finishes or undoes every replacement that a killed run left in folder. The finished
+    // ones, by the original's path: the output that took its place.
+    static QHash<QString, QString> recover(const QString &folder, const TrashCan &trash, const FileSystemCalls &calls);
 
 private:
     struct Identity

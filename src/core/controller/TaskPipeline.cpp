@@ -136,8 +136,15 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Transf
     // 2. Read and hash the original: before the turn, so a task holding one is never kept
     // waiting by its file or the index (the file pool bounds how many read at once). A
     // replacement that a killed run left beside it is finished or undone first.
-    if (plan.replacing())
-        co_await sweepOnce(QFileInfo(realOriginal(item->file)).absolutePath());
+    if (plan.replacing()) {
+        const QString real = realOriginal(item->file);
+        co_await sweepOnce(QFileInfo(real).absolutePath());
+        // Its replacement was finished just now: its output is the one.
+        if (m_replaced.contains(real) && !QFileInfo::exists(real)) {
+            skip(item, m_replaced.value(real));
+            co_return;
+        }
+    }
     std::optional<Original> original = co_await readOriginal(item, cancel);
     if (!original || endedBeforeWork(item, *cancel))
         co_return;
@@ -613,17 +620,19 @@ QCoro::Task<> TaskPipeline::sweepOnce(QString folder)
         const TrashCan *trash = m_trash;
         const FileSystemCalls *calls = m_calls;
         const auto sweep = [folder, trash, calls] {
-            const int recovered = Replacement::recover(folder, *trash, *calls);
+            const QHash<QString, QString> finished = Replacement::recover(folder, *trash, *calls);
             const int swept = OutputFile::sweep(folder);
-            if (recovered > 0)
-                Console::line(QStringLiteral("finished %1 replacements left in %2").arg(recovered).arg(folder));
+            if (!finished.isEmpty())
+                Console::line(QStringLiteral("finished %1 replacements left in %2").arg(finished.size()).arg(folder));
             if (swept > 0)
                 Console::line(QStringLiteral("removed %1 unfinished outputs left in %2").arg(swept).arg(folder));
+            return finished;
         };
         m_sweeps.insert(folder, inWaitPool(sweep));
     }
-    QFuture<void> sweeping = m_sweeps.value(folder);
-    co_await sweeping;
+    QFuture<QHash<QString, QString>> sweeping = m_sweeps.value(folder);
+    const QHash<QString, QString> finished = co_await sweeping;
+    m_replaced.insert(finished);
 }
 
 QCoro::Task<bool> TaskPipeline::intact(OutputIndex::Output output)

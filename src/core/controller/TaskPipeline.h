@@ -157,7 +157,9 @@ private:
     bool m_alwaysCompress = false;
     const FileSystemCalls *m_calls = &FileSystemCalls::system();
     // Folders cleared of what killed runs left, once per process: each task there waits for it.
-    QHash<QString, QFuture<void>> m_sweeps;
+    QHash<QString, QFuture<QHash<QString, QString>>> m_sweeps;
+    // Originals whose replacement a sweep finished, and the outputs now in their place.
+    QHash<QString, QString> m_replaced;
     // Folders whose originals were found able to go to a Trash, and why the others cannot.
     QHash<QString, QString> m_trashChecked;
     TwinRegistry m_twins;
