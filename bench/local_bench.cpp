@@ -954,8 +954,10 @@ private:
                 lo = it->first.q;
         auto has = [&](int q) { return m_cache.count({s.tool, s.picture, q}) > 0; };
         if (!hi) {
-            if (!has(s.tool->qmax))
-                return s.tool->qmax;
+            // Its best lossy quality first; its lossless mode (slow for AVIF) only when that fails.
+            for (int top : {std::min(s.tool->qmax, 100), s.tool->qmax})
+                if (!has(top))
+                    return top;
             s.done = true; // even its best is worse than ours
             return std::nullopt;
         }
