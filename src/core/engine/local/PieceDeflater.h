@@ -15,7 +15,9 @@
 class PieceDeflater
 {
 public:
-    static constexpr std::size_t DefaultPiece = 256 * 1024;
+    // A piece takes at most about 0.3 s at level 12; on a 16-megapixel palette's rows pieces of
+    // this size cost 0.4 % against one call, pieces of 256 KiB 1.5 %.
+    static constexpr std::size_t DefaultPiece = 1024 * 1024;
 
     // Throws LocalError (EncodeFailed, Cancelled).
     static QByteArray compress(const uint8_t *data, std::size_t size, int level, std::size_t piece = DefaultPiece);
