@@ -35,3 +35,15 @@ function(quillby_loaded_library name module library)
   set(QUILLBY_LOADED_DEFINITIONS ${QUILLBY_LOADED_DEFINITIONS} QUILLBY_${name}_SONAME="${QUILLBY_${name}_SONAME}"
       PARENT_SCOPE)
 endfunction()
+
+# quillby_loaded_library_file(NAME HEADER LIBRARY): the same for a library that ships no
+# pkg-config module (libzopfli): its HEADER's folder and lib<LIBRARY>.so, found by name.
+function(quillby_loaded_library_file name header library)
+  find_path(${name}_INCLUDE_DIR NAMES ${header} REQUIRED)
+  find_library(${name}_LIBRARY_FILE NAMES ${library} REQUIRED)
+  quillby_soname(QUILLBY_${name}_SONAME ${${name}_LIBRARY_FILE})
+  set(QUILLBY_LOADED_FILES ${QUILLBY_LOADED_FILES} ${${name}_LIBRARY_FILE} PARENT_SCOPE)
+  set(QUILLBY_LOADED_INCLUDE_DIRS ${QUILLBY_LOADED_INCLUDE_DIRS} ${${name}_INCLUDE_DIR} PARENT_SCOPE)
+  set(QUILLBY_LOADED_DEFINITIONS ${QUILLBY_LOADED_DEFINITIONS} QUILLBY_${name}_SONAME="${QUILLBY_${name}_SONAME}"
+      PARENT_SCOPE)
+endfunction()

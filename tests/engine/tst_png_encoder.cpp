@@ -4,6 +4,7 @@
 // drawing looks after its palette. Outputs are read back with Qt's own PNG reader.
 #include "Butteraugli.h"
 #include "LocalCompressor.h"
+#include "PieceDeflater.h"
 #include "PngEncoder.h"
 #include "QualitySearch.h"
 #include "QualityTarget.h"
@@ -18,6 +19,8 @@
 #include <QtEndian>
 
 #include <cstring>
+
+#include <zlib.h>
 
 namespace {
 
@@ -167,6 +170,7 @@ private slots:
     void drawingKeepsItsLook();
     void sixteenBitKept_data();
     void sixteenBitKept();
+    void zopfliStream();
 };
 
 void TestPngEncoder::losslessKeepsEveryPixel_data()
@@ -302,6 +306,28 @@ void TestPngEncoder::sixteenBitKept()
     QCOMPARE(form.bitDepth, 16);
     QCOMPARE(form.colorType, 0); // grey, no alpha: the fewest channels
     QCOMPARE(decoded(result.bytes).convertToFormat(QImage::Format_RGBA64), chessboard.convertToFormat(QImage::Format_RGBA64));
+}
+
+// zopfli deflates in pieces, each with the bytes before it as its window: one zlib stream
+// that inflates to the rows, across the pieces' joins.
+void TestPngEncoder::zopfliStream()
+{
+    const QImage photo = decoded(picture(QStringLiteral("skimage/astronaut.png")));
+    if (photo.isNull())
+        QSKIP("the real pictures are missing: run scripts/pictures");
+    const QImage rgb = photo.convertToFormat(QImage::Format_RGB888);
+    const QByteArray pixels(reinterpret_cast<const char *>(rgb.constBits()), qsizetype(rgb.sizeInBytes()));
+    QVERIFY(std::size_t(pixels.size()) > 2 * PieceDeflater::ZopfliPiece);
+    const std::optional<QByteArray> stream = PieceDeflater::compressZopfli(
+        reinterpret_cast<const uint8_t *>(pixels.constData()), std::size_t(pixels.size()), 1);
+    QVERIFY2(stream, "libzopfli could not be loaded");
+    QByteArray back(pixels.size() + 1, '\0');
+    uLongf length = uLongf(back.size());
+    QCOMPARE(uncompress(reinterpret_cast<Bytef *>(back.data()), &length, reinterpret_cast<const Bytef *>(stream->constData()),
+                        uLong(stream->size())),
+             Z_OK);
+    back.truncate(qsizetype(length));
+    QVERIFY(back == pixels);
 }
 
 QTEST_GUILESS_MAIN(TestPngEncoder)

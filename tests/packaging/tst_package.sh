@@ -51,7 +51,7 @@ for exe in usr/bin/quillby $([ "$with_cli" = 1 ] && echo usr/bin/quillby-cli); d
   if readelf -d "$root/$exe" 2>/dev/null | grep -qE 'R(UN)?PATH'; then fail "$exe carries an RPATH/RUNPATH"; fi
   # What is loaded when first needed (SharedLibrary.h) must not be linked: it would load at start.
   linked="$(readelf -d "$root/$exe" 2>/dev/null \
-    | grep -oE '\[lib(curl|crypto|ssl|avif|jpeg|webp|webpmux|webpdemux|deflate|imagequant|jxl)\.so[^]]*\]' || true)"
+    | grep -oE '\[lib(curl|crypto|ssl|avif|jpeg|webp|webpmux|webpdemux|deflate|imagequant|jxl|zopfli)\.so[^]]*\]' || true)"
   [ -z "$linked" ] || fail "$exe links what is loaded when first needed: $(echo $linked)"
 done
 
@@ -147,7 +147,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Description)" ] || fail "no Description"
 depends="$(field Depends)"
 # Shared libraries (found by dpkg-shlibdeps) and what is loaded at run time, which it cannot see.
-for pkg in libavif15 libcurl4 libssl3 libjpeg62-turbo libwebp7 libwebpmux3 libwebpdemux2 libdeflate0 libimagequant0 libjxl0.7 \
+for pkg in libavif15 libcurl4 libssl3 libjpeg62-turbo libwebp7 libwebpmux3 libwebpdemux2 libdeflate0 libimagequant0 libjxl0.7 libzopfli1 \
            libqt6core6 libqt6gui6 libqt6network6 libqt6qml6 libqt6quick6 libqt6keychain1 \
            ca-certificates qt6-qpa-plugins qt6-image-formats-plugins qml6-module-qtquick qml6-module-qtqml \
            qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts \

@@ -5,9 +5,11 @@
 #include "CodecLibrary.h"
 #include "DeflateLibrary.h"
 #include "LocalFailure.h"
+#include "ZopfliLibrary.h"
 
 #include <zlib.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -153,6 +155,34 @@ QByteArray PieceDeflater::compress(const uint8_t *data, std::size_t size, int le
     }
     sink.flush();
     const uint32_t adler = uint32_t(deflate.adler32(1, data, size));
+    out.append(char(adler >> 24)).append(char(adler >> 16)).append(char(adler >> 8)).append(char(adler));
+    return out;
+}
+
+std::optional<QByteArray> PieceDeflater::compressZopfli(const uint8_t *data, std::size_t size, int iterations)
+{
+    const ZopfliLibrary *zopfli = ZopfliLibrary::get();
+    if (!zopfli)
+        return std::nullopt;
+    ZopfliOptions options;
+    zopfli->initOptions(&options);
+    options.numiterations = iterations;
+    // zopfli grows its output with realloc; it is freed however this ends.
+    struct Output
+    {
+        unsigned char *bytes = nullptr;
+        std::size_t size = 0;
+        ~Output() { std::free(bytes); }
+    } raw;
+    unsigned char bit = 0;
+    for (std::size_t at = 0; at < size; at += ZopfliPiece) {
+        CancelScope::check();
+        const std::size_t end = std::min(size, at + ZopfliPiece);
+        zopfli->deflatePart(&options, 2, end == size, data, at, end, &bit, &raw.bytes, &raw.size);
+    }
+    QByteArray out("\x78\xda", 2);
+    out.append(reinterpret_cast<const char *>(raw.bytes), qsizetype(raw.size));
+    const uint32_t adler = uint32_t(codecLibrary<DeflateLibrary>().adler32(1, data, size));
     out.append(char(adler >> 24)).append(char(adler >> 16)).append(char(adler >> 8)).append(char(adler));
     return out;
 }

@@ -9,7 +9,7 @@
 namespace {
 
 // Up to this many pixels the palette found is measured on the whole picture.
-constexpr qint64 WholeCheck = 3'000'000;
+constexpr qint64 WholeCheck = 4'200'000;
 
 } // namespace
 

@@ -28,6 +28,10 @@ constexpr std::size_t BruteContext = 8 * 1024;
 // The plans best at the quick level that are tried again at the highest: with fewer, the
 // quick level's misjudgements cost a few percent on some pictures.
 constexpr std::size_t Finalists = 4;
+// zopfli's passes (zopflipng's default) on filtered rows up to this size: 2 MiB take it 1 to
+// 4 s on one core, 1 to 5 % under libdeflate's level 12 on drawings and screenshots.
+constexpr std::size_t ZopfliBytes = 2 * 1024 * 1024;
+constexpr int ZopfliIterations = 15;
 
 void put32(QByteArray &out, uint32_t v)
 {
@@ -353,11 +357,14 @@ QByteArray PngWriter::writeSmallest(std::vector<Image> &&forms, const OutputMeta
     PngPaletteOrder::apply(image, best.order);
 
     CancelScope::check();
-    QByteArray idat = std::move(best.idat);
-    if (idat.isEmpty()) {
-        const std::vector<uint8_t> rows = filtered(image, best.strategy);
-        image.rows = {};
-        idat = PieceDeflater::compress(rows.data(), rows.size(), 12);
+    const std::vector<uint8_t> rows = filtered(image, best.strategy);
+    image.rows = {};
+    QByteArray idat = best.idat.isEmpty() ? PieceDeflater::compress(rows.data(), rows.size(), 12) : std::move(best.idat);
+    // zopfli where it is quick enough: on drawings a few percent under libdeflate's best.
+    if (rows.size() <= ZopfliBytes) {
+        if (std::optional<QByteArray> zopfli = PieceDeflater::compressZopfli(rows.data(), rows.size(), ZopfliIterations);
+            zopfli && zopfli->size() < idat.size())
+            idat = std::move(*zopfli);
     }
     CancelScope::check();
 
