@@ -111,9 +111,8 @@ QCoro::Task<> start(Startup &s)
     });
 
     // Both reads run on the store's thread while the engine is made here.
-    QCoro::Task<std::optional<QRect>> geometryRead = SettingStore::instance().getWindowGeometry();
-    QCoro::Task<std::optional<QString>> appearanceRead =
-        SettingStore::instance().getPreference(QString::fromLatin1(SettingsBridge::AppearanceKey));
+    QCoro::Task<std::optional<QRect>> geometryRead = SettingStore::instance().stored(Settings::windowGeometry);
+    QCoro::Task<std::optional<QString>> appearanceRead = SettingStore::instance().stored(Settings::appearance);
     s.engine = std::make_unique<QQmlApplicationEngine>();
     // The static module's qmldir lives in the resources.
     s.engine->addImportPath(QStringLiteral("qrc:/"));

@@ -121,10 +121,16 @@ QCoro::Task<> CliBatch::begin()
         co_return;
     }
 
-    // The key from the environment is used for this run only: never stored, never shown.
+    // The key from the environment and the settings given are for this run only: never
+    // stored, and the key never shown.
     const QString environmentKey = qEnvironmentVariable("QUILLBY_API_KEY");
     if (!environmentKey.isEmpty())
-        m_settings.setApiKeyOverride(environmentKey);
+        m_settings.setOverride(Settings::apiKey, environmentKey);
+    for (const auto &[setting, text] : std::as_const(m_options.given)) {
+        // Placement options decide below, with the watched folders' own.
+        if (setting != &Settings::savePath && setting != &Settings::outputSuffix)
+            m_settings.setOverride(*setting, text);
+    }
 
     std::optional<OutputPlacement> placement;
     QString outputFolder; // where the outputs go when not beside their originals
@@ -136,11 +142,7 @@ QCoro::Task<> CliBatch::begin()
             end(128 + *m_interruptedBy);
             co_return;
         }
-        EngineChoice::Choice engine = EngineChoice::Default;
-        if (m_options.engine)
-            engine = *m_options.engine;
-        else
-            engine = co_await EngineChoice::stored(m_settings);
+        const EngineChoice::Choice engine = co_await m_settings.value(Settings::engine);
         const bool haveKey = key && !key->isEmpty();
         if (!haveKey && engine == EngineChoice::Choice::Service) {
             m_reporter.error(tr("no API key: set QUILLBY_API_KEY or save a key in quillby's settings"));
@@ -155,21 +157,21 @@ QCoro::Task<> CliBatch::begin()
         if (m_options.pixelLimit)
             m_controller.setPixelLimit(*m_options.pixelLimit);
 
-        options = m_options.applyTo(co_await OutputOptions::stored(m_settings));
+        options = co_await OutputOptions::stored(m_settings);
         const OutputPlacement stored = co_await OutputPlacement::stored(m_settings);
         if (m_options.replace) {
             placement = stored;
             placement->mode = OutputPlacement::Mode::ReplaceOriginals;
-        } else if (m_options.suffix) {
+        } else if (const std::optional<QString> suffix = m_options.value(Settings::outputSuffix)) {
             placement = stored;
             placement->mode = OutputPlacement::Mode::NextToOriginal;
-            placement->suffix = *m_options.suffix;
-        } else if (m_options.outputFolder) {
+            placement->suffix = *suffix;
+        } else if (const std::optional<QString> folder = m_options.value(Settings::savePath)) {
             // The folder replaces the stored one; kept sub-folders stay kept under it.
             placement = stored;
             if (placement->besideOriginal())
                 placement->mode = OutputPlacement::Mode::OutputFolder;
-            placement->folder = *m_options.outputFolder;
+            placement->folder = *folder;
         }
         if (m_options.watch && !placement) {
             placement = co_await watchedPlacement(stored);
@@ -190,13 +192,7 @@ QCoro::Task<> CliBatch::begin()
         }
         outputFolder = effective.folder.value_or(outputFolder);
 
-        if (m_options.jobs) {
-            jobs = *m_options.jobs;
-        } else {
-            const std::optional<int> storedJobs = co_await m_settings.getParallelTransfers();
-            if (storedJobs)
-                jobs = *storedJobs;
-        }
+        jobs = co_await m_settings.value(Settings::parallelTransfers);
     } catch (const SettingsError &e) {
         m_reporter.error(tr("cannot read the settings: %1").arg(QString::fromUtf8(e.what())));
         end(UsageError);
@@ -215,7 +211,7 @@ QCoro::Task<> CliBatch::begin()
         m_controller.setParallelTransfers(jobs);
         m_controller.setPlacementOverride(placement);
         m_controller.setOptionsOverride(options);
-        m_controller.setKeepDatesOverride(m_options.keepDates);
+        m_controller.setKeepDatesOverride(m_options.value(Settings::keepDates));
         startWatching(*placement, outputFolder);
         co_return;
     }
@@ -236,7 +232,7 @@ QCoro::Task<> CliBatch::begin()
     m_controller.setParallelTransfers(jobs);
     m_controller.setPlacementOverride(placement);
     m_controller.setOptionsOverride(options);
-    m_controller.setKeepDatesOverride(m_options.keepDates);
+    m_controller.setKeepDatesOverride(m_options.value(Settings::keepDates));
     m_controller.setAlwaysCompress(m_options.force);
     m_reporter.begin(int(invalid.size() + files.size()));
     for (const QString &file : invalid) {
@@ -258,7 +254,7 @@ QCoro::Task<> CliBatch::begin()
 
 QCoro::Task<std::optional<OutputPlacement>> CliBatch::watchedPlacement(OutputPlacement stored)
 {
-    const QList<WatchedFolder> saved = co_await m_settings.getWatchedFolders();
+    const QList<WatchedFolder> saved = co_await m_settings.value(Settings::watchedFolders);
     const std::optional<QString> savePath = co_await m_settings.getSavePath();
     std::optional<OutputPlacement> chosen;
     QString chosenFor;

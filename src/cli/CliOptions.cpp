@@ -2,11 +2,36 @@
 #include "CliOptions.h"
 
 #include "LocalEngine.h"
-#include "ParallelTransfers.h"
-#include "SettingStore.h"
+#include "Settings.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+
+#include <map>
+
+namespace {
+
+QCommandLineOption optionOf(const Setting &setting)
+{
+    const Setting::Option &option = setting.option();
+    QStringList names;
+    if (option.shortName)
+        names << QString::fromLatin1(option.shortName);
+    names << QString::fromLatin1(option.name);
+    // A toggle is two flags: --name and --no-name.
+    if (setting.kind() == Setting::Kind::Toggle)
+        return QCommandLineOption(names, QCoreApplication::translate("CliOptions", option.help));
+    return QCommandLineOption(names, QCoreApplication::translate("CliOptions", option.help),
+                              QString::fromLatin1(option.valueName));
+}
+
+QCommandLineOption offOptionOf(const Setting &setting)
+{
+    return QCommandLineOption(QStringLiteral("no-") + QString::fromLatin1(setting.option().name),
+                              QCoreApplication::translate("CliOptions", setting.option().offHelp));
+}
+
+} // namespace
 
 CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
 {
@@ -19,46 +44,18 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
            "starts and then each new or changed one as it arrives, until the run is stopped\n"
            "(Ctrl-C, SIGTERM). Placement options given win; else a folder saved in quillby's\n"
            "watched folders goes where it is set to, any other where the stored setting says."));
-    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
-                                    tr("Where outputs go (default: the stored output folder)."),
-                                    QStringLiteral("DIR"));
-    const QCommandLineOption suffix(QStringLiteral("suffix"),
-                                    tr("Write next to each original with this suffix instead."),
-                                    QStringLiteral("SUFFIX"));
+    // The settings' own options, each given wins over the stored setting for this run.
+    std::map<const Setting *, QCommandLineOption> settingOptions, offOptions;
+    for (const Setting *setting : Setting::all()) {
+        if (setting->hasOption())
+            settingOptions.emplace(setting, optionOf(*setting));
+        if (setting->hasOption() && setting->kind() == Setting::Kind::Toggle)
+            offOptions.emplace(setting, offOptionOf(*setting));
+    }
     const QCommandLineOption replace(QStringLiteral("replace"),
                                      tr("Replace the originals; they go to the Trash."));
     const QCommandLineOption force(QStringLiteral("force"),
                                    tr("Compress every file, even one compressed before."));
-    const QCommandLineOption keepDates(QStringLiteral("keep-dates"),
-                                       tr("Give each output its original's modified time (default: the stored "
-                                          "setting, else on)."));
-    const QCommandLineOption noKeepDates(QStringLiteral("no-keep-dates"),
-                                         tr("Date each output when it is made."));
-    const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")},
-                                  tr("Parallel transfers: auto (follows how the service copes) or 1 to 32 "
-                                     "(default: the stored setting, else auto)."),
-                                  QStringLiteral("N"));
-    const QCommandLineOption convert(QStringLiteral("convert"),
-                                     tr("Convert to webp, avif, png, jpeg, or the smallest of WebP and AVIF "
-                                        "(each costs one more compression)."),
-                                     QStringLiteral("TYPE"));
-    const QCommandLineOption background(QStringLiteral("background"),
-                                        tr("Behind transparent pixels when converting to JPEG: #rrggbb, "
-                                           "white or black (default #ffffff)."),
-                                        QStringLiteral("COLOR"));
-    const QCommandLineOption resize(QStringLiteral("resize"),
-                                    tr("scale:W, scale:xH, fit:WxH, cover:WxH or thumb:WxH (each costs one "
-                                       "more compression; never scales up)."),
-                                    QStringLiteral("SIZE"));
-    const QCommandLineOption preserve(QStringLiteral("preserve"),
-                                      tr("Keep metadata: any of copyright,creation,location."),
-                                      QStringLiteral("LIST"));
-    const QCommandLineOption engine(
-        QStringLiteral("engine"),
-        tr("Compress with: auto (TinyPNG when a key is stored, else this computer; this computer "
-           "when the month is used up or the service is out of reach), tinypng or local "
-           "(default: the stored setting, else auto)."),
-        QStringLiteral("ENGINE"));
     const QCommandLineOption pixelLimit(
         QStringLiteral("pixel-limit"),
         tr("On this computer, refuse pictures of more than N megapixels (default %1).")
@@ -75,9 +72,13 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
                                      tr("Also the developer console lines, on stderr."));
     const QCommandLineOption help(QStringLiteral("help"), tr("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"), tr("Show the version."));
-    for (const QCommandLineOption &option :
-         {output, suffix, replace, keepDates, noKeepDates, jobs, force, watch, convert, background, resize, preserve, engine, pixelLimit, json,
-          quiet, verbose, help, version})
+    for (const Setting *setting : Setting::all()) {
+        if (setting->hasOption())
+            parser.addOption(settingOptions.at(setting));
+        if (offOptions.count(setting))
+            parser.addOption(offOptions.at(setting));
+    }
+    for (const QCommandLineOption &option : {replace, force, watch, pixelLimit, json, quiet, verbose, help, version})
         parser.addOption(option);
     parser.addPositionalArgument(QStringLiteral("PATH"), tr("Image files or folders."),
                                  QStringLiteral("PATH..."));
@@ -105,74 +106,48 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
     }
 
     CliOptions &options = parsed.options;
-    // A repeated option would silently drop all but one value.
-    for (const QCommandLineOption &single :
-         {output, suffix, jobs, convert, background, resize, preserve, engine, pixelLimit}) {
-        if (parser.values(single).size() > 1)
-            return usageError(tr("--%1 given more than once").arg(single.names().constLast()));
-    }
-    if (parser.isSet(output)) {
-        options.outputFolder = parser.value(output);
-        if (options.outputFolder->isEmpty())
+    for (const Setting *setting : Setting::all()) {
+        if (!setting->hasOption())
+            continue;
+        const QCommandLineOption &option = settingOptions.at(setting);
+        const QString name = QStringLiteral("--") + option.names().constLast();
+        if (setting->kind() == Setting::Kind::Toggle) {
+            const QCommandLineOption &off = offOptions.at(setting);
+            if (parser.isSet(option) && parser.isSet(off))
+                return usageError(tr("%1 and %2 cannot be used together").arg(name, QStringLiteral("--") + off.names().constLast()));
+            if (parser.isSet(option) || parser.isSet(off))
+                options.given.append({setting, *setting->fromVariant(parser.isSet(option))});
+            continue;
+        }
+        const QStringList values = parser.values(option);
+        // A repeated option would silently drop all but one value.
+        if (values.size() > 1)
+            return usageError(tr("--%1 given more than once").arg(option.names().constLast()));
+        if (values.isEmpty())
+            continue;
+        // An empty folder is a stored value, not one to give.
+        if (setting == &Settings::savePath && values.first().isEmpty())
             return usageError(tr("--output wants a folder"));
+        QString why;
+        const std::optional<QString> text = setting->canonical(values.first(), &why);
+        if (!text)
+            return usageError(name + QLatin1Char(' ') + why);
+        options.given.append({setting, *text});
     }
-    if (parser.isSet(suffix)) {
-        options.suffix = parser.value(suffix);
-        if (options.suffix->isEmpty())
-            return usageError(tr("--suffix wants a text to add to each name"));
-        if (options.suffix->contains(QLatin1Char('/')))
-            return usageError(tr("--suffix cannot contain \"/\""));
-    }
+    if (parser.values(pixelLimit).size() > 1)
+        return usageError(tr("--%1 given more than once").arg(QStringLiteral("pixel-limit")));
     options.replace = parser.isSet(replace);
-    if (parser.isSet(keepDates) && parser.isSet(noKeepDates))
-        return usageError(tr("--keep-dates and --no-keep-dates cannot be used together"));
-    if (parser.isSet(keepDates) || parser.isSet(noKeepDates))
-        options.keepDates = parser.isSet(keepDates);
     options.force = parser.isSet(force);
     options.watch = parser.isSet(watch);
+    const bool outputGiven = options.givenText(Settings::savePath).has_value();
+    const bool suffixGiven = options.givenText(Settings::outputSuffix).has_value();
     // Every output would be a new picture in a watched folder, compressed again and again.
     if (options.watch && options.force)
         return usageError(tr("--force cannot be used with --watch"));
-    if (options.outputFolder && options.suffix)
+    if (outputGiven && suffixGiven)
         return usageError(tr("--output and --suffix cannot be used together"));
-    if (options.replace && (options.outputFolder || options.suffix))
-        return usageError(tr("--replace cannot be used with --%1").arg(options.outputFolder ? "output" : "suffix"));
-    if (parser.isSet(jobs)) {
-        options.jobs = ParallelTransfers::parse(parser.value(jobs));
-        if (!options.jobs)
-            return usageError(tr("--jobs wants %1 or a whole number from %2 to %3")
-                                  .arg(ParallelTransfers::automaticText())
-                                  .arg(ParallelTransfers::Min)
-                                  .arg(ParallelTransfers::Max));
-    }
-    QString why;
-    if (parser.isSet(convert)) {
-        options.convert = OutputOptions::parseConvert(parser.value(convert), &why);
-        if (!options.convert)
-            return usageError(QStringLiteral("--convert ") + why);
-    }
-    if (parser.isSet(background)) {
-        if (!OutputOptions::isBackground(parser.value(background)))
-            return usageError(tr("--background wants #rgb, #rrggbb, white or black"));
-        options.background = parser.value(background);
-    }
-    if (parser.isSet(resize)) {
-        OutputOptions parsedResize;
-        if (!parsedResize.parseResize(parser.value(resize), &why))
-            return usageError(QStringLiteral("--resize ") + why);
-        options.resize = parser.value(resize);
-    }
-    if (parser.isSet(preserve)) {
-        OutputOptions parsedPreserve;
-        if (!parsedPreserve.parsePreserve(parser.value(preserve), &why))
-            return usageError(QStringLiteral("--preserve ") + why);
-        options.preserve = parser.value(preserve);
-    }
-    if (parser.isSet(engine)) {
-        options.engine = EngineChoice::parse(parser.value(engine), &why);
-        if (!options.engine)
-            return usageError(QStringLiteral("--engine ") + why);
-    }
+    if (options.replace && (outputGiven || suffixGiven))
+        return usageError(tr("--replace cannot be used with --%1").arg(outputGiven ? "output" : "suffix"));
     if (parser.isSet(pixelLimit)) {
         bool ok = false;
         const qint64 megapixels = parser.value(pixelLimit).toLongLong(&ok);
@@ -191,18 +166,4 @@ CliOptions::Parsed CliOptions::parse(const QStringList &arguments)
         return usageError(tr("no PATH given"));
     parsed.action = Action::Run;
     return parsed;
-}
-
-OutputOptions CliOptions::applyTo(OutputOptions stored) const
-{
-    QString ignored; // checked when parsed
-    if (convert)
-        stored.convert = *convert;
-    if (background)
-        stored.background = *background;
-    if (resize)
-        stored.parseResize(*resize, &ignored);
-    if (preserve)
-        stored.parsePreserve(*preserve, &ignored);
-    return stored;
 }

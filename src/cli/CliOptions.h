@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "EngineChoice.h"
-#include "OutputOptions.h"
+#include "Setting.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
-// The command line of quillby-cli, checked: anything it cannot run is a usage error.
+// The command line of quillby-cli, checked: anything it cannot run is a usage error. The
+// options that set a setting for one run come from the settings' declarations (Settings.h),
+// each checked by its setting.
 struct CliOptions
 {
     Q_DECLARE_TR_FUNCTIONS(CliOptions)
@@ -19,26 +22,30 @@ public:
     enum class Action { Run, Help, Version, UsageError };
 
     QStringList paths;
-    std::optional<QString> outputFolder; // -o
-    std::optional<QString> suffix;       // --suffix
-    std::optional<int> jobs;             // -j
     bool replace = false;                // --replace
-    std::optional<bool> keepDates;       // --keep-dates, --no-keep-dates
     bool force = false;                  // --force
     bool watch = false;                  // --watch: paths are folders, watched until stopped
-    // The service's options, checked; each one given replaces the stored one.
-    std::optional<OutputOptions::Convert> convert; // --convert
-    std::optional<QString> background;             // --background
-    std::optional<QString> resize;                 // --resize, as the preference file keeps it
-    std::optional<QString> preserve;               // --preserve
-    std::optional<EngineChoice::Choice> engine;    // --engine
-    std::optional<qint64> pixelLimit;              // --pixel-limit, in pixels
-
-    // The stored options with the ones given here put over them.
-    OutputOptions applyTo(OutputOptions stored) const;
+    std::optional<qint64> pixelLimit;    // --pixel-limit, in pixels
     bool json = false;
     bool quiet = false;
     bool verbose = false;
+    // The settings given, each as its canonical text, in the order of the declarations.
+    QList<std::pair<const Setting *, QString>> given;
+
+    std::optional<QString> givenText(const Setting &setting) const
+    {
+        for (const auto &[which, text] : given) {
+            if (which == &setting)
+                return text;
+        }
+        return std::nullopt;
+    }
+    template<typename T>
+    std::optional<T> value(const SettingOf<T> &setting) const
+    {
+        const std::optional<QString> text = givenText(setting);
+        return text ? setting.parse(*text) : std::nullopt;
+    }
 
     struct Parsed;
     // arguments[0] is the program.

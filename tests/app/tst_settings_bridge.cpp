@@ -26,6 +26,10 @@ class TestSettingsBridge : public QObject
     {
         return QCoro::waitFor(std::move(task));
     }
+    static std::optional<QString> storedText(const Setting &setting)
+    {
+        return waited(SettingStore::instance().storedText(setting));
+    }
 
 private slots:
     void initTestCase()
@@ -41,32 +45,45 @@ private slots:
         QCoro::waitFor(CredentialStore().remove(QString::fromLatin1(CredentialStore::ApiKeyEntry)));
     }
 
+    // One property per declared user setting, named as the setting, and none for what the
+    // app keeps for itself.
+    void onePropertyPerSetting()
+    {
+        SettingsBridge bridge;
+        for (const Setting *setting : Setting::all())
+            QCOMPARE(bridge.contains(setting->name()), setting->isUserSetting());
+        QCOMPARE(bridge.value(QStringLiteral("quality")).toString(), QStringLiteral("balanced"));
+        QCOMPARE(bridge.value(QStringLiteral("maxSize")).toString(), QString());
+    }
+
     // A fresh bridge shows the defaults until it has read the store, then what is stored.
     void loadsWhatIsStored()
     {
         SettingStore &store = SettingStore::instance();
         store.setSavePath(QStringLiteral("/stored/out"));
-        store.setOutputMode(QStringLiteral("nextToOriginal"));
-        store.setOutputSuffix(QStringLiteral("-small"));
-        store.setParallelTransfers(5);
+        store.setText(Settings::outputMode, QStringLiteral("nextToOriginal"));
+        store.setText(Settings::outputSuffix, QStringLiteral("-small"));
+        store.set(Settings::parallelTransfers, 5);
+        store.setText(Settings::quality, QStringLiteral("73"));
         store.setApiKey(QStringLiteral("stored key"));
 
         SettingsBridge bridge;
         QVERIFY(!bridge.loaded());
-        QCOMPARE(bridge.outputMode(), QStringLiteral("outputFolder"));
-        QCOMPARE(bridge.outputSuffix(), QStringLiteral(".min"));
-        QCOMPARE(bridge.parallelTransfers(), ParallelTransfers::Automatic);
+        QCOMPARE(bridge.value(QStringLiteral("outputMode")).toString(), QStringLiteral("outputFolder"));
+        QCOMPARE(bridge.value(QStringLiteral("outputSuffix")).toString(), QStringLiteral(".min"));
+        QCOMPARE(bridge.value(QStringLiteral("parallelTransfers")).toInt(), ParallelTransfers::Automatic);
         QSignalSpy loaded(&bridge, &SettingsBridge::loadedChanged);
-        QSignalSpy savePath(&bridge, &SettingsBridge::savePathChanged);
+        QSignalSpy shown(&bridge, &SettingsBridge::shownChanged);
         bridge.load();
         QTRY_VERIFY(bridge.loaded());
         QCOMPARE(loaded.count(), 1);
-        QCOMPARE(savePath.count(), 1);
-        QCOMPARE(bridge.savePath(), QStringLiteral("/stored/out"));
-        QCOMPARE(bridge.outputMode(), QStringLiteral("nextToOriginal"));
-        QCOMPARE(bridge.outputSuffix(), QStringLiteral("-small"));
-        QCOMPARE(bridge.parallelTransfers(), 5);
-        QCOMPARE(bridge.apiKey(), QStringLiteral("stored key"));
+        QCOMPARE(shown.count(), 6);
+        QCOMPARE(bridge.value(QStringLiteral("savePath")).toString(), QStringLiteral("/stored/out"));
+        QCOMPARE(bridge.value(QStringLiteral("outputMode")).toString(), QStringLiteral("nextToOriginal"));
+        QCOMPARE(bridge.value(QStringLiteral("outputSuffix")).toString(), QStringLiteral("-small"));
+        QCOMPARE(bridge.value(QStringLiteral("parallelTransfers")).toInt(), 5);
+        QCOMPARE(bridge.value(QStringLiteral("quality")).toString(), QStringLiteral("73"));
+        QCOMPARE(bridge.value(QStringLiteral("apiKey")).toString(), QStringLiteral("stored key"));
         bridge.load(); // once only
         QCOMPARE(loaded.count(), 1);
     }
@@ -77,117 +94,105 @@ private slots:
         SettingStore::instance().setSavePath(QStringLiteral("/stored/out"));
         SettingsBridge bridge;
         bridge.load();
-        bridge.setSavePath(QStringLiteral("/chosen/meanwhile"));
-        bridge.setParallelTransfers(40); // clamped
+        QVERIFY(bridge.set(QStringLiteral("savePath"), QStringLiteral("/chosen/meanwhile")));
+        QVERIFY(bridge.set(QStringLiteral("parallelTransfers"), 12));
         QTRY_VERIFY(bridge.loaded());
-        QCOMPARE(bridge.savePath(), QStringLiteral("/chosen/meanwhile"));
-        QCOMPARE(bridge.parallelTransfers(), 32);
+        QCOMPARE(bridge.value(QStringLiteral("savePath")).toString(), QStringLiteral("/chosen/meanwhile"));
+        QCOMPARE(bridge.value(QStringLiteral("parallelTransfers")).toInt(), 12);
         QCOMPARE(waited(SettingStore::instance().getSavePath()), std::optional<QString>(QStringLiteral("/chosen/meanwhile")));
-        QCOMPARE(waited(SettingStore::instance().getParallelTransfers()), std::optional<int>(32));
+        QCOMPARE(waited(SettingStore::instance().stored(Settings::parallelTransfers)), std::optional<int>(12));
     }
 
-    // The appearance is read with the others; one this version does not know shows as "system".
-    // A change is stored under its own key at once.
-    void appearance_data()
+    // A choice is read with the others; one this version does not know shows the default.
+    // A change is stored under the setting's key at once, and told.
+    void choiceRead_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("dark") << "dark" << "dark";
-        QTest::newRow("light") << "light" << "light";
-        QTest::newRow("unknown") << "sepia" << "system";
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("dark") << "appearance" << "dark" << "dark" << "light";
+        QTest::newRow("light") << "appearance" << "light" << "light" << "dark";
+        QTest::newRow("unknown appearance") << "appearance" << "sepia" << "system" << "dark";
+        QTest::newRow("engine") << "engine" << "local" << "local" << "tinypng";
+        QTest::newRow("quality level") << "quality" << "35" << "35" << "lossless";
+        QTest::newRow("quality out of range") << "quality" << "101" << "balanced" << "smallest";
+        QTest::newRow("size limit") << "maxSize" << "500k" << "500 KB" << "2 MB";
+        QTest::newRow("size limit unreadable") << "maxSize" << "a lot" << "" << "1536 KB";
     }
 
-    void appearance()
+    void choiceRead()
     {
+        QFETCH(QString, name);
         QFETCH(QString, stored);
         QFETCH(QString, shown);
-        const QString key = QString::fromLatin1(SettingsBridge::AppearanceKey);
-        SettingStore::instance().setPreference(key, stored);
+        QFETCH(QString, chosen);
+        const Setting &setting = *Setting::find(name);
+        SettingStore::instance().setText(setting, stored);
         SettingsBridge bridge;
-        QCOMPARE(bridge.appearance(), QStringLiteral("system"));
         bridge.load();
         QTRY_VERIFY(bridge.loaded());
-        QCOMPARE(bridge.appearance(), shown);
+        QCOMPARE(bridge.value(name).toString(), shown);
 
-        const QString other = shown == QLatin1String("dark") ? QStringLiteral("light") : QStringLiteral("dark");
-        QSignalSpy changed(&bridge, &SettingsBridge::appearanceChanged);
-        bridge.setAppearance(other);
+        QSignalSpy changed(&bridge, &SettingsBridge::shownChanged);
+        QVERIFY(bridge.set(name, chosen));
         QCOMPARE(changed.count(), 1);
-        QCOMPARE(waited(SettingStore::instance().getPreference(key)), std::optional<QString>(other));
+        QCOMPARE(bridge.value(name).toString(), chosen);
+        QCOMPARE(storedText(setting), std::optional<QString>(chosen));
     }
 
     // Values a setting cannot take are not taken, nor stored.
     void refusesWhatCannotBeStored_data()
     {
-        QTest::addColumn<QString>("mode");
-        QTest::addColumn<QString>("suffix");
-        QTest::newRow("unknown mode") << "sideways" << ".ok";
-        QTest::newRow("suffix with a slash") << "replaceOriginals" << "../elsewhere";
-        QTest::newRow("suffix with a backslash") << "keepSubfolders" << "a\\b";
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("before");
+        QTest::addColumn<QVariant>("refused");
+        QTest::newRow("unknown mode") << "outputMode" << QVariant("keepSubfolders") << QVariant("sideways");
+        QTest::newRow("suffix with a slash") << "outputSuffix" << QVariant(".before") << QVariant("../elsewhere");
+        QTest::newRow("suffix with a backslash") << "outputSuffix" << QVariant(".before") << QVariant("a\\b");
+        QTest::newRow("empty suffix") << "outputSuffix" << QVariant(".before") << QVariant("");
+        QTest::newRow("count above the range") << "parallelTransfers" << QVariant(4) << QVariant(33);
+        QTest::newRow("count below it") << "parallelTransfers" << QVariant(4) << QVariant(-1);
+        QTest::newRow("quality word") << "quality" << QVariant("high") << QVariant("best");
+        QTest::newRow("quality zero") << "quality" << QVariant("high") << QVariant("0");
+        QTest::newRow("size without a number") << "maxSize" << QVariant("2 MB") << QVariant("MB");
+        QTest::newRow("background") << "background" << QVariant("#000") << QVariant("red");
+        QTest::newRow("convert") << "convert" << QVariant("webp") << QVariant("gif");
+        QTest::newRow("resize with one side") << "resize" << QVariant("fit:10x20") << QVariant("cover:300");
+        QTest::newRow("metadata") << "preserve" << QVariant("creation") << QVariant("creation,gps");
     }
 
     void refusesWhatCannotBeStored()
     {
-        QFETCH(QString, mode);
-        QFETCH(QString, suffix);
+        QFETCH(QString, name);
+        QFETCH(QVariant, before);
+        QFETCH(QVariant, refused);
+        const Setting &setting = *Setting::find(name);
         SettingsBridge bridge;
-        bridge.setOutputMode(QStringLiteral("outputFolder"));
-        bridge.setOutputSuffix(QStringLiteral(".before"));
-        bridge.setOutputMode(mode);
-        bridge.setOutputSuffix(suffix);
-        const bool modeKnown = mode != QLatin1String("sideways");
-        const bool suffixSafe = !suffix.contains(QLatin1Char('/')) && !suffix.contains(QLatin1Char('\\'));
-        QCOMPARE(bridge.outputMode(), modeKnown ? mode : QStringLiteral("outputFolder"));
-        QCOMPARE(bridge.outputSuffix(), suffixSafe ? suffix : QStringLiteral(".before"));
-        QCOMPARE(waited(SettingStore::instance().getOutputMode()), std::optional<QString>(bridge.outputMode()));
-        QCOMPARE(waited(SettingStore::instance().getOutputSuffix()), std::optional<QString>(bridge.outputSuffix()));
+        QVERIFY(bridge.set(name, before));
+        QVERIFY(!bridge.set(name, refused));
+        QCOMPARE(bridge.value(name), before);
+        QCOMPARE(storedText(setting), setting.fromVariant(before));
     }
 
-    // The service's options: what is taken is stored in the preference file's forms, what the
-    // service would refuse is not taken.
-    void serviceOptions_data()
-    {
-        QTest::addColumn<QString>("method");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("height");
-        QTest::addColumn<QString>("stored"); // null: refused, the one before stays
-        QTest::newRow("off") << "off" << 0 << 0 << "off";
-        QTest::newRow("scale by width") << "scale" << 800 << 0 << "scale:800";
-        QTest::newRow("scale by height") << "scale" << 0 << 600 << "scale:x600";
-        QTest::newRow("scale with both") << "scale" << 800 << 600 << QString();
-        QTest::newRow("fit") << "fit" << 300 << 200 << "fit:300x200";
-        QTest::newRow("cover with one side") << "cover" << 300 << 0 << QString();
-        QTest::newRow("thumb") << "thumb" << 64 << 64 << "thumb:64x64";
-        QTest::newRow("unknown method") << "stretch" << 10 << 10 << QString();
-    }
-
+    // The service's options: what is taken is stored in the preference file's forms, and the
+    // core reads them back as the options it sends.
     void serviceOptions()
     {
-        QFETCH(QString, method);
-        QFETCH(int, width);
-        QFETCH(int, height);
-        QFETCH(QString, stored);
         SettingsBridge bridge;
-        QVERIFY(bridge.setResize(QStringLiteral("fit"), 10, 20));
-        QCOMPARE(bridge.setResize(method, width, height), !stored.isNull());
-        const QString expected = stored.isNull() ? QStringLiteral("fit:10x20") : stored;
-        QCOMPARE(waited(SettingStore::instance().getPreference(QStringLiteral("KResizeKey"))),
-                 std::optional<QString>(expected));
-        QCOMPARE(bridge.resizeMethod(), expected.section(QLatin1Char(':'), 0, 0));
-
-        bridge.setConvert(QStringLiteral("jpeg"));
-        bridge.setConvert(QStringLiteral("gif")); // not a choice
-        bridge.setBackground(QStringLiteral("#000"));
-        bridge.setBackground(QStringLiteral("red")); // not one the service takes
-        bridge.setPreserveCreation(true);
-        bridge.setPreserveLocation(true);
-        bridge.setPreserveLocation(false);
-        QCOMPARE(bridge.convert(), QStringLiteral("jpeg"));
-        QCOMPARE(bridge.background(), QStringLiteral("#000"));
+        QVERIFY(bridge.set(QStringLiteral("convert"), QStringLiteral("jpeg")));
+        QVERIFY(bridge.set(QStringLiteral("background"), QStringLiteral("#000")));
+        QVERIFY(bridge.set(QStringLiteral("resize"), QStringLiteral("scale:x600")));
+        QVERIFY(bridge.set(QStringLiteral("preserve"), QStringLiteral("location,creation")));
+        QVERIFY(bridge.set(QStringLiteral("maxSize"), QStringLiteral("1.5M")));
+        QCOMPARE(storedText(Settings::preserve), std::optional<QString>(QStringLiteral("creation,location")));
+        QCOMPARE(storedText(Settings::maxSize), std::optional<QString>(QStringLiteral("1536 KB")));
         const OutputOptions options = waited(OutputOptions::stored(SettingStore::instance()));
         QCOMPARE(options.convert, OutputOptions::Convert::Jpeg);
         QCOMPARE(options.background, QStringLiteral("#000"));
-        QCOMPARE(options.preserveText(), QStringLiteral("creation"));
+        QCOMPARE(options.resizeText(), QStringLiteral("scale:x600"));
+        QCOMPARE(options.preserveText(), QStringLiteral("creation,location"));
+        QCOMPARE(options.maxSize, qint64(1536) * 1024);
     }
 
     // A write that cannot reach the disk is told, and the value stays for the session.
@@ -203,11 +208,11 @@ private slots:
             QTest::qWait(20);
         }
         QVERIFY(QFileInfo(preferenceFile()).isDir());
-        bridge.setOutputSuffix(QStringLiteral(".unsaved"));
+        QVERIFY(bridge.set(QStringLiteral("outputSuffix"), QStringLiteral(".unsaved")));
         QTRY_VERIFY(failed.count() >= 1);
         QVERIFY(!failed.first().first().toString().isEmpty());
-        QCOMPARE(bridge.outputSuffix(), QStringLiteral(".unsaved"));
-        QCOMPARE(waited(SettingStore::instance().getOutputSuffix()), std::optional<QString>(QStringLiteral(".unsaved")));
+        QCOMPARE(bridge.value(QStringLiteral("outputSuffix")).toString(), QStringLiteral(".unsaved"));
+        QCOMPARE(storedText(Settings::outputSuffix), std::optional<QString>(QStringLiteral(".unsaved")));
         QVERIFY(QDir(preferenceFile()).removeRecursively());
     }
 };

@@ -157,7 +157,7 @@ private slots:
         QFETCH(bool, outputsInWatched);
         std::unique_ptr<Window> window = openWindow();
         window->store->setApiKey(apiKey);
-        window->store->setOutputMode(mode);
+        window->store->setText(Settings::outputMode, mode);
         window->store->setSavePath(outputsInWatched ? watched() : outDir());
         watchFromTheModel(*window, watched());
         const QString placement = window->model->data(window->model->index(0), WatchedFolderModel::PlacementTextRole).toString();
@@ -217,7 +217,7 @@ private slots:
         const QString outputs = outputsInWatched ? watched() : outDir();
         std::unique_ptr<Window> window = openWindow();
         window->store->setApiKey(apiKey);
-        window->store->setOutputMode(QStringLiteral("outputFolder"));
+        window->store->setText(Settings::outputMode, QStringLiteral("outputFolder"));
         window->store->setSavePath(outputs);
         watchFromTheModel(*window, watched());
         const QStringList done{"a.png", "b.png", "c.png"};

@@ -32,7 +32,7 @@ class TestWindowGeometry : public QObject
     std::shared_ptr<PreferenceStore> m_preferences;
     std::unique_ptr<SettingStore> m_store;
 
-    std::optional<QRect> stored() { return QCoro::waitFor(m_store->getWindowGeometry()); }
+    std::optional<QRect> stored() { return QCoro::waitFor(m_store->stored(Settings::windowGeometry)); }
 
 private slots:
     void init()

@@ -1051,7 +1051,19 @@ private slots:
         QTest::newRow("replace with output") << QStringList{"--replace", "-o", "out", "in"} << true
                                              << QByteArray("--replace cannot be used with --output");
         QTest::newRow("unknown type") << QStringList{"--convert", "gif", "-o", "out", "in"} << true
-                                      << QByteArray("--convert wants webp, avif, png, jpeg or smallest");
+                                      << QByteArray("--convert wants one of keep, webp, avif, png, jpeg, smallest, not \"gif\"");
+        QTest::newRow("unknown quality") << QStringList{"--quality", "best", "-o", "out", "in"} << true
+                                         << QByteArray("--quality wants one of smallest, balanced, high, lossless or a number from 1 to 100, not \"best\"");
+        QTest::newRow("quality above the scale") << QStringList{"--quality", "101", "-o", "out", "in"} << true
+                                                 << QByteArray("--quality wants one of smallest");
+        QTest::newRow("size limit not a size") << QStringList{"--max-size", "big", "-o", "out", "in"} << true
+                                               << QByteArray("--max-size wants a size such as 500KB or 2MB, not \"big\"");
+        QTest::newRow("size limit of nothing") << QStringList{"--max-size", "0", "-o", "out", "in"} << true
+                                               << QByteArray("--max-size wants a size");
+        QTest::newRow("quality twice") << QStringList{"--quality", "high", "--quality", "10", "-o", "out", "in"} << true
+                                       << QByteArray("--quality given more than once");
+        QTest::newRow("empty suffix") << QStringList{"--suffix", "", "in"} << true
+                                      << QByteArray("--suffix wants a text to add to each name");
         QTest::newRow("bad background") << QStringList{"--background", "ff0000", "-o", "out", "in"} << true
                                         << QByteArray("--background wants");
         QTest::newRow("scale with both sides") << QStringList{"--resize", "scale:800x600", "-o", "out", "in"} << true

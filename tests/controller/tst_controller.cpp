@@ -290,7 +290,7 @@ private slots:
         m_store->setApiKey(apiKey);
         m_store->setSavePath(outDir());
         // The service's own behaviour is under test here: no move to this computer.
-        m_store->setPreference(QString::fromLatin1(EngineChoice::Key), QStringLiteral("tinypng"));
+        m_store->setText(Settings::engine, QStringLiteral("tinypng"));
         makeController();
         m_console.emplace();
     }
@@ -1029,7 +1029,7 @@ private slots:
             QVERIFY(touch.open(QIODevice::ReadWrite));
             QVERIFY(touch.setFileTime(old, QFileDevice::FileModificationTime));
         }
-        m_store->setPreference(QString::fromLatin1(KeepDates::Key), KeepDates::name(keep));
+        m_store->set(Settings::keepDates, keep);
         OutputPlacement placement;
         placement.mode = OutputPlacement::Mode(mode);
         m_controller->setPlacementOverride(placement);
@@ -1712,7 +1712,7 @@ private slots:
         runBatch(files);
 
         QCOMPARE(m_controller->compressionCount(), qint64(106));
-        QCOMPARE(QCoro::waitFor(m_store->getCompressionCount()), std::optional<qint64>(106));
+        QCOMPARE(QCoro::waitFor(m_store->stored(Settings::compressionCount)), std::optional<qint64>(106));
     }
 
     // An output of ours picked again is not sent: it ends as skipped, with no request. A

@@ -188,7 +188,7 @@ private slots:
         QFETCH(int, switches);
         QFETCH(bool, stopped);
 
-        m_store->setPreference(QString::fromLatin1(EngineChoice::Key), choice);
+        m_store->setText(Settings::engine, choice);
         if (withKey)
             m_store->setApiKey(apiKey);
         serve(service);
@@ -249,12 +249,12 @@ private slots:
         const QStringList files = realPictures(1);
         const auto last = [this] { return m_controller->taskList()->at(m_controller->taskList()->size() - 1); };
 
-        m_store->setPreference(QString::fromLatin1(EngineChoice::Key), QStringLiteral("local"));
+        m_store->setText(Settings::engine, QStringLiteral("local"));
         runBatch(files);
         QCOMPARE(last()->status, TinyImageInfoStatus::success);
         QCOMPARE(uploads(), 0);
 
-        m_store->setPreference(QString::fromLatin1(EngineChoice::Key), QStringLiteral("tinypng"));
+        m_store->setText(Settings::engine, QStringLiteral("tinypng"));
         runBatch(files);
         QCOMPARE(last()->status, TinyImageInfoStatus::success);
         QCOMPARE(last()->engine, QStringLiteral("tinypng"));
@@ -263,7 +263,7 @@ private slots:
         // Each is found again by its own engine.
         runBatch(files);
         QCOMPARE(last()->status, TinyImageInfoStatus::skipped);
-        m_store->setPreference(QString::fromLatin1(EngineChoice::Key), QStringLiteral("local"));
+        m_store->setText(Settings::engine, QStringLiteral("local"));
         runBatch(files);
         QCOMPARE(last()->status, TinyImageInfoStatus::skipped);
         QCOMPARE(uploads(), 1);
@@ -275,7 +275,7 @@ private slots:
     void automaticFindsOutputsOfBothEngines()
     {
         m_store->setApiKey(apiKey);
-        m_store->setPreference(QString::fromLatin1(EngineChoice::Key), QStringLiteral("auto"));
+        m_store->setText(Settings::engine, QStringLiteral("auto"));
         serve(Service::MonthUsedUpAfterOne);
         makeController(m_service->hostPort());
         const QStringList files = realPictures(3);
@@ -333,7 +333,7 @@ private slots:
     {
         if (QThread::idealThreadCount() < 2)
             QSKIP("one core: nothing can run side by side");
-        m_store->setPreference(QString::fromLatin1(EngineChoice::Key), QStringLiteral("local"));
+        m_store->setText(Settings::engine, QStringLiteral("local"));
         makeController(m_service->hostPort());
         m_controller->setParallelTransfers(1);
         // Different pictures (twins would wait for each other), large enough to take a while.
@@ -375,7 +375,7 @@ private slots:
     {
         const QString large = pictures() + QStringLiteral("/backgrounds/pixels-l.webp");
         QUILLBY_REQUIRE_PICTURES(QFileInfo::exists(large));
-        m_store->setPreference(QString::fromLatin1(EngineChoice::Key), QStringLiteral("local"));
+        m_store->setText(Settings::engine, QStringLiteral("local"));
         makeController(m_service->hostPort());
         m_controller->setParallelTransfers(2);
         QStringList files;

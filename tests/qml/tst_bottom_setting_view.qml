@@ -11,7 +11,7 @@ Item {
     id: root
     width: 900
     // Tall enough for the whole sheet, unscrolled.
-    height: 700
+    height: 1500
 
     // Puts text on the clipboard the way a user's copy would.
     TextInput { id: clipboardSource; opacity: 0 }
@@ -94,9 +94,14 @@ Item {
             compare(view.outputPathField.text, "")
             verify(hintShown(view.outputPathField))
             // No count stored: the controller's default, Automatic.
-            compare(view.parallelTransfersBox.value, Settings.automaticParallelTransfers)
+            compare(view.parallelTransfersBox.value, 0)
             compare(view.parallelTransfersBox.displayText, "Automatic")
-            compare(controller.parallelTransfers, Settings.automaticParallelTransfers)
+            compare(controller.parallelTransfers, 0)
+            // Quality at its default, no size limit.
+            compare(view.qualityRow.presetBox.currentValue, "balanced")
+            compare(view.qualityRow.presetBox.displayText, "Balanced")
+            verify(!view.qualityRow.levelBox.visible)
+            compare(view.sizeLimitRow.field.text, "")
             // Outputs go to the output folder; the suffix waits, hidden, at its default.
             compare(view.outputModeBox.currentValue, "outputFolder")
             compare(view.outputModeBox.displayText, "Output folder")
@@ -112,96 +117,65 @@ Item {
             compare(storedAppearance(), null)
         }
 
+        // The grid: a title and a close button above it; each label in the label column,
+        // ending where the column ends, beside its control; the sheet on the window's bottom
+        // edge, its own colour. (The fit at narrow widths and in German: tst_setting_sheet_fit.)
         function test_layout() {
             const view = openSheet()
             compare(view.width, root.width)
-            // Nine rows of 65 in sight; the watched folders' row below them scrolls into it.
-            compare(view.height, 585 + view.watchedFoldersRow.height)
-            compare(view.watchedFoldersRow.height, 65)
-            compare(sheet.height, 585)
+            compare(findChild(sheet, "sheetTitle").text, "Settings")
+            verify(findChild(sheet, "sheetCloseButton").visible)
             compare(view.color, Qt.color("#607d8b"))
-            // Sits on the window's bottom edge once slid in.
-            compare(view.mapToItem(root, 0, 0).y, root.height - 585)
+            // The whole content fits this window: no hint that more follows.
+            compare(sheet.height, findChild(sheet, "sheetHeader").height + view.height)
+            verify(!findChild(sheet, "moreBelowHint").visible)
+            fuzzyCompare(sheet.y, root.height - sheet.height, 1)
+            verify(!view.stacked)
 
             const rows = [
-                { field: view.apiKeyField, label: "       API Key:", hint: "paste your tinyPng api key in here",
-                  button: view.getApiKeyButton, buttonText: "Get your API key", centreY: 32.5 },
-                { field: view.outputPathField, label: "Output Path:", hint: "choose your output path",
-                  button: view.chooseButton, buttonText: "Choose", centreY: 97.5 },
+                { control: view.apiKeyField, label: "API Key:" },
+                { control: view.outputPathField, label: "Output Path:" },
+                { control: view.outputModeBox, label: "Save outputs:" },
+                { control: view.convertBox, label: "Convert to:" },
+                { control: view.resizeBox, label: "Resize:" },
+                { control: view.engineBox, label: "Compress with:" },
+                { control: view.qualityRow.presetBox, label: "Quality:" },
+                { control: view.sizeLimitRow.field, label: "Size limit:" },
+                { control: view.parallelTransfersBox, label: "Parallel transfers:" },
+                { control: view.appearanceBox, label: "Appearance:" },
             ]
+            const controlX = view.apiKeyField.mapToItem(view, 0, 0).x
+            const labelEnd = controlX - 16
             for (const row of rows) {
-                const box = row.field.parent
-                const line = box.parent
-                compare(box.width, 500)
-                compare(box.height, 50)
-                compare(row.field.x, 5)
-                compare(row.field.placeholderText, row.hint)
-                compare(line.children[0].text, row.label)
-                // Centred in its half of the sheet, both ways.
-                const lineBox = line.mapToItem(view, 0, 0, line.width, line.height)
-                fuzzyCompare(lineBox.x + lineBox.width / 2, view.width / 2, 1)
-                fuzzyCompare(lineBox.y + lineBox.height / 2, row.centreY, 1)
-                fuzzyCompare(box.mapToItem(view, 0, 25).y, row.centreY, 1)
-
-                compare(row.button.text, row.buttonText)
-                verify(row.button.flat)
-                verify(row.button.font.underline)
-                compare(row.button.font.capitalization, Font.MixedCase)
-                compare(row.button.contentItem.color, Qt.color("#000000"))
-            }
-            // "Get your API key" follows the field box after a 5-unit gap; "Choose" sits in a
-            // 118-unit box after a 5-unit gap.
-            const keyBox = view.apiKeyField.parent
-            compare(view.getApiKeyButton.mapToItem(keyBox, 0, 0).x, 505)
-            compare(view.chooseButton.parent.width, 118)
-            compare(view.chooseButton.x, 5)
-
-            // The rows below: a control under the output path field, its label
-            // ending where "Output Path:" ends, both centred on the row.
-            const pathField = view.outputPathField.mapToItem(view, 0, 0)
-            const pathLabel = view.outputPathField.parent.parent.children[0]
-            const pathLabelEnd = pathLabel.mapToItem(view, pathLabel.width, 0).x
-            const lowerRows = [
-                { control: view.outputModeBox, label: "Save outputs:", centreY: 162.5 },
-                { control: view.convertBox, label: "Convert to:", centreY: 227.5 },
-                { control: view.resizeBox, label: "Resize:", centreY: 292.5 },
-                { control: view.engineBox, label: "Compress with:", centreY: 422.5 },
-                { control: view.parallelTransfersBox, label: "Parallel transfers:", centreY: 487.5 },
-                { control: view.appearanceBox, label: "Appearance:", centreY: 552.5 },
-            ]
-            for (const row of lowerRows) {
                 const box = row.control.mapToItem(view, 0, 0, row.control.width, row.control.height)
-                fuzzyCompare(box.x, pathField.x, 1)
-                fuzzyCompare(box.y + box.height / 2, row.centreY, 1)
+                fuzzyCompare(box.x, controlX, 1)
                 compare(box.height, 50)
-                verify(box.y >= row.centreY - 32.5 && box.y + box.height <= row.centreY + 32.5, row.label + " leaves its row")
                 let rowItem = row.control
-                while (rowItem.parent !== view.children[0])
+                while (rowItem.labelItem === undefined)
                     rowItem = rowItem.parent
-                const label = Array.from(rowItem.children).find(c => c.text === row.label)
-                verify(label, "no label " + row.label)
+                const label = rowItem.labelItem
+                compare(label.text, row.label)
                 const labelBox = label.mapToItem(view, 0, 0, label.width, label.height)
-                fuzzyCompare(labelBox.x + labelBox.width, pathLabelEnd, 1)
-                fuzzyCompare(labelBox.y + labelBox.height / 2, row.centreY, 1)
-                verify(labelBox.x >= 0, "the label leaves the sheet")
+                fuzzyCompare(labelBox.x + labelBox.width, labelEnd, 1)
+                verify(label.contentWidth <= label.width + 0.5, row.label + " is cut")
+                // Beside its control, centred on its first line.
+                fuzzyCompare(labelBox.y + labelBox.height / 2, box.y + 25, 2)
             }
-            // The suffix, when shown, follows the mode on its row and ends within the path
-            // field's width.
-            const spin = view.parallelTransfersBox
+            compare(view.apiKeyField.placeholderText, "paste your tinyPng api key in here")
+            compare(view.outputPathField.placeholderText, "choose your output path")
+            for (const button of [view.getApiKeyButton, view.chooseButton]) {
+                verify(button.flat)
+                verify(button.font.underline)
+                compare(button.font.capitalization, Font.MixedCase)
+            }
+            // The suffix, when shown, follows the mode on its row.
             view.outputModeBox.currentIndex = view.outputModeBox.indexOfValue("nextToOriginal")
             verify(view.outputSuffixField.visible)
-            // The row places it at its next polish.
-            tryVerify(() => view.outputSuffixField.mapToItem(view, 0, 0).x > pathField.x + view.outputModeBox.width)
+            tryVerify(() => view.outputSuffixField.mapToItem(view, 0, 0).x > controlX + view.outputModeBox.width)
             const suffixBox = view.outputSuffixField.mapToItem(view, 0, 0, view.outputSuffixField.width, 50)
-            verify(suffixBox.x + suffixBox.width <= pathField.x + view.outputPathField.width + 1)
-            fuzzyCompare(suffixBox.y + suffixBox.height / 2, 162.5, 1)
-            compare(spin.from, Settings.automaticParallelTransfers)
-            compare(spin.to, 32)
-
-            compare(view.apiKeyField.echoMode, TextInput.Password)
-            compare(view.apiKeyField.passwordCharacter, "•")
-            verify(view.apiKeyField.enabled)
-            verify(!view.outputPathField.enabled)
+            fuzzyCompare(suffixBox.y, view.outputModeBox.mapToItem(view, 0, 0).y, 1)
+            compare(view.parallelTransfersBox.from, 0)
+            compare(view.parallelTransfersBox.to, 32)
         }
 
         function test_filledFromStore_data() {
@@ -229,56 +203,64 @@ Item {
         // an empty upload, which tells nothing of the key.)
         function test_typedKeyIsChecked() {
             Settings.apiKey = ""
-            const sheet = openSheet()
-            const status = findChild(sheet, "keyStatus")
-            verify(status)
-            mouseClick(sheet.apiKeyField)
+            const view = openSheet()
+            const status = view.apiKeyRow.keyStatus
+            mouseClick(view.apiKeyField)
             keyClick(Qt.Key_K)
-            compare(status.text, "")
-            tryCompare(status, "text", "Could not check the key", 10000)
             keyClick(Qt.Key_2)
+            // Typing asks nothing.
+            wait(1000)
             compare(status.text, "")
-            tryCompare(status, "text", "Could not check the key", 10000)
+            keyClick(Qt.Key_Return)
+            tryCompare(status, "text", "Not checked: TinyPNG gave no clear answer. It is checked again with the first upload.", 10000)
+            compare(storedApiKey(), "k2")
         }
 
-        function test_everyKeyEditIsStored() {
+        // The key is stored when its editing ends: Enter, the keyboard leaving the field, the
+        // sheet closing; never per keystroke. (How many times the keyring is asked:
+        // tst_sheet_key.)
+        function test_keyStoredWhenEditingEnds() {
             Settings.apiKey = ""
-            const field = openSheet().apiKeyField
+            let view = openSheet()
+            const field = view.apiKeyField
             mouseClick(field)
             verify(field.activeFocus)
-
             for (const [key, expected] of [[Qt.Key_A, "a"], [Qt.Key_B, "ab"], [Qt.Key_Space, "ab "], [Qt.Key_7, "ab 7"]]) {
                 keyClick(key)
                 compare(field.text, expected)
-                compare(storedApiKey(), expected)
+                compare(storedApiKey(), "")
             }
+            keyClick(Qt.Key_Return)
+            compare(storedApiKey(), "ab 7")
             keyClick(Qt.Key_Backspace)
+            compare(storedApiKey(), "ab 7")
+            // Tab takes the keyboard elsewhere.
+            keyClick(Qt.Key_Tab)
+            verify(!field.activeFocus)
             compare(storedApiKey(), "ab ")
-            keyClick(Qt.Key_Left)
-            keyClick(Qt.Key_Left)
-            keyClick(Qt.Key_Delete)
-            compare(storedApiKey(), "a ")
 
-            // Clearing stores empty text, not nothing.
-            field.selectAll()
-            keyClick(Qt.Key_Delete)
-            compare(storedApiKey(), "")
-
-            // A pasted key is stored exactly as pasted, spaces, tab and line break included.
+            // A pasted key is stored exactly as pasted, spaces, tab and line break included,
+            // when the sheet closes.
+            mouseClick(field)
             const pasted = "  pasted key\twith\nline break "
             clipboardSource.text = pasted
             clipboardSource.selectAll()
             clipboardSource.copy()
-            keySequence(StandardKey.Paste)
-            compare(field.text, pasted)
-            compare(storedApiKey(), pasted)
             field.selectAll()
             keySequence(StandardKey.Paste)
+            compare(field.text, pasted)
+            compare(storedApiKey(), "ab ")
+            closeSheet()
             compare(storedApiKey(), pasted)
 
-            // The next sheet shows the latest key.
-            closeSheet()
-            compare(openSheet().apiKeyField.text, pasted)
+            // Clearing stores empty text, not nothing.
+            view = openSheet()
+            compare(view.apiKeyField.text, pasted)
+            mouseClick(view.apiKeyField)
+            view.apiKeyField.selectAll()
+            keyClick(Qt.Key_Delete)
+            keyClick(Qt.Key_Return)
+            compare(storedApiKey(), "")
         }
 
         // The spin box shows the stored count; a change by the user is stored and reaches
@@ -362,14 +344,14 @@ Item {
             compare(storedOutputMode(), "keepSubfolders")
         }
 
-        // Every edit of the suffix is stored as typed; a folder separator cannot be typed, so
-        // the output stays beside its original.
+        // The suffix is stored as typed when its editing ends; a folder separator cannot be
+        // typed, so the output stays beside its original.
         function test_outputSuffix_data() {
             return [
                 { tag: "typed", keys: [Qt.Key_Underscore, Qt.Key_S], expected: "_s" },
                 { tag: "slash refused", keys: [Qt.Key_A, Qt.Key_Slash, Qt.Key_B], expected: "ab" },
                 { tag: "backslash refused", keys: [Qt.Key_A, Qt.Key_Backslash], expected: "a" },
-                { tag: "cleared", keys: [], expected: "" },
+                { tag: "cleared keeps the one in use", keys: [], expected: ".before" },
             ]
         }
 
@@ -382,9 +364,11 @@ Item {
             mouseClick(field)
             field.selectAll()
             keyClick(Qt.Key_Delete)
-            compare(storedOutputSuffix(), "")
+            // An output needs a suffix beside its original: an empty one is not stored.
+            compare(storedOutputSuffix(), ".before")
             for (const key of data.keys)
                 keyClick(key)
+            keyClick(Qt.Key_Return)
             compare(field.text, data.expected)
             compare(storedOutputSuffix(), data.expected)
 
@@ -409,7 +393,8 @@ Item {
 
         function test_appearance(data) {
             Settings.appearance = data.stored
-            compare(storedAppearance(), data.stored)
+            // Nothing stored reads as the default.
+            compare(storedAppearance() ?? "system", data.stored)
             const window = Qt.createComponent("qrc:/Quillby/Main.qml").createObject(null)
             verify(window)
             compare(window.Material.theme, data.stored === "dark" ? Material.Dark : Material.Light)
@@ -533,7 +518,7 @@ Item {
             tryVerify(() => view.convertBox.popup.opened, 5000)
             mouseClick(view.convertBox.popup.contentItem.itemAtIndex(4)) // JPEG
             tryVerify(() => !view.convertBox.popup.visible, 5000)
-            compare(testStore.preference("KConvertKey"), "jpeg")
+            compare(testStore.stored("convert"), "jpeg")
             verify(view.backgroundField.visible)
             compare(view.backgroundField.text, "#ffffff")
 
@@ -548,27 +533,27 @@ Item {
             mouseClick(view.resizeHeightField)
             keyClick(Qt.Key_2); keyClick(Qt.Key_0); keyClick(Qt.Key_0)
             keyClick(Qt.Key_Return)
-            compare(testStore.preference("KResizeKey"), "fit:300x200")
+            compare(testStore.stored("resize"), "fit:300x200")
             compare(view.resizeHint.text, "")
 
             // Scale takes one side only.
             view.resizeBox.currentIndex = 1
             view.resizeBox.activated(1)
-            compare(testStore.preference("KResizeKey"), "fit:300x200")
+            compare(testStore.stored("resize"), "fit:300x200")
             verify(view.resizeHint.visible)
 
-            mouseClick(view.preserveLine.children[1]) // creation date
-            compare(testStore.preference("KPreserveKey"), "creation")
+            mouseClick(findChild(view, "preserve_creation"))
+            compare(testStore.stored("preserve"), "creation")
 
             closeSheet()
             view = openSheet()
             compare(view.convertBox.currentValue, "jpeg")
             compare(view.resizeBox.currentValue, "fit")
             compare(view.resizeWidthField.text, "300")
-            verify(view.preserveLine.children[1].checked)
+            verify(findChild(view, "preserve_creation").checked)
             Settings.convert = "keep"
-            Settings.setResize("off", 0, 0)
-            Settings.preserveCreation = false
+            Settings.resize = "off"
+            Settings.preserve = ""
         }
 
         function test_sheetClosing() {
@@ -577,16 +562,19 @@ Item {
             mouseDrag(first, first.width / 2 + 200, 20, 0, 100)
             wait(300)
             verify(sheet.opened)
-            compare(first.mapToItem(root, 0, 0).y, root.height - 585)
+            fuzzyCompare(sheet.y, root.height - sheet.height, 1)
 
             // A press on the dimmed area closes it.
             mouseClick(root, root.width / 2, 40)
             tryVerify(() => !sheet.visible, 5000)
 
-            // Every opening builds a new view; Escape closes it.
+            // Every opening builds a new view; Escape closes it, and so does its close button.
             const second = openSheet()
             verify(second !== first)
             keyClick(Qt.Key_Escape)
+            tryVerify(() => !sheet.visible, 5000)
+            openSheet()
+            mouseClick(findChild(sheet, "sheetCloseButton"))
             tryVerify(() => !sheet.visible, 5000)
         }
     }

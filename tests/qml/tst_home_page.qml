@@ -122,12 +122,13 @@ Rectangle {
             tryVerify(() => sheet.opened && sheet.view && sheet.view.filled, 5000)
             const spin = sheet.view.parallelTransfersBox
             compare(spin.value, 6)
+            sheet.reveal(spin)
             mouseClick(spin.down.indicator)
             compare(other.controller.parallelTransfers, 5)
             sheet.close()
             tryVerify(() => !sheet.visible, 5000)
             other.destroy()
-            Settings.parallelTransfers = Settings.defaultParallelTransfers
+            Settings.parallelTransfers = SettingChoices.defaultValue("parallelTransfers")
         }
 
         // Stop while running, Retry failed once something failed, Clear finished once

@@ -50,8 +50,56 @@ Item {
             wait(200)
             compare(page.controller.taskCount, 0)
             compare(toasts.count, 1)
+            // Closed with neither a key nor this computer: the files wait, and a toast says so.
             sheet.close()
             tryVerify(() => !sheet.visible, 5000)
+            tryCompare(toasts, "count", 2, 5000)
+            compare(toasts.signalArguments[1][0],
+                    "Your files are waiting: enter an API key or choose \"Compress on this computer\" in the settings")
+            compare(page.controller.taskCount, 0)
+            page.destroy()
+        }
+
+        // Files that came with no key stay when the sheet closes, and go once a key is stored
+        // (one the service does not refuse) or this computer is chosen, the sheet open again
+        // or not; it offers this computer again while they wait.
+        function test_waitingFilesKept_data() {
+            // This computer first: a key once stored stays for the process.
+            return [{ tag: "this computer chosen in its row", engine: "local" },
+                    { tag: "a key entered later", key: "later-key" }]
+        }
+
+        function test_waitingFilesKept(data) {
+            const page = Qt.createComponent("qrc:/Quillby/MyHomePage.qml").createObject(root, { width: 900, height: 600 })
+            Settings.savePath = testTempDir + "/waiting-out"
+            const tree = testDesktop.makeTree(["pics/a.png", "b.png"])
+            verify(testDesktop.dropPaths(page, 450, 300, [tree + "/b.png", tree + "/pics"]))
+            const sheet = page.settingSheet()
+            tryVerify(() => sheet.opened, 5000)
+            sheet.close()
+            tryVerify(() => !sheet.visible, 5000)
+            wait(300)
+            compare(page.controller.taskCount, 0)
+
+            sheet.open()
+            tryVerify(() => sheet.opened && sheet.view !== null && sheet.view.filled, 5000)
+            verify(findChild(sheet.view, "compressHereButton").visible)
+            sheet.close()
+            tryVerify(() => !sheet.visible, 5000)
+            if (data.key)
+                Settings.apiKey = data.key
+            else
+                Settings.engine = data.engine
+            tryCompare(page.controller, "taskCount", 2, 10000)
+            // Once only: nothing waits any more.
+            sheet.open()
+            tryVerify(() => sheet.opened && sheet.view !== null, 5000)
+            verify(!findChild(sheet.view, "compressHereButton").visible)
+            sheet.close()
+            tryVerify(() => !sheet.visible, 5000)
+            wait(300)
+            compare(page.controller.taskCount, 2)
+            Settings.engine = "auto"
             page.destroy()
         }
 

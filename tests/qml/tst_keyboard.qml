@@ -169,10 +169,10 @@ Item {
             tryVerify(() => !sheet().visible && !compareView().visible, 5000)
             Settings.outputMode = "outputFolder"
             Settings.convert = "keep"
-            Settings.setResize("off", 0, 0)
+            Settings.resize = "off"
             Settings.appearance = "system"
-            Settings.outputSuffix = Settings.defaultOutputSuffix
-            Settings.parallelTransfers = Settings.defaultParallelTransfers
+            Settings.outputSuffix = SettingChoices.defaultValue("outputSuffix")
+            Settings.parallelTransfers = SettingChoices.defaultValue("parallelTransfers")
             page.destroy()
             page = null
             host.destroy()
@@ -262,7 +262,7 @@ Item {
                 { tag: "the suffix field", field: view => view.outputSuffixField, text: "7s",
                   before: () => { Settings.outputMode = "nextToOriginal"; Settings.outputSuffix = "_s" } },
                 { tag: "a resize field", field: view => view.resizeWidthField, text: "700",
-                  before: () => { Settings.setResize("fit", 300, 200) } },
+                  before: () => { Settings.resize = "fit:300x200" } },
                 { tag: "the parallel transfers count", field: view => view.parallelTransfersBox.contentItem,
                   text: "72", before: () => { Settings.parallelTransfers = 12 } },
                 { tag: "Delete with the sheet open, no field focused", keys: [Qt.Key_Delete] },
@@ -285,6 +285,7 @@ Item {
                 if (data.field) {
                     field = data.field(view)
                     verify(field.visible)
+                    sheet().reveal(field)
                     mouseClick(field)
                     verify(field.activeFocus)
                 }
@@ -353,34 +354,43 @@ Item {
             const homeEnd = ["watchFolderButton", "openFolderButton", "settingsButton", "addFolderButton", "addFilesButton"]
             return [
                 { tag: "empty page", stops: () => ["emptyState"].concat(homeEnd).map(child) },
-                { tag: "page with rows: a compressed row, its Show in folder, then out of the list",
-                  rows: ["a.png", "b.png", "gone.png"],
-                  stops: () => [row(0), findChild(row(0), "showInFolderButton")].concat(home.map(child)) },
+                { tag: "page with rows", rows: ["a.png", "b.png", "gone.png"],
+                  stops: () => [row(0)].concat(home.map(child)) },
                 { tag: "page on a failed row: its Retry, then out of the list", rows: ["a.png", "gone.png"],
                   current: 1, stops: () => [row(1), findChild(row(1), "retryButton")].concat(home.map(child)) },
                 { tag: "page while a batch runs", running: true,
                   stops: () => [row(0), child("stopButton")].concat(homeEnd.map(child)) },
                 { tag: "settings", sheet: true,
                   stops: view => [view.apiKeyField, view.getApiKeyButton, view.chooseButton, view.outputModeBox,
-                                  view.keepDatesBox, view.convertBox, view.resizeBox].concat(Array.from(view.preserveLine.children))
-                                  .concat([view.engineBox, view.parallelTransfersBox, view.appearanceBox, view.watchedFoldersRow.watchButton]) },
+                                  view.keepDatesBox, view.convertBox, view.resizeBox].concat(preserveBoxes(view))
+                                  .concat([view.engineBox, view.qualityRow.presetBox, view.sizeLimitRow.field,
+                                           view.parallelTransfersBox, view.appearanceBox, view.watchedFoldersRow.watchButton,
+                                           findChild(sheet(), "sheetCloseButton")]) },
                 { tag: "settings with every optional field", sheet: true,
                   before: () => {
                       Settings.outputMode = "nextToOriginal"
                       Settings.convert = "jpeg"
-                      Settings.setResize("fit", 300, 200)
+                      Settings.resize = "fit:300x200"
                   },
                   stops: view => [view.apiKeyField, view.getApiKeyButton, view.chooseButton, view.outputModeBox,
                                   view.outputSuffixField, view.keepDatesBox, view.convertBox, view.backgroundField, view.resizeBox,
                                   view.resizeWidthField, view.resizeHeightField]
-                                  .concat(Array.from(view.preserveLine.children))
-                                  .concat([view.engineBox, view.parallelTransfersBox, view.appearanceBox, view.watchedFoldersRow.watchButton]) },
+                                  .concat(preserveBoxes(view))
+                                  .concat([view.engineBox, view.qualityRow.presetBox, view.sizeLimitRow.field,
+                                           view.parallelTransfersBox, view.appearanceBox, view.watchedFoldersRow.watchButton,
+                                           findChild(sheet(), "sheetCloseButton")]) },
                 // The sheet scrolls: each stop comes into sight.
                 { tag: "settings in a short window", sheet: true, height: 420,
                   stops: view => [view.apiKeyField, view.getApiKeyButton, view.chooseButton, view.outputModeBox,
-                                  view.keepDatesBox, view.convertBox, view.resizeBox].concat(Array.from(view.preserveLine.children))
-                                  .concat([view.engineBox, view.parallelTransfersBox, view.appearanceBox, view.watchedFoldersRow.watchButton]) },
+                                  view.keepDatesBox, view.convertBox, view.resizeBox].concat(preserveBoxes(view))
+                                  .concat([view.engineBox, view.qualityRow.presetBox, view.sizeLimitRow.field,
+                                           view.parallelTransfersBox, view.appearanceBox, view.watchedFoldersRow.watchButton,
+                                           findChild(sheet(), "sheetCloseButton")]) },
             ]
+        }
+
+        function preserveBoxes(view) {
+            return ["copyright", "creation", "location"].map(flag => findChild(view, "preserve_" + flag))
         }
 
         function test_tabOrder(data) {
@@ -404,7 +414,7 @@ Item {
                 }
             }
             verify(stops.every(stop => stop), "a stop is missing")
-            const scroller = data.sheet ? sheet().contentItem : null
+            const scroller = data.sheet ? findChild(sheet(), "sheetScroller") : null
 
             const walk = (key, order) => {
                 const seen = []
@@ -417,7 +427,8 @@ Item {
                     verify(ringShown(stop), "no focus ring on " + describe(stop))
                     const ringed = stops.filter(other => other !== stop && ringShown(other))
                     compare(ringed.map(describe), [], "a ring stays on another control")
-                    if (scroller) {
+                    // The close button stays above the rows, always in sight.
+                    if (scroller && stop.objectName !== "sheetCloseButton") {
                         const box = stop.mapToItem(scroller, 0, 0, stop.width, stop.height)
                         verify(box.y >= 0 && box.y + box.height <= scroller.height,
                                describe(stop) + " out of sight at " + box.y)

@@ -20,6 +20,8 @@
 #include "CredentialStore.h"
 #include "SettingStore.h"
 #include "SettingsBridge.h"
+#include "Settings.h"
+#include "PreferenceStore.h"
 #include "TestService.h"
 #include "Translations.h"
 
@@ -162,33 +164,83 @@ private:
 };
 
 // What the settings store holds, read the way the app reads it, for tests that check what a
-// view wrote: a text, a count, or null when nothing is stored.
+// view wrote: a setting's stored text by the setting's name, or null when nothing is stored.
+// And the credential store's seam: a keyring that counts what it is asked, or none at all.
 class TestStore : public QObject
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE QVariant apiKey() { return text(SettingStore::instance().getApiKey()); }
-    Q_INVOKABLE QVariant savePath() { return text(SettingStore::instance().getSavePath()); }
-    Q_INVOKABLE QVariant outputMode() { return text(SettingStore::instance().getOutputMode()); }
-    Q_INVOKABLE QVariant outputSuffix() { return text(SettingStore::instance().getOutputSuffix()); }
-    Q_INVOKABLE QVariant parallelTransfers()
+    Q_INVOKABLE QVariant stored(const QString &name)
     {
-        const std::optional<int> count = QCoro::waitFor(SettingStore::instance().getParallelTransfers());
-        return count ? QVariant(*count) : QVariant::fromValue(nullptr);
-    }
-    // Any plain text setting by its preference key.
-    Q_INVOKABLE QVariant preference(const QString &key) { return text(SettingStore::instance().getPreference(key)); }
-    Q_INVOKABLE QVariant appearance()
-    {
-        return text(SettingStore::instance().getPreference(QString::fromLatin1(SettingsBridge::AppearanceKey)));
-    }
-
-private:
-    static QVariant text(QCoro::Task<std::optional<QString>> read)
-    {
-        const std::optional<QString> value = QCoro::waitFor(std::move(read));
+        const Setting *setting = Setting::find(name);
+        if (!setting)
+            return QVariant::fromValue(nullptr);
+        const std::optional<QString> value = QCoro::waitFor(SettingStore::instance().storedText(*setting));
         return value ? QVariant(*value) : QVariant::fromValue(nullptr);
     }
+    Q_INVOKABLE QVariant apiKey() { return stored(QStringLiteral("apiKey")); }
+    Q_INVOKABLE QVariant savePath() { return stored(QStringLiteral("savePath")); }
+    Q_INVOKABLE QVariant outputMode() { return stored(QStringLiteral("outputMode")); }
+    Q_INVOKABLE QVariant outputSuffix() { return stored(QStringLiteral("outputSuffix")); }
+    Q_INVOKABLE QVariant appearance() { return stored(QStringLiteral("appearance")); }
+    Q_INVOKABLE QVariant parallelTransfers()
+    {
+        const std::optional<int> count = QCoro::waitFor(SettingStore::instance().stored(Settings::parallelTransfers));
+        return count ? QVariant(*count) : QVariant::fromValue(nullptr);
+    }
+
+    // From now on the process's store keeps the key in a keyring that counts its writes (and
+    // answers like the real one), or in one that is never there.
+    Q_INVOKABLE void useCountingKeyring(bool available)
+    {
+        m_keyring = std::make_shared<CountingKeyring>(available);
+        SettingStore::instance().setCredentialStore(m_keyring);
+    }
+    // The preference file as it is on disk now (once the writes made so far have landed).
+    Q_INVOKABLE QString preferenceFileText()
+    {
+        QCoro::waitFor(SettingStore::instance().storedText(Settings::appearance));
+        const std::optional<QString> path = PreferenceStore::defaultFilePath();
+        QFile file(path.value_or(QString()));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    Q_INVOKABLE int keyringWrites() const { return m_keyring ? m_keyring->writes : 0; }
+    Q_INVOKABLE int keyringReads() const { return m_keyring ? m_keyring->reads : 0; }
+
+private:
+    class CountingKeyring : public CredentialStore
+    {
+    public:
+        explicit CountingKeyring(bool available) : m_available(available) {}
+        QCoro::Task<ReadResult> read(QString entry) const override
+        {
+            ++reads;
+            if (!m_available)
+                co_return ReadResult{Outcome::unavailable, {}, QStringLiteral("no keyring here")};
+            if (!m_entries.contains(entry))
+                co_return ReadResult{Outcome::notFound, {}, {}};
+            co_return ReadResult{Outcome::done, m_entries.value(entry), {}};
+        }
+        QCoro::Task<WriteResult> write(QString entry, QString text) const override
+        {
+            ++writes;
+            if (!m_available)
+                co_return WriteResult{Outcome::unavailable, QStringLiteral("no keyring here")};
+            m_entries.insert(entry, text);
+            co_return WriteResult{Outcome::done, {}};
+        }
+        QCoro::Task<WriteResult> remove(QString entry) const override
+        {
+            co_return WriteResult{m_entries.remove(entry) > 0 ? Outcome::done : Outcome::notFound, {}};
+        }
+        mutable int reads = 0;
+        mutable int writes = 0;
+
+    private:
+        bool m_available;
+        mutable QHash<QString, QString> m_entries;
+    };
+    std::shared_ptr<CountingKeyring> m_keyring;
 };
 
 // The local service's pace, for tests that act while a batch is still running.

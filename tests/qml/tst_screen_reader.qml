@@ -165,7 +165,7 @@ Item {
             tryVerify(() => !page.settingSheet().visible && !page.compareView().visible, 5000)
             Settings.outputMode = "outputFolder"
             Settings.convert = "keep"
-            Settings.setResize("off", 0, 0)
+            Settings.resize = "off"
             page.destroy()
             page = null
             wait(0)
@@ -189,7 +189,7 @@ Item {
                   top: () => {
                       Settings.outputMode = "nextToOriginal"
                       Settings.convert = "jpeg"
-                      Settings.setResize("fit", 300, 200)
+                      Settings.resize = "fit:300x200"
                       return openSheet()
                   }, least: 16 },
                 { tag: "compare view", top: () => openCompareView(), least: 5 },

@@ -10,7 +10,7 @@ Item {
     id: root
     width: 900
     // Tall enough for the whole settings sheet with a dimmed strip above it.
-    height: 700
+    height: 1300
 
     // What lies beneath the toasts: counts clicks and sees hovers.
     MouseArea {

@@ -38,7 +38,7 @@ QCoro::Task<Outcome<QList<WatchedFolder>>> attemptWatched(SettingStore &store)
 {
     Outcome<QList<WatchedFolder>> outcome;
     try {
-        outcome.value = co_await store.getWatchedFolders();
+        outcome.value = co_await store.value(Settings::watchedFolders);
     } catch (const SettingsError &e) {
         outcome.failed = true;
         outcome.error = QString::fromStdString(e.what());
@@ -164,7 +164,9 @@ private slots:
         QVERIFY(console.lines().isEmpty());
     }
 
-    // Where the key comes from when nothing was written in this process.
+    // Where the key comes from when nothing was written in this process. A key an earlier
+    // version left in the preference file moves into the credential store at that first read
+    // and leaves the file; one the credential store already has a key beside leaves it too.
     void apiKeySources_data()
     {
         QTest::addColumn<QVariant>("credential");
@@ -195,14 +197,23 @@ private slots:
             seedPreferences(preferences);
 
         auto store = makeStore();
+        QSignalSpy kept(store.get(), &SettingStore::apiKeyKept);
         const ReadOutcome read = readNow(store->getApiKey());
         QVERIFY(!read.failed);
         QCOMPARE(read.value.has_value(), !expected.isNull());
         if (read.value)
             QCOMPARE(*read.value, expected.toString());
-        // Reading never rewrites the preferences.
         waitForPreferenceWrites();
-        QCOMPARE(readFile(preferenceFile()), preferences);
+        // No key is left in the clear, and nothing else in the file changes.
+        QCOMPARE(readFile(preferenceFile()), preferences.isNull() ? QByteArray() : QByteArray("{}\n"));
+        const auto inKeyring = QCoro::waitFor(CredentialStore(m_service).read(QString::fromLatin1(CredentialStore::ApiKeyEntry)));
+        QCOMPARE(inKeyring.outcome == CredentialStore::Outcome::done, !expected.isNull());
+        QCOMPARE(inKeyring.text, expected.toString());
+        // Moved is said (the key is in the keyring now); found there is not news.
+        const bool moved = credential.isNull() && !preferences.isNull();
+        QCOMPARE(kept.count(), moved ? 1 : 0);
+        if (moved)
+            QCOMPARE(kept.first().first().value<SettingStore::KeyPlace>(), SettingStore::KeyPlace::Keyring);
     }
 
     // The file's shapes: no values, a value, or a failed load.
@@ -407,7 +418,7 @@ private slots:
         ConsoleCapture console;
 
         auto store = makeStore();
-        store->setApiKeyOverride(QStringLiteral("session key"));
+        store->setOverride(Settings::apiKey, QStringLiteral("session key"));
         if (!written.isNull())
             store->setApiKey(written.toString());
         for (int read = 0; read < 2; ++read) {
@@ -508,22 +519,23 @@ private slots:
         QCOMPARE(dumpJson(readJson(preferenceFile())), QByteArray(R"({"quillby.KSavePathKey":"/picked"})"));
     }
 
-    // A count reads back clamped to 1..32 (0 is Automatic, kept as "auto"), from memory at
-    // once and from a fresh store on the same file later; the file keeps it as text beside the
-    // other members; every write announces the count it stored.
+    // A count the setting takes (1..32, or 0 for Automatic, kept as "auto") reads back from
+    // memory at once and from a fresh store on the same file later; the file keeps it as text
+    // beside the other members; every write announces the text it stored. One outside the
+    // range is refused by the setting and nothing is written.
     void parallelTransfersRoundTrip_data()
     {
         QTest::addColumn<int>("written");
-        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("stored"); // -1: refused, the stored 20 stays
         QTest::newRow("lowest") << 1 << 1;
         QTest::newRow("default") << 8 << 8;
         QTest::newRow("other") << 13 << 13;
         QTest::newRow("highest") << 32 << 32;
         QTest::newRow("automatic") << 0 << 0;
-        QTest::newRow("negative clamps up") << -4 << 1;
-        QTest::newRow("lowest int clamps up") << std::numeric_limits<int>::min() << 1;
-        QTest::newRow("above clamps down") << 33 << 32;
-        QTest::newRow("highest int clamps down") << std::numeric_limits<int>::max() << 32;
+        QTest::newRow("negative") << -4 << -1;
+        QTest::newRow("lowest int") << std::numeric_limits<int>::min() << -1;
+        QTest::newRow("above") << 33 << -1;
+        QTest::newRow("highest int") << std::numeric_limits<int>::max() << -1;
     }
 
     void parallelTransfersRoundTrip()
@@ -534,22 +546,27 @@ private slots:
         ConsoleCapture console;
 
         auto store = makeStore();
-        QSignalSpy announced(store.get(), &SettingStore::parallelTransfersChanged);
+        QSignalSpy announced(store.get(), &SettingStore::changed);
         // Queued behind the first load, before the write: the old value.
-        auto before = store->getParallelTransfers();
-        store->setParallelTransfers(written);
-        QCOMPARE(announced.count(), 1);
-        QCOMPARE(announced.first().first().toInt(), stored);
+        auto before = store->stored(Settings::parallelTransfers);
+        const std::optional<QString> text = Settings::parallelTransfers.fromVariant(written);
+        QCOMPARE(text.has_value(), stored >= 0);
+        if (text)
+            store->setText(Settings::parallelTransfers, *text);
+        const int kept = stored >= 0 ? stored : 20;
+        QCOMPARE(announced.count(), stored >= 0 ? 1 : 0);
+        if (stored >= 0)
+            QCOMPARE(announced.first().at(1).toString(), stored == 0 ? QStringLiteral("auto") : QString::number(stored));
         QCOMPARE(countNow(std::move(before)).value, std::optional<int>(20));
-        QCOMPARE(countNow(store->getParallelTransfers()).value, std::optional<int>(stored));
+        QCOMPARE(countNow(store->stored(Settings::parallelTransfers)).value, std::optional<int>(kept));
 
         waitForPreferenceWrites();
         QCOMPARE(dumpJson(readJson(preferenceFile())),
                  QByteArray(R"({"quillby.KSavePathKey":"/keep","quillby.KParallelTransfersKey":")")
-                     + (stored == 0 ? QByteArray("auto") : QByteArray::number(stored)) + QByteArray(R"("})"));
+                     + (kept == 0 ? QByteArray("auto") : QByteArray::number(kept)) + QByteArray(R"("})"));
 
         auto later = makeStore();
-        QCOMPARE(countNow(later->getParallelTransfers()).value, std::optional<int>(stored));
+        QCOMPARE(countNow(later->stored(Settings::parallelTransfers)).value, std::optional<int>(kept));
         QCOMPARE(readNow(later->getSavePath()).value, std::optional<QString>(QStringLiteral("/keep")));
         QVERIFY(console.lines().isEmpty());
     }
@@ -588,7 +605,7 @@ private slots:
         seedPreferences(content);
 
         auto store = makeStore();
-        const CountOutcome read = countNow(store->getParallelTransfers());
+        const CountOutcome read = countNow(store->stored(Settings::parallelTransfers));
         QVERIFY2(!read.failed, qPrintable(read.error));
         QCOMPARE(read.value.has_value(), !expected.isNull());
         if (read.value)
@@ -608,8 +625,8 @@ private slots:
         ConsoleCapture console;
 
         auto store = makeStore();
-        store->setParallelTransfers(5);
-        const CountOutcome read = countNow(store->getParallelTransfers());
+        store->set(Settings::parallelTransfers, 5);
+        const CountOutcome read = countNow(store->stored(Settings::parallelTransfers));
         QVERIFY(read.failed);
         QVERIFY2(read.error.contains(preferenceFile()), qPrintable(read.error));
         QCOMPARE(readFile(preferenceFile()), corrupt);
@@ -636,14 +653,14 @@ private slots:
         ConsoleCapture console;
 
         auto store = makeStore();
-        store->setWindowGeometry(geometry);
-        QCOMPARE(QCoro::waitFor(attempt(store->getWindowGeometry())).value, std::optional<QRect>(geometry));
+        store->set(Settings::windowGeometry, geometry);
+        QCOMPARE(QCoro::waitFor(attempt(store->stored(Settings::windowGeometry))).value, std::optional<QRect>(geometry));
 
         waitForPreferenceWrites();
         QCOMPARE(dumpJson(readJson(preferenceFile())),
                  QByteArray(R"({"quillby.KSavePathKey":"/keep","quillby.KWindowGeometryKey":")") + text + "\"}");
         auto later = makeStore();
-        QCOMPARE(QCoro::waitFor(attempt(later->getWindowGeometry())).value, std::optional<QRect>(geometry));
+        QCOMPARE(QCoro::waitFor(attempt(later->stored(Settings::windowGeometry))).value, std::optional<QRect>(geometry));
         QVERIFY(console.lines().isEmpty());
     }
 
@@ -679,7 +696,7 @@ private slots:
         seedPreferences(content);
 
         auto store = makeStore();
-        const Outcome<QRect> read = QCoro::waitFor(attempt(store->getWindowGeometry()));
+        const Outcome<QRect> read = QCoro::waitFor(attempt(store->stored(Settings::windowGeometry)));
         QVERIFY2(!read.failed, qPrintable(read.error));
         QCOMPARE(read.value, expected.isNull() ? std::nullopt : std::optional<QRect>(expected));
         waitForPreferenceWrites();
@@ -699,7 +716,7 @@ private slots:
         };
 
         auto store = makeStore();
-        store->setWatchedFolders(folders);
+        store->set(Settings::watchedFolders, folders);
         QCOMPARE(watchedNow(*store).value, std::optional(folders));
 
         waitForPreferenceWrites();
@@ -709,7 +726,7 @@ private slots:
         auto later = makeStore();
         QCOMPARE(watchedNow(*later).value, std::optional(folders));
 
-        later->setWatchedFolders({});
+        later->set(Settings::watchedFolders, {});
         QCOMPARE(watchedNow(*later).value, std::optional(QList<WatchedFolder>()));
     }
 

@@ -3,9 +3,11 @@ import QtQuick
 import QtQuick.Controls
 import Quillby
 
-// The API key: typed or pasted straight into the store, checked with the service once typing
-// pauses, and a link to the page where a key is had.
-Item {
+// The API key: typed or pasted, stored once editing ends (Enter, the keyboard leaving the
+// field, the sheet closing), never per keystroke, then checked once with the service; what
+// that said, and where the key is kept when no keyring can take it, in words under the field.
+// With files waiting for a key, "Compress on this computer" lets them go without one.
+SettingRow {
     id: row
 
     readonly property string developerPage: "https://tinypng.com/developers"
@@ -13,91 +15,86 @@ Item {
     property alias field: apiKeyField
     property alias getApiKeyButton: getApiKeyButton
     property alias compressHereButton: compressHereButton
+    property alias keyStatus: keyStatus
+    property alias keyringStatus: keyringStatus
     // Files are waiting for a key: they can go to this computer instead.
     property bool offerLocal: false
     signal localChosen()
 
-    width: parent ? parent.width : 0
-    height: 65
+    setting: "apiKey"
 
-    Row {
-        anchors.centerIn: parent
+    // Stores what the field holds when it differs from the stored key.
+    function commit() {
+        if (apiKeyField.text !== String(Settings.apiKey))
+            Settings.apiKey = apiKeyField.text
+    }
 
+    SheetTextField {
+        id: apiKeyField
+        objectName: "apiKeyField"
+        preferredWidth: 440
+        placeholderText: qsTr("paste your tinyPng api key in here")
+        echoMode: TextInput.Password
+        passwordCharacter: "•"
+        text: Settings.apiKey
+        // Qt hides a password field's name from screen readers: the description says what
+        // it is as well.
+        Accessible.name: qsTr("API key")
+        Accessible.description: qsTr("API key: your TinyPNG API key, stored in the system keychain")
+        onEditingFinished: row.commit()
+    }
+    LinkButton {
+        id: getApiKeyButton
+        text: qsTr("Get your API key")
+        onClicked: HostActions.openUrl(row.developerPage)
+        Accessible.role: Accessible.Link
+        Accessible.name: text
+        Accessible.description: qsTr("Opens the TinyPNG developer page in the web browser")
+    }
+
+    below: [
+        // What the service said of the key stored last.
         Label {
-            anchors.verticalCenter: parent.verticalCenter
-            text: qsTr("       API Key:")
-        }
-        FieldBox {
-            anchors.verticalCenter: parent.verticalCenter
-            OutlinedField {
-                id: apiKeyField
-                placeholderText: qsTr("paste your tinyPng api key in here")
-                echoMode: TextInput.Password
-                passwordCharacter: "•"
-                text: Settings.apiKey
-                // Qt hides a password field's name from screen readers: the
-                // description says what it is as well.
-                Accessible.name: qsTr("API key")
-                Accessible.description: qsTr("API key: your TinyPNG API key, stored in the system keychain")
-                // textEdited comes from the user only (typing, paste, cut, delete),
-                // never from the setting it shows.
-                onTextEdited: {
-                    Settings.apiKey = text
-                    keyStatus.text = ""
-                    keyCheckPause.restart()
-                }
+            id: keyStatus
+            objectName: "keyStatus"
+            width: parent.width
+            wrapMode: Text.Wrap
+            visible: text.length > 0
+            text: Settings.keyCheckText
+            color: Settings.keyCheck === Settings.KeyRefused ? Theme.keyRefused
+                 : Settings.keyCheck === Settings.KeyValid || Settings.keyCheck === Settings.KeyLimitReached
+                   ? Theme.keyAccepted : Theme.secondaryText
+        },
+        Label {
+            id: keyringStatus
+            objectName: "keyringStatus"
+            width: parent.width
+            wrapMode: Text.Wrap
+            visible: text.length > 0
+            text: Settings.keyringText
+            color: Theme.keyRefused
+        },
+        Column {
+            width: parent.width
+            spacing: 4
+            visible: row.offerLocal
+
+            Label {
+                objectName: "compressHereText"
+                width: parent.width
+                wrapMode: Text.Wrap
+                color: Theme.text
+                text: qsTr("No key? Your pictures can be compressed on this computer instead: nothing is uploaded and no account is needed. \"Compress with:\" below changes it back.")
+            }
+            Button {
+                id: compressHereButton
+                objectName: "compressHereButton"
+                highlighted: true
+                text: qsTr("Compress on this computer")
+                Accessible.name: text
+                Accessible.description: qsTr("Compresses the files without a key, on this computer, from now on")
+                onClicked: row.localChosen()
             }
         }
-        Item { width: 5; height: 1 }
-        LinkButton {
-            id: getApiKeyButton
-            anchors.verticalCenter: parent.verticalCenter
-            text: qsTr("Get your API key")
-            onClicked: HostActions.openUrl(row.developerPage)
-            Accessible.role: Accessible.Link
-            Accessible.name: text
-            Accessible.description: qsTr("Opens the TinyPNG developer page in the web browser")
-        }
-        Item { width: 12; height: 1; visible: compressHereButton.visible }
-        Button {
-            id: compressHereButton
-            objectName: "compressHereButton"
-            anchors.verticalCenter: parent.verticalCenter
-            visible: row.offerLocal
-            highlighted: true
-            text: qsTr("Compress on this computer")
-            Accessible.name: text
-            Accessible.description: qsTr("Compresses the files without a key, on this computer, from now on")
-            onClicked: row.localChosen()
-        }
-    }
-
-    // What the service says of the typed key, once typing pauses.
-    Label {
-        id: keyStatus
-        objectName: "keyStatus"
-        anchors.right: parent.right
-        anchors.rightMargin: 10
-        anchors.bottom: parent.bottom
-        font.pixelSize: 11
-        property int result: Settings.KeyUnknown
-        color: result === Settings.KeyRefused ? Theme.keyRefused : Theme.keyAccepted
-    }
-    Timer {
-        id: keyCheckPause
-        objectName: "keyCheckPause"
-        interval: 800
-        onTriggered: {
-            const typed = apiKeyField.text
-            if (typed.length === 0)
-                return
-            Settings.checkKey(typed).then(function (answer) {
-                // A later edit has its own check coming.
-                if (apiKeyField.text !== typed)
-                    return
-                keyStatus.result = answer.result
-                keyStatus.text = answer.text
-            })
-        }
-    }
+    ]
 }

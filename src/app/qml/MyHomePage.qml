@@ -85,8 +85,8 @@ Item {
             if (missing === null)
                 return
             if (missing === "apiKey") {
-                // The files wait while the sheet is open: a key, or this computer, lets them go.
-                page._waitingForKey = next
+                // The files wait, the sheet open or not, until a key or this computer lets them go.
+                page._waitingForKey = page._waitingForKey.concat([next])
                 settingSheet().offerLocal = true
                 _showSettingBottomSheet()
                 Toaster.toastMessage(qsTr("Please enter your TinyPNG Apikey"))
@@ -141,23 +141,52 @@ Item {
     // Set by the first task: the rows and the batch controls are made then, and kept.
     property bool _hadTasks: false
 
-    // What was asked for when the sheet opened for a missing key.
-    property var _waitingForKey: null
+    // What was asked for while no key was stored: each runs once a key is stored (and not
+    // refused) or "This computer" is chosen, whether the sheet is still open or not.
+    property var _waitingForKey: []
+
+    function _releaseWaiting() {
+        const waiting = page._waitingForKey
+        if (waiting.length === 0)
+            return
+        page._waitingForKey = []
+        if (settingSheetLoader.item)
+            settingSheetLoader.item.offerLocal = false
+        for (const next of waiting)
+            page._whenReady(next)
+    }
 
     // "Compress on this computer": stored as the choice, so later files run without asking;
     // the sheet's "Compress with:" row changes it back.
     Connections {
         target: settingSheetLoader.item
         function onLocalChosen() {
-            const next = page._waitingForKey
-            page._waitingForKey = null
             Settings.engine = "local"
             settingSheet().close()
-            if (next)
-                page._whenReady(next)
         }
         function onClosed() {
-            page._waitingForKey = null
+            if (page._waitingForKey.length === 0)
+                return
+            // Closing with neither: the files stay, and the sheet offers this computer again.
+            Toaster.toastMessage(qsTr("Your files are waiting: enter an API key or choose \"Compress on this computer\" in the settings"))
+        }
+        function onAboutToShow() {
+            settingSheetLoader.item.offerLocal = page._waitingForKey.length > 0
+        }
+    }
+
+    Connections {
+        target: Settings
+        function onShownChanged(name) {
+            if (name === "engine" && Settings.engine === "local")
+                page._releaseWaiting()
+        }
+        function onKeyCheckChanged() {
+            // A refused key lets nothing go; one that could not be checked does (the first
+            // upload finds out, and Automatic falls back to this computer).
+            if (Settings.keyCheck !== Settings.KeyNotChecked && Settings.keyCheck !== Settings.KeyChecking
+                    && Settings.keyCheck !== Settings.KeyRefused)
+                page._releaseWaiting()
         }
     }
 

@@ -13,8 +13,9 @@ SettingRow {
     property alias heightField: resizeHeightField
     // Which sides a method takes, said when what was typed cannot be sent.
     readonly property Label hint: note
+    readonly property var stored: SettingChoices.resizeParts(Settings.resize)
 
-    label: qsTr("Resize:")
+    setting: "resize"
     spacing: 8
     note.objectName: "resizeHint"
     note.color: Theme.keyRefused
@@ -22,39 +23,41 @@ SettingRow {
     ChoiceBox {
         id: resizeBox
         objectName: "resizeBox"
-        width: 180
-        model: SettingChoices.resizes
-        chosen: Settings.resizeMethod
-        Accessible.name: qsTr("Resize")
+        // The methods are the setting's choices; the value is the method of the stored text.
+        setting: "resize"
+        chosen: row.stored.method
         onActivated: row.apply()
     }
     component SideField: SheetTextField {
-        visible: resizeBox.currentValue !== "off"
-        width: 90
+        preferredWidth: 90
         leftPadding: 10
         rightPadding: 10
         inputMethodHints: Qt.ImhDigitsOnly
         validator: RegularExpressionValidator { regularExpression: /[0-9]{0,5}/ }
         onEditingFinished: row.apply()
     }
-    SideField {
-        id: resizeWidthField
-        objectName: "resizeWidthField"
-        placeholderText: qsTr("width")
-        text: Settings.resizeWidth > 0 ? Settings.resizeWidth : ""
-        Accessible.name: qsTr("Resize width")
-    }
-    Label {
-        anchors.verticalCenter: parent.verticalCenter
-        visible: resizeWidthField.visible
-        text: "×"
-    }
-    SideField {
-        id: resizeHeightField
-        objectName: "resizeHeightField"
-        placeholderText: qsTr("height")
-        text: Settings.resizeHeight > 0 ? Settings.resizeHeight : ""
-        Accessible.name: qsTr("Resize height")
+    Row {
+        spacing: 8
+        visible: resizeBox.currentValue !== "off"
+
+        SideField {
+            id: resizeWidthField
+            objectName: "resizeWidthField"
+            placeholderText: qsTr("width")
+            text: row.stored.width > 0 ? row.stored.width : ""
+            Accessible.name: qsTr("Resize width")
+        }
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "×"
+        }
+        SideField {
+            id: resizeHeightField
+            objectName: "resizeHeightField"
+            placeholderText: qsTr("height")
+            text: row.stored.height > 0 ? row.stored.height : ""
+            Accessible.name: qsTr("Resize height")
+        }
     }
 
     // Sends the chosen resize once it is one the service takes: scale with one side, the
@@ -63,7 +66,9 @@ SettingRow {
         const method = resizeBox.currentValue
         const width = parseInt(resizeWidthField.text) || 0
         const height = parseInt(resizeHeightField.text) || 0
-        if (Settings.setResize(method, width, height)) {
+        const text = SettingChoices.resizeText(method, width, height)
+        if (text.length > 0) {
+            Settings.resize = text
             note.text = ""
             return
         }

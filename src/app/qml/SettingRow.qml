@@ -1,41 +1,75 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 import QtQuick
 import QtQuick.Controls
+import Quillby
 
-// A settings row below the two path rows: its controls start under the output path field
-// (fieldX), its label ends where "Output Path:" ends, both centred on the row.
+// One row of the settings sheet's grid: the setting's label in the label column (as wide as
+// the sheet's longest label, its text ending at the column's edge), its controls in the
+// control column, wrapping onto more lines where they do not fit; in a narrow sheet
+// (stacked) the label sits above its controls. Below them: a note, and anything a row adds.
 Item {
     id: row
 
+    // The declared setting's name: the label comes from it.
+    property string setting
     property alias label: labelText.text
-    property real fieldX
-    property alias spacing: controlLine.spacing
+    // The label column's width (the sheet's longest label) and whether labels go above.
+    property real labelWidth: labelText.implicitWidth
+    property bool stacked: false
+    readonly property real labelImplicitWidth: labelText.implicitWidth
+    readonly property real controlX: stacked ? 0 : labelWidth + 16
+    readonly property real controlWidth: Math.max(0, width - controlX)
     default property alias controls: controlLine.data
-    // The controls' row.
-    readonly property Row line: controlLine
-    // A short line at the row's bottom right, shown while it has text.
+    property alias spacing: controlLine.spacing
+    // The controls' line.
+    readonly property Flow line: controlLine
+    // Lines under the controls.
+    property alias below: belowColumn.data
+    // A short text under the controls, shown while it has text.
     property alias note: noteLabel
+    readonly property Label labelItem: labelText
 
     width: parent ? parent.width : 0
-    height: 65
+    implicitHeight: content.y + content.height + 8
+    height: implicitHeight
 
     Label {
         id: labelText
-        anchors.right: controlLine.left
-        anchors.rightMargin: 5
-        anchors.verticalCenter: parent.verticalCenter
+        objectName: "settingLabel"
+        x: 0
+        y: row.stacked ? 8 : 8 + Math.max(0, (50 - height) / 2)
+        width: row.stacked ? row.width : row.labelWidth
+        horizontalAlignment: row.stacked ? Text.AlignLeft : Text.AlignRight
+        wrapMode: Text.Wrap
+        color: Theme.text
+        font.weight: row.stacked ? Font.DemiBold : Font.Normal
+        text: row.setting.length > 0 ? SettingChoices.label(row.setting) : ""
     }
-    Row {
-        id: controlLine
-        x: row.fieldX
-        anchors.verticalCenter: parent.verticalCenter
-    }
-    Label {
-        id: noteLabel
-        anchors.right: parent.right
-        anchors.rightMargin: 10
-        anchors.bottom: parent.bottom
-        font.pixelSize: 11
-        visible: text.length > 0
+    Column {
+        id: content
+        x: row.controlX
+        y: row.stacked ? labelText.y + labelText.height + 4 : 8
+        width: row.controlWidth
+        spacing: 4
+
+        Flow {
+            id: controlLine
+            width: parent.width
+            spacing: 12
+        }
+        Label {
+            id: noteLabel
+            objectName: "settingNote"
+            width: parent.width
+            wrapMode: Text.Wrap
+            font.pixelSize: 12
+            color: Theme.secondaryText
+            visible: text.length > 0
+        }
+        Column {
+            id: belowColumn
+            width: parent.width
+            spacing: 6
+        }
     }
 }

@@ -3,15 +3,21 @@ import QtQuick
 import QtQuick.Controls
 import Quillby
 
-// A short outlined text field beside a choice on a settings row.
+// An outlined text field on a settings row, never wider than the row.
 TextField {
     id: field
-    anchors.verticalCenter: parent.verticalCenter
+
+    // The width it takes where the row has room.
+    property real preferredWidth: 200
+    property real available: parent ? parent.width : preferredWidth
+
+    width: Math.min(preferredWidth, available)
     height: 50
     leftPadding: 12
     rightPadding: 12
     topPadding: 0
     bottomPadding: 0
     verticalAlignment: TextInput.AlignVCenter
+    color: Theme.text
     background: FieldOutline { control: field }
 }

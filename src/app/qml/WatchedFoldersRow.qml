@@ -6,51 +6,36 @@ import Quillby
 
 // The watched folders: each with where its outputs go and how its watch stands, a way to stop
 // watching it, and "Watch a folder…" to add one with the output placement set now.
-Item {
+SettingRow {
     id: row
 
     // The controller's list; none in a sheet shown without a window's controller.
     property WatchedFolderModel model: null
-    property real fieldX
     property alias watchButton: watchButton
     property alias folderDialog: watchDialog
     readonly property int count: model ? model.count : 0
 
-    width: parent ? parent.width : 0
-    height: header.height + entries.height + (count > 0 ? 10 : 0)
+    setting: "watchedFolders"
 
-    SettingRow {
-        id: header
-        label: qsTr("Watched folders:")
-        fieldX: row.fieldX
-        spacing: 12
-
-        LinkButton {
-            id: watchButton
-            objectName: "watchFolderButton"
-            enabled: row.model !== null
-            text: qsTr("Watch a folder…")
-            onClicked: watchDialog.open()
-            Accessible.name: qsTr("Watch a folder")
-            Accessible.description: qsTr("New and changed pictures in the folder are compressed as they arrive")
-        }
-        Label {
-            anchors.verticalCenter: parent.verticalCenter
-            visible: row.count === 0
-            color: Theme.secondaryText
-            font.pixelSize: 12
-            text: qsTr("None yet")
-        }
+    LinkButton {
+        id: watchButton
+        objectName: "watchFolderButton"
+        enabled: row.model !== null
+        text: qsTr("Watch a folder…")
+        onClicked: watchDialog.open()
+        Accessible.name: qsTr("Watch a folder")
+        Accessible.description: qsTr("New and changed pictures in the folder are compressed as they arrive")
+    }
+    Label {
+        height: watchButton.height
+        verticalAlignment: Text.AlignVCenter
+        visible: row.count === 0
+        color: Theme.secondaryText
+        font.pixelSize: 12
+        text: qsTr("None yet")
     }
 
-    Column {
-        id: entries
-        x: row.fieldX
-        y: header.height - 10
-        width: row.width - row.fieldX - 15
-        spacing: 6
-
-        Repeater {
+    below: Repeater {
             model: row.model
             delegate: Item {
                 id: entry
@@ -63,7 +48,7 @@ Item {
                 required property string stateText
                 readonly property bool troubled: state === "missing" || state === "failed"
 
-                width: entries.width
+                width: parent ? parent.width : 0
                 height: Math.max(texts.implicitHeight, stopButton.height)
                 Accessible.role: Accessible.ListItem
                 Accessible.name: folder + ", " + stateText + ", " + placementText
@@ -110,7 +95,6 @@ Item {
                 }
             }
         }
-    }
 
     FolderChooser {
         id: watchDialog

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppearanceMonitor.h"
 
+#include "Settings.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
@@ -32,7 +34,12 @@ QVariant unwrapped(QVariant value)
 
 const QStringList &AppearanceMonitor::names()
 {
-    static const QStringList all{systemAppearance, QStringLiteral("light"), QStringLiteral("dark")};
+    static const QStringList all = [] {
+        QStringList names;
+        for (const Setting::Choice &choice : Settings::appearance.choices())
+            names << choice.value;
+        return names;
+    }();
     return all;
 }
 

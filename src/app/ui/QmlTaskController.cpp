@@ -9,6 +9,7 @@
 #include "Console.h"
 #include "InputCollector.h"
 #include "NumberText.h"
+#include "ParallelTransfers.h"
 #include "SettingStore.h"
 #include "Toaster.h"
 
@@ -32,7 +33,7 @@ QCoro::Task<QVariant> missingSettingOf(SettingStore &settings)
         // With no key, only "This computer" needs none; Automatic asks, offering it.
         const std::optional<QString> key = co_await settings.getApiKey();
         if (!key) {
-            const EngineChoice::Choice engine = co_await EngineChoice::stored(settings);
+            const EngineChoice::Choice engine = co_await settings.value(Settings::engine);
             if (engine != EngineChoice::Choice::Local)
                 co_return QVariant(QStringLiteral("apiKey"));
         }
@@ -95,9 +96,11 @@ QmlTaskController::QmlTaskController(QObject *parent)
         notifyBatch(summary);
         emit batchFinished(summary);
     });
-    connect(&SettingStore::instance(), &SettingStore::parallelTransfersChanged, this, [this](int count) {
+    connect(&SettingStore::instance(), &SettingStore::changed, this, [this](const Setting &setting, const QString &text) {
+        if (&setting != &Settings::parallelTransfers)
+            return;
         m_parallelTransfersWritten = true;
-        applyParallelTransfers(count);
+        applyParallelTransfers(Settings::parallelTransfers.parse(text).value_or(ParallelTransfers::Default));
     });
     applyStoredParallelTransfers();
 }
@@ -109,7 +112,7 @@ QCoro::Task<> QmlTaskController::applyStoredParallelTransfers()
     QPointer<QmlTaskController> self(this);
     std::optional<int> stored;
     try {
-        stored = co_await SettingStore::instance().getParallelTransfers();
+        stored = co_await SettingStore::instance().stored(Settings::parallelTransfers);
     } catch (const SettingsError &e) {
         // The controller keeps its default; the sheet can still set a new value.
         Console::line(QStringLiteral("settings unavailable: ") + QString::fromUtf8(e.what()));

@@ -1,145 +1,104 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingChoices.h"
 
-#include "AppearanceMonitor.h"
-#include "EngineChoice.h"
-#include "OutputOptions.h"
-#include "OutputPlacement.h"
+#include "Settings.h"
 
-#include <QCoreApplication>
-#include <QVariantMap>
-
-namespace {
-
-QVariantMap choice(const QString &value, const QString &text)
-{
-    return {{QStringLiteral("value"), value}, {QStringLiteral("text"), text}};
-}
-
-QString modeText(OutputPlacement::Mode mode)
-{
-    switch (mode) {
-    case OutputPlacement::Mode::OutputFolder:
-        return QCoreApplication::translate("SettingChoices", "Output folder");
-    case OutputPlacement::Mode::KeepSubfolders:
-        return QCoreApplication::translate("SettingChoices", "Output folder, keep sub-folders");
-    case OutputPlacement::Mode::NextToOriginal:
-        return QCoreApplication::translate("SettingChoices", "Next to the originals");
-    case OutputPlacement::Mode::ReplaceOriginals:
-        return QCoreApplication::translate("SettingChoices", "Replace originals (originals go to the Trash)");
-    }
-    return {};
-}
-
-QString convertText(OutputOptions::Convert convert)
-{
-    switch (convert) {
-    case OutputOptions::Convert::Keep:
-        return QCoreApplication::translate("SettingChoices", "Keep the format");
-    case OutputOptions::Convert::WebP:
-        return QStringLiteral("WebP");
-    case OutputOptions::Convert::Avif:
-        return QStringLiteral("AVIF");
-    case OutputOptions::Convert::Png:
-        return QStringLiteral("PNG");
-    case OutputOptions::Convert::Jpeg:
-        return QStringLiteral("JPEG");
-    case OutputOptions::Convert::Smallest:
-        return QCoreApplication::translate("SettingChoices", "Smallest of WebP and AVIF");
-    }
-    return {};
-}
-
-// "system" reads "System".
-QString appearanceText(const QString &name)
-{
-    if (name == QLatin1String("system"))
-        return QCoreApplication::translate("SettingChoices", "System");
-    if (name == QLatin1String("light"))
-        return QCoreApplication::translate("SettingChoices", "Light");
-    if (name == QLatin1String("dark"))
-        return QCoreApplication::translate("SettingChoices", "Dark");
-    QString text = name;
-    text[0] = text[0].toUpper();
-    return text;
-}
-
-QString resizeText(OutputOptions::Resize resize)
-{
-    switch (resize) {
-    case OutputOptions::Resize::Off:
-        return QCoreApplication::translate("SettingChoices", "Off");
-    case OutputOptions::Resize::Scale:
-        return QCoreApplication::translate("SettingChoices", "Scale");
-    case OutputOptions::Resize::Fit:
-        return QCoreApplication::translate("SettingChoices", "Fit within");
-    case OutputOptions::Resize::Cover:
-        return QCoreApplication::translate("SettingChoices", "Cover");
-    case OutputOptions::Resize::Thumb:
-        return QCoreApplication::translate("SettingChoices", "Thumbnail");
-    }
-    return {};
-}
-
-QString engineText(EngineChoice::Choice choice)
-{
-    switch (choice) {
-    case EngineChoice::Choice::Automatic:
-        return SettingChoices::tr("Automatic");
-    case EngineChoice::Choice::Service:
-        return SettingChoices::tr("TinyPNG");
-    case EngineChoice::Choice::Local:
-        return SettingChoices::tr("This computer");
-    }
-    return {};
-}
-
-} // namespace
+#include <QStringList>
 
 SettingChoices::SettingChoices(QObject *parent)
     : QObject(parent)
 {
 }
 
-QVariantList SettingChoices::outputModes()
+QString SettingChoices::label(const QString &name) const
 {
-    QVariantList list;
-    for (const OutputPlacement::Mode mode : OutputPlacement::Modes)
-        list << choice(OutputPlacement::modeName(mode), modeText(mode));
-    return list;
+    const Setting *setting = Setting::find(name);
+    return setting ? setting->label() : QString();
 }
 
-QVariantList SettingChoices::converts()
+QVariantList SettingChoices::of(const QString &name) const
 {
     QVariantList list;
-    for (const OutputOptions::Convert convert : OutputOptions::Converts)
-        list << choice(OutputOptions::convertName(convert), convertText(convert));
-    return list;
-}
-
-QVariantList SettingChoices::resizes()
-{
-    QVariantList list;
-    for (const OutputOptions::Resize resize : OutputOptions::Resizes)
-        list << choice(OutputOptions::resizeName(resize), resizeText(resize));
-    return list;
-}
-
-QVariantList SettingChoices::appearances()
-{
-    QVariantList list;
-    for (const QString &name : AppearanceMonitor::names()) {
-        list << choice(name, appearanceText(name));
+    if (const Setting *setting = Setting::find(name)) {
+        for (const Setting::Choice &choice : setting->choices())
+            list << QVariantMap{{QStringLiteral("value"), choice.value},
+                                {QStringLiteral("text"), setting->choiceWords(choice.value)}};
     }
     return list;
 }
 
-QVariantList SettingChoices::engines()
+QString SettingChoices::words(const QString &name, const QString &value) const
 {
-    QVariantList list;
-    for (const EngineChoice::Choice engine : EngineChoice::Choices)
-        list << choice(EngineChoice::name(engine), engineText(engine));
-    return list;
+    const Setting *setting = Setting::find(name);
+    return setting ? setting->choiceWords(value) : value;
+}
+
+int SettingChoices::minimum(const QString &name) const
+{
+    const Setting *setting = Setting::find(name);
+    return setting ? setting->minimum() : 0;
+}
+
+int SettingChoices::maximum(const QString &name) const
+{
+    const Setting *setting = Setting::find(name);
+    return setting ? setting->maximum() : 0;
+}
+
+QVariant SettingChoices::defaultValue(const QString &name) const
+{
+    const Setting *setting = Setting::find(name);
+    return setting ? setting->toVariant(setting->defaultText().value_or(QString())) : QVariant();
+}
+
+bool SettingChoices::accepts(const QString &name, const QVariant &value) const
+{
+    const Setting *setting = Setting::find(name);
+    return setting && setting->fromVariant(value).has_value();
+}
+
+int SettingChoices::qualityLevel(const QString &text) const
+{
+    return Settings::quality.parse(text).value_or(Quality()).level();
+}
+
+QVariantMap SettingChoices::resizeParts(const QString &text) const
+{
+    OutputOptions parsed;
+    QString ignored;
+    if (!parsed.parseResize(text, &ignored))
+        parsed = OutputOptions();
+    return {{QStringLiteral("method"), OutputOptions::resizeName(parsed.resize)},
+            {QStringLiteral("width"), parsed.width},
+            {QStringLiteral("height"), parsed.height}};
+}
+
+QString SettingChoices::resizeText(const QString &method, int width, int height) const
+{
+    QString text = method;
+    if (method == QLatin1String("scale")) {
+        // Exactly one side: the service keeps the proportions.
+        if ((width > 0) == (height > 0))
+            return QString();
+        text += width > 0 ? QStringLiteral(":%1").arg(width) : QStringLiteral(":x%1").arg(height);
+    } else if (method != QLatin1String("off")) {
+        text += QStringLiteral(":%1x%2").arg(width).arg(height);
+    }
+    return Settings::resize.canonical(text, nullptr).value_or(QString());
+}
+
+QString SettingChoices::withFlag(const QString &name, const QString &text, const QString &flag, bool on) const
+{
+    const Setting *setting = Setting::find(name);
+    if (!setting)
+        return text;
+    const QStringList current = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QStringList kept;
+    for (const Setting::Choice &choice : setting->choices()) {
+        if (choice.value == flag ? on : current.contains(choice.value))
+            kept << choice.value;
+    }
+    return kept.join(QLatin1Char(','));
 }
 
 QRegularExpression SettingChoices::background()

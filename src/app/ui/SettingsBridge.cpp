@@ -1,77 +1,57 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingsBridge.h"
 
-#include "AppearanceMonitor.h"
+#include "AppEnvironment.h"
 #include "Console.h"
-#include "OutputPlacement.h"
-#include "ParallelTransfers.h"
-#include "SettingStore.h"
-#include "TinyImageInfoController.h"
+#include "Toaster.h"
 #include "TinyServiceClient.h"
 
-#include <QPointer>
-#include <QStringList>
 #include <QCoreApplication>
-#include <QVariantMap>
+#include <QPointer>
 
 #include <exception>
 
 namespace {
 
-// The appearances, the default first.
 // A read that cannot answer counts as nothing stored; the view shows the default.
-template<typename T>
-QCoro::Task<std::optional<T>> readOrNone(QCoro::Task<std::optional<T>> read)
+QCoro::Task<std::optional<QString>> readOrNone(SettingStore &store, const Setting &setting)
 {
     try {
-        co_return co_await std::move(read);
+        co_return co_await store.storedText(setting);
     } catch (const std::exception &e) {
         Console::line(QStringLiteral("settings unavailable: ") + QString::fromUtf8(e.what()));
         co_return std::nullopt;
     }
 }
 
-QCoro::Task<QVariant> keyCheckAnswer(QString key)
+// What QML shows for nothing stored: the default, else empty.
+QVariant shownDefault(const Setting &setting)
 {
-    const TinyServiceClient client(SettingStore::instance(), AppEnvironment::current());
-    const TinyServiceClient::KeyCheck check = co_await client.checkKey(key);
-    const QString count = check.compressionCount
-        ? QCoreApplication::translate("SettingsBridge", " (%n compressions this month)", "", int(*check.compressionCount)) : QString();
-    QVariantMap answer;
-    switch (check.result) {
-    case TinyServiceClient::KeyCheck::Result::Valid:
-        answer = {{QStringLiteral("result"), SettingsBridge::KeyValid}, {QStringLiteral("text"), QCoreApplication::translate("SettingsBridge", "Key valid") + count}};
-        break;
-    case TinyServiceClient::KeyCheck::Result::LimitReached:
-        answer = {{QStringLiteral("result"), SettingsBridge::KeyLimitReached},
-                  {QStringLiteral("text"),
-                   QCoreApplication::translate("SettingsBridge", "Key valid, monthly limit reached") + count}};
-        break;
-    case TinyServiceClient::KeyCheck::Result::Refused:
-        answer = {{QStringLiteral("result"), SettingsBridge::KeyRefused}, {QStringLiteral("text"), QCoreApplication::translate("SettingsBridge", "Key refused")}};
-        break;
-    case TinyServiceClient::KeyCheck::Result::Unknown:
-        answer = {{QStringLiteral("result"), SettingsBridge::KeyUnknown},
-                  {QStringLiteral("text"), QCoreApplication::translate("SettingsBridge", "Could not check the key")}};
-        break;
-    }
-    co_return QVariant(answer);
+    return setting.toVariant(setting.defaultText().value_or(QString()));
 }
 
 } // namespace
 
 SettingsBridge::SettingsBridge(QObject *parent)
-    : QObject(parent)
-    , m_outputMode(defaultOutputMode())
-    , m_outputSuffix(defaultOutputSuffix())
-    , m_parallelTransfers(defaultParallelTransfers())
+    : SettingsBridge(SettingStore::instance(), parent)
 {
-    connect(&SettingStore::instance(), &SettingStore::writeFailed, this, &SettingsBridge::writeFailed);
-    connect(&SettingStore::instance(), &SettingStore::parallelTransfersChanged, this, [this](int count) {
-        if (count == m_parallelTransfers)
+}
+
+SettingsBridge::SettingsBridge(SettingStore &store, QObject *parent)
+    : QQmlPropertyMap(this, parent)
+    , m_store(store)
+{
+    for (const Setting *setting : Setting::all()) {
+        if (setting->isUserSetting())
+            insert(setting->name(), shownDefault(*setting));
+    }
+    connect(&m_store, &SettingStore::writeFailed, this, &SettingsBridge::writeFailed);
+    connect(&m_store, &SettingStore::apiKeyKept, this, &SettingsBridge::keyKept);
+    // Another writer (a controller, "Compress on this computer") shows here too.
+    connect(&m_store, &SettingStore::changed, this, [this](const Setting &setting, const QString &text) {
+        if (!setting.isUserSetting())
             return;
-        m_parallelTransfers = count;
-        emit parallelTransfersChanged();
+        show(setting.name(), setting.toVariant(text));
     });
 }
 
@@ -86,64 +66,20 @@ void SettingsBridge::load()
 QCoro::Task<> SettingsBridge::loadAll()
 {
     QPointer<SettingsBridge> self(this);
-    SettingStore &store = SettingStore::instance();
-    const std::optional<QString> savePath = co_await readOrNone(store.getSavePath());
-    const std::optional<QString> apiKey = co_await readOrNone(store.getApiKey());
-    const std::optional<int> parallel = co_await readOrNone(store.getParallelTransfers());
-    const std::optional<QString> mode = co_await readOrNone(store.getOutputMode());
-    const std::optional<QString> suffix = co_await readOrNone(store.getOutputSuffix());
-    std::optional<OutputOptions> options;
-    try {
-        options = co_await OutputOptions::stored(store);
-    } catch (const std::exception &e) {
-        Console::line(QStringLiteral("settings unavailable: ") + QString::fromUtf8(e.what()));
+    QList<std::pair<const Setting *, std::optional<QString>>> read;
+    for (const Setting *setting : Setting::all()) {
+        if (setting->isUserSetting())
+            read.append({setting, co_await readOrNone(m_store, *setting)});
+        if (!self)
+            co_return;
     }
-    const std::optional<QString> appearance = co_await readOrNone(store.getPreference(QString::fromLatin1(AppearanceKey)));
-    const std::optional<QString> engine = co_await readOrNone(store.getPreference(QString::fromLatin1(EngineChoice::Key)));
-    const std::optional<QString> keepDates = co_await readOrNone(store.getPreference(QString::fromLatin1(KeepDates::Key)));
-    if (!self)
-        co_return;
-    const auto take = [this](Field field, auto &member, const auto &value, auto changed) {
-        if ((m_written & field) || member == value)
-            return;
-        member = value;
-        emit(this->*changed)();
-    };
-    take(SavePath, m_savePath, savePath.value_or(QString()), &SettingsBridge::savePathChanged);
-    take(ApiKey, m_apiKey, apiKey.value_or(QString()), &SettingsBridge::apiKeyChanged);
-    take(ParallelTransfers, m_parallelTransfers, parallel.value_or(defaultParallelTransfers()),
-         &SettingsBridge::parallelTransfersChanged);
-    // A stored text that names no mode (a newer version's) shows the default.
-    const QString knownMode = mode && OutputPlacement::modeFromName(*mode) ? *mode : defaultOutputMode();
-    take(OutputMode, m_outputMode, knownMode, &SettingsBridge::outputModeChanged);
-    take(OutputSuffix, m_outputSuffix, suffix.value_or(defaultOutputSuffix()), &SettingsBridge::outputSuffixChanged);
-    // Anything else stored (a newer version's) follows the system.
-    const QString knownAppearance = appearance && AppearanceMonitor::names().contains(*appearance) ? *appearance
-                                                                                           : AppearanceMonitor::names().constFirst();
-    take(Appearance, m_appearance, knownAppearance, &SettingsBridge::appearanceChanged);
-    const std::optional<EngineChoice::Choice> knownEngine = engine ? EngineChoice::parse(*engine, nullptr) : std::nullopt;
-    take(Engine, m_engine, EngineChoice::name(knownEngine.value_or(EngineChoice::Default)), &SettingsBridge::engineChanged);
-    take(KeepDatesField, m_keepDates, KeepDates::parse(keepDates.value_or(QString())).value_or(KeepDates::Default),
-         &SettingsBridge::keepDatesChanged);
-    if (options) {
-        const OutputOptions before = m_options;
-        // Fields set here meanwhile keep their values.
-        if (!(m_written & Convert))
-            m_options.convert = options->convert;
-        if (!(m_written & Background))
-            m_options.background = options->background;
-        if (!(m_written & Resize)) {
-            m_options.resize = options->resize;
-            m_options.width = options->width;
-            m_options.height = options->height;
-        }
-        if (!(m_written & Preserve)) {
-            m_options.preserveCopyright = options->preserveCopyright;
-            m_options.preserveCreation = options->preserveCreation;
-            m_options.preserveLocation = options->preserveLocation;
-        }
-        if (m_options.requestBody() != before.requestBody() || m_options.background != before.background)
-            emit optionsChanged();
+    for (const auto &[setting, text] : std::as_const(read)) {
+        if (m_written.contains(setting->name()))
+            continue;
+        // A stored text the setting does not take (a newer version's) shows the default.
+        const std::optional<QString> known = text ? setting->canonical(*text, nullptr) : std::nullopt;
+        // Nothing stored is not the same as empty text for a folder or the key: both show empty.
+        show(setting->name(), known ? setting->toVariant(*known) : shownDefault(*setting));
     }
     m_loading = false;
     m_loaded = true;
@@ -158,208 +94,116 @@ void SettingsBridge::initDefaultSavePath()
 QCoro::Task<> SettingsBridge::reloadSavePath()
 {
     QPointer<SettingsBridge> self(this);
-    co_await SettingStore::instance().initDefaultSavePath();
-    const std::optional<QString> savePath = co_await readOrNone(SettingStore::instance().getSavePath());
-    if (!self || (m_written & SavePath) || !savePath || *savePath == m_savePath)
+    co_await m_store.initDefaultSavePath();
+    const std::optional<QString> savePath = co_await readOrNone(m_store, Settings::savePath);
+    if (!self || m_written.contains(Settings::savePath.name()) || !savePath)
         co_return;
-    m_savePath = *savePath;
-    emit savePathChanged();
+    show(Settings::savePath.name(), *savePath);
 }
 
-QCoro::QmlTask SettingsBridge::checkKey(const QString &key)
+bool SettingsBridge::set(const QString &name, const QVariant &input)
 {
-    return keyCheckAnswer(key);
-}
-
-void SettingsBridge::setApiKey(const QString &key)
-{
-    m_written |= ApiKey;
-    // Written through even when it looks unchanged: before the load, the store may differ.
-    SettingStore::instance().setApiKey(key);
-    if (key == m_apiKey)
-        return;
-    m_apiKey = key;
-    emit apiKeyChanged();
-}
-
-void SettingsBridge::setSavePath(const QString &path)
-{
-    m_written |= SavePath;
-    SettingStore::instance().setSavePath(path);
-    if (path == m_savePath)
-        return;
-    m_savePath = path;
-    emit savePathChanged();
-}
-
-void SettingsBridge::setOutputMode(const QString &mode)
-{
-    if (!OutputPlacement::modeFromName(mode))
-        return;
-    m_written |= OutputMode;
-    SettingStore::instance().setOutputMode(mode);
-    if (mode == m_outputMode)
-        return;
-    m_outputMode = mode;
-    emit outputModeChanged();
-}
-
-void SettingsBridge::setOutputSuffix(const QString &suffix)
-{
-    if (suffix.contains(QLatin1Char('/')) || suffix.contains(QLatin1Char('\\')))
-        return;
-    m_written |= OutputSuffix;
-    SettingStore::instance().setOutputSuffix(suffix);
-    if (suffix == m_outputSuffix)
-        return;
-    m_outputSuffix = suffix;
-    emit outputSuffixChanged();
-}
-
-void SettingsBridge::setAppearance(const QString &appearance)
-{
-    if (!AppearanceMonitor::names().contains(appearance))
-        return;
-    m_written |= Appearance;
-    SettingStore::instance().setPreference(QString::fromLatin1(AppearanceKey), appearance);
-    if (appearance == m_appearance)
-        return;
-    m_appearance = appearance;
-    emit appearanceChanged();
-}
-
-void SettingsBridge::setEngine(const QString &engine)
-{
-    if (!EngineChoice::parse(engine, nullptr))
-        return;
-    m_written |= Engine;
-    SettingStore::instance().setPreference(QString::fromLatin1(EngineChoice::Key), engine);
-    if (engine == m_engine)
-        return;
-    m_engine = engine;
-    emit engineChanged();
-}
-
-void SettingsBridge::setKeepDates(bool keep)
-{
-    m_written |= KeepDatesField;
-    SettingStore::instance().setPreference(QString::fromLatin1(KeepDates::Key), KeepDates::name(keep));
-    if (keep == m_keepDates)
-        return;
-    m_keepDates = keep;
-    emit keepDatesChanged();
-}
-
-void SettingsBridge::setParallelTransfers(int count)
-{
-    m_written |= ParallelTransfers;
-    const int clamped = ::ParallelTransfers::clamp(count);
-    const bool changed = clamped != m_parallelTransfers;
-    m_parallelTransfers = clamped;
-    // The store announces it; every controller applies it.
-    SettingStore::instance().setParallelTransfers(clamped);
-    if (changed)
-        emit parallelTransfersChanged();
-}
-
-QString SettingsBridge::convert() const
-{
-    return OutputOptions::convertName(m_options.convert);
-}
-
-void SettingsBridge::setConvert(const QString &convert)
-{
-    QString ignored;
-    const std::optional<OutputOptions::Convert> value = OutputOptions::parseConvert(convert, &ignored);
-    if (!value)
-        return;
-    m_options.convert = *value;
-    storeOption(Convert, OutputOptions::ConvertKey, convert);
-}
-
-void SettingsBridge::setBackground(const QString &background)
-{
-    if (!OutputOptions::isBackground(background))
-        return;
-    m_options.background = background;
-    storeOption(Background, OutputOptions::BackgroundKey, background);
-}
-
-QString SettingsBridge::resizeMethod() const
-{
-    return m_options.resizeText().section(QLatin1Char(':'), 0, 0);
-}
-
-bool SettingsBridge::setResize(const QString &method, int width, int height)
-{
-    QString text = method;
-    if (method == QLatin1String("scale"))
-        text += width > 0 && height <= 0 ? QStringLiteral(":%1").arg(width) : QStringLiteral(":x%1").arg(height);
-    else if (method != QLatin1String("off"))
-        text += QStringLiteral(":%1x%2").arg(width).arg(height);
-    OutputOptions parsed;
-    QString why;
-    // scale with both sides, or a side of 0, is refused here as the service would refuse it.
-    if ((method == QLatin1String("scale") && (width > 0) == (height > 0)) || !parsed.parseResize(text, &why))
+    const Setting *setting = Setting::find(name);
+    if (!setting || !setting->isUserSetting())
         return false;
-    m_options.resize = parsed.resize;
-    m_options.width = parsed.width;
-    m_options.height = parsed.height;
-    storeOption(Resize, OutputOptions::ResizeKey, m_options.resizeText());
+    const std::optional<QString> text = setting->fromVariant(input);
+    if (!text)
+        return false;
+    m_written.insert(name);
+    // Written through even when it looks unchanged: before the load, the store may differ.
+    m_store.setText(*setting, *text);
+    if (setting == &Settings::apiKey)
+        checkKey(*text);
     return true;
 }
 
-void SettingsBridge::setPreserveCopyright(bool keep)
+QVariant SettingsBridge::updateValue(const QString &key, const QVariant &input)
 {
-    m_options.preserveCopyright = keep;
-    storeOption(Preserve, OutputOptions::PreserveKey, m_options.preserveText());
+    const Setting *setting = Setting::find(key);
+    const std::optional<QString> text = setting ? setting->fromVariant(input) : std::nullopt;
+    if (!text)
+        return value(key);
+    m_written.insert(key);
+    m_store.setText(*setting, *text);
+    if (setting == &Settings::apiKey)
+        checkKey(*text);
+    // The store's changed() has shown it already.
+    return setting->toVariant(*text);
 }
 
-void SettingsBridge::setPreserveCreation(bool keep)
+void SettingsBridge::show(const QString &name, const QVariant &shown)
 {
-    m_options.preserveCreation = keep;
-    storeOption(Preserve, OutputOptions::PreserveKey, m_options.preserveText());
+    if (value(name) == shown)
+        return;
+    insert(name, shown);
+    emit shownChanged(name);
 }
 
-void SettingsBridge::setPreserveLocation(bool keep)
+QCoro::Task<> SettingsBridge::checkKey(QString key)
 {
-    m_options.preserveLocation = keep;
-    storeOption(Preserve, OutputOptions::PreserveKey, m_options.preserveText());
+    if (key.isEmpty()) {
+        setKeyCheck(KeyNotChecked, QString());
+        co_return;
+    }
+    QPointer<SettingsBridge> self(this);
+    setKeyCheck(KeyChecking, tr("Checking the key…"));
+    const TinyServiceClient client(m_store, AppEnvironment::current());
+    const TinyServiceClient::KeyCheck check = co_await client.checkKey(key);
+    // A later key has its own check coming.
+    if (!self || value(Settings::apiKey.name()).toString() != key)
+        co_return;
+    const QString count = check.compressionCount
+        ? tr(" (%n compressions this month)", "", int(*check.compressionCount)) : QString();
+    switch (check.result) {
+    case TinyServiceClient::KeyCheck::Result::Valid:
+        setKeyCheck(KeyValid, tr("Key valid") + count);
+        break;
+    case TinyServiceClient::KeyCheck::Result::LimitReached:
+        setKeyCheck(KeyLimitReached, tr("Key valid, monthly limit reached") + count);
+        break;
+    case TinyServiceClient::KeyCheck::Result::Refused:
+        setKeyCheck(KeyRefused, tr("Wrong key: TinyPNG does not know it. Copy it again from your TinyPNG account."));
+        break;
+    case TinyServiceClient::KeyCheck::Result::Unreachable:
+        setKeyCheck(KeyOffline, tr("Not checked: TinyPNG cannot be reached (no network?). It is checked again with the first upload."));
+        break;
+    case TinyServiceClient::KeyCheck::Result::Unknown:
+        setKeyCheck(KeyUnknown, tr("Not checked: TinyPNG gave no clear answer. It is checked again with the first upload."));
+        break;
+    }
 }
 
-void SettingsBridge::storeOption(int field, const char *key, const QString &value)
+void SettingsBridge::setKeyCheck(KeyCheck check, const QString &text)
 {
-    m_written |= field;
-    SettingStore::instance().setPreference(QString::fromLatin1(key), value);
-    emit optionsChanged();
+    if (check == m_keyCheck && text == m_keyCheckText)
+        return;
+    m_keyCheck = check;
+    m_keyCheckText = text;
+    emit keyCheckChanged();
 }
 
-int SettingsBridge::minParallelTransfers() const
+void SettingsBridge::keyKept(SettingStore::KeyPlace place)
 {
-    return ::ParallelTransfers::Min;
-}
-
-int SettingsBridge::automaticParallelTransfers() const
-{
-    return ::ParallelTransfers::Automatic;
-}
-
-int SettingsBridge::maxParallelTransfers() const
-{
-    return ::ParallelTransfers::Max;
-}
-
-int SettingsBridge::defaultParallelTransfers() const
-{
-    return ::ParallelTransfers::Default;
-}
-
-QString SettingsBridge::defaultOutputMode() const
-{
-    return OutputPlacement::modeName(OutputPlacement::Mode::OutputFolder);
-}
-
-QString SettingsBridge::defaultOutputSuffix() const
-{
-    return QString::fromLatin1(OutputPlacement::DefaultSuffix);
+    QString text;
+    switch (place) {
+    case SettingStore::KeyPlace::Keyring:
+        break;
+    case SettingStore::KeyPlace::Memory:
+        text = tr("No keyring is available: the key is kept until quillby closes");
+        // Said once in the window; the sheet keeps saying it beside the field.
+        if (!m_toldNoKeyring)
+            Toaster::instance().toastMessage(text);
+        m_toldNoKeyring = true;
+        break;
+    case SettingStore::KeyPlace::PreferenceFile:
+        text = tr("No keyring is available: your API key stays unprotected in quillby's settings file");
+        if (!m_toldUnprotected)
+            Toaster::instance().toastMessage(text);
+        m_toldUnprotected = true;
+        break;
+    }
+    if (text == m_keyringText)
+        return;
+    m_keyringText = text;
+    emit keyringTextChanged();
 }

@@ -26,11 +26,14 @@ Theme *Theme::create(QQmlEngine *qmlEngine, QJSEngine *)
     QJSEngine::setObjectOwnership(theme, QJSEngine::CppOwnership);
     static const int settingsType = qmlTypeId("Quillby", 1, 0, "Settings");
     if (auto *settings = qmlEngine->singletonInstance<SettingsBridge *>(settingsType)) {
-        connect(settings, &SettingsBridge::appearanceChanged, theme,
-                [theme, settings] { theme->m_monitor.setAppearance(settings->appearance()); });
+        const QString appearance = Settings::appearance.name();
+        connect(settings, &SettingsBridge::shownChanged, theme, [theme, settings, appearance](const QString &name) {
+            if (name == appearance)
+                theme->m_monitor.setAppearance(settings->value(appearance).toString());
+        });
         // Before the load, the bridge shows its default, not what is stored.
         if (settings->loaded())
-            theme->m_monitor.setAppearance(settings->appearance());
+            theme->m_monitor.setAppearance(settings->value(appearance).toString());
     }
     return theme;
 }

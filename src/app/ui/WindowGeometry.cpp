@@ -42,7 +42,7 @@ void WindowGeometry::store()
     if (m_stored == geometry)
         return;
     m_stored = geometry;
-    m_store.setWindowGeometry(geometry);
+    m_store.set(Settings::windowGeometry, geometry);
 }
 
 std::optional<QRect> WindowGeometry::usable(const QRect &stored, const QList<QRect> &screens)

@@ -41,7 +41,7 @@ QCoro::Task<> FolderWatchFeed::load()
     QList<WatchedFolder> saved;
     QList<Entry> resolved;
     try {
-        saved = co_await m_controller.settings().getWatchedFolders();
+        saved = co_await m_controller.settings().value(Settings::watchedFolders);
         for (const WatchedFolder &folder : std::as_const(saved)) {
             Entry entry = co_await resolve(folder);
             resolved << entry;
@@ -149,7 +149,7 @@ void FolderWatchFeed::save()
     QList<WatchedFolder> list;
     for (const Entry &entry : std::as_const(m_entries))
         list << entry.saved;
-    m_controller.settings().setWatchedFolders(list);
+    m_controller.settings().set(Settings::watchedFolders, list);
 }
 
 int FolderWatchFeed::rowOf(const QString &folder) const

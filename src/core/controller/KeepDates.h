@@ -3,23 +3,15 @@
 
 #include <QString>
 
-#include <QCoro/QCoroTask>
-
 #include <optional>
-
-class SettingStore;
 
 // "Keep file dates": an output takes its original's modified time, in every output mode. On by
 // default; off, an output is dated when it was made.
 struct KeepDates
 {
     static constexpr bool Default = true;
-    // "true" or "false" in the preference file.
-    static constexpr const char *Key = "KKeepDatesKey";
+    // "true" or "false" in the preference file (Settings::keepDates).
     static QString name(bool keep);
     // None for any other text.
     static std::optional<bool> parse(const QString &text);
-    // What the user stored; nothing stored, or another text, is the default. Throws
-    // SettingsError when the store cannot be read.
-    static QCoro::Task<bool> stored(SettingStore &settings);
 };

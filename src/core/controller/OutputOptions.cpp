@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OutputOptions.h"
 
-#include "ByteSize.h"
 #include "SettingStore.h"
 
 #include <QCoreApplication>
@@ -331,24 +330,12 @@ bool OutputOptions::isBackground(const QString &text)
 QCoro::Task<OutputOptions> OutputOptions::stored(SettingStore &settings)
 {
     OutputOptions options;
-    QString ignored;
-    if (const std::optional<QString> convert = co_await settings.getPreference(QString::fromLatin1(ConvertKey)))
-        options.convert = parseConvert(*convert, &ignored).value_or(Convert::Keep);
-    if (const std::optional<QString> background = co_await settings.getPreference(QString::fromLatin1(BackgroundKey));
-        background && isBackground(*background))
-        options.background = *background;
-    if (const std::optional<QString> resize = co_await settings.getPreference(QString::fromLatin1(ResizeKey))) {
-        OutputOptions parsed;
-        if (parsed.parseResize(*resize, &ignored)) {
-            options.resize = parsed.resize;
-            options.width = parsed.width;
-            options.height = parsed.height;
-        }
-    }
-    if (const std::optional<QString> preserve = co_await settings.getPreference(QString::fromLatin1(PreserveKey)))
-        options.parsePreserve(*preserve, &ignored);
-    options.quality = co_await Quality::stored(settings);
-    if (const std::optional<QString> maxSize = co_await settings.getPreference(QString::fromLatin1(MaxSizeKey)))
-        options.maxSize = ByteSize::parse(*maxSize).value_or(0);
+    QString ignored; // each text was checked by its setting
+    options.convert = co_await settings.value(Settings::convert);
+    options.background = co_await settings.value(Settings::background);
+    options.parseResize(co_await settings.value(Settings::resize), &ignored);
+    options.parsePreserve(co_await settings.value(Settings::preserve), &ignored);
+    options.quality = co_await settings.value(Settings::quality);
+    options.maxSize = co_await settings.value(Settings::maxSize);
     co_return options;
 }

@@ -80,13 +80,8 @@ struct OutputOptions
     static QRegularExpression backgroundPattern();
     static bool isBackground(const QString &text);
 
-    // Preference keys.
-    static constexpr const char *ConvertKey = "KConvertKey";
-    static constexpr const char *BackgroundKey = "KBackgroundKey";
-    static constexpr const char *ResizeKey = "KResizeKey";
-    static constexpr const char *PreserveKey = "KPreserveKey";
-    static constexpr const char *MaxSizeKey = "KMaxSizeKey"; // ByteSize::parse's text; empty for none
-    // What the user stored; a stored text that does not parse counts as not chosen. Throws
-    // SettingsError when the store cannot be read.
+    // What the user stored (Settings: convert, background, resize, preserve, quality, maxSize);
+    // a stored text that does not parse counts as not chosen. Throws SettingsError when the
+    // store cannot be read.
     static QCoro::Task<OutputOptions> stored(SettingStore &settings);
 };

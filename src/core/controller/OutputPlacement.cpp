@@ -14,11 +14,9 @@
 QCoro::Task<OutputPlacement> OutputPlacement::stored(SettingStore &settings)
 {
     OutputPlacement placement;
-    const std::optional<QString> mode = co_await settings.getOutputMode();
     // A text that names no mode (a newer version's, a damaged file) counts as none.
-    placement.mode = modeFromName(mode.value_or(QString())).value_or(Mode::OutputFolder);
-    if (const std::optional<QString> suffix = co_await settings.getOutputSuffix())
-        placement.suffix = *suffix;
+    placement.mode = co_await settings.value(Settings::outputMode);
+    placement.suffix = co_await settings.value(Settings::outputSuffix);
     co_return placement;
 }
 

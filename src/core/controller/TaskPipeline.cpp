@@ -215,7 +215,7 @@ QCoro::Task<TaskPlan> TaskPipeline::plan(TaskListModel::Item item)
     if (m_keepDatesOverride)
         parts.keepDates = *m_keepDatesOverride;
     else
-        parts.keepDates = co_await KeepDates::stored(m_settings);
+        parts.keepDates = co_await m_settings.value(Settings::keepDates);
     parts.alwaysCompress = m_alwaysCompress || item->force;
     co_return TaskPlan(std::move(parts));
 }

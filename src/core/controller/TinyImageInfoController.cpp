@@ -351,7 +351,7 @@ void TinyImageInfoController::keepCompressionCount()
     if (m_compressionCount < 0 || m_compressionCount == m_keptCount)
         return;
     m_keptCount = m_compressionCount;
-    m_settings.setCompressionCount(m_compressionCount);
+    m_settings.set(Settings::compressionCount, m_compressionCount);
 }
 
 QCoro::Task<> TinyImageInfoController::loadCompressionCount()
@@ -359,7 +359,7 @@ QCoro::Task<> TinyImageInfoController::loadCompressionCount()
     QPointer<TinyImageInfoController> self(this);
     std::optional<qint64> stored;
     try {
-        stored = co_await m_settings.getCompressionCount();
+        stored = co_await m_settings.stored(Settings::compressionCount);
     } catch (const std::exception &) {
         co_return; // an unreadable preference file shows no count
     }

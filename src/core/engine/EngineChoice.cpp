@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "EngineChoice.h"
 
-#include "SettingStore.h"
-
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -30,12 +28,4 @@ std::optional<EngineChoice::Choice> EngineChoice::parse(const QString &text, QSt
     if (error)
         *error = QCoreApplication::translate("EngineChoice", "wants one of %1, not \"%2\"").arg(names.join(QStringLiteral(", ")), text);
     return std::nullopt;
-}
-
-QCoro::Task<EngineChoice::Choice> EngineChoice::stored(SettingStore &settings)
-{
-    const std::optional<QString> text = co_await settings.getPreference(QString::fromLatin1(Key));
-    if (!text)
-        co_return Default;
-    co_return parse(*text, nullptr).value_or(Default);
 }

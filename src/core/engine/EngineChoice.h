@@ -3,11 +3,7 @@
 
 #include <QString>
 
-#include <QCoro/QCoroTask>
-
 #include <optional>
-
-class SettingStore;
 
 // "Compress with:": the service when it can serve and this computer otherwise (Automatic),
 // only the service, or only this computer.
@@ -21,9 +17,4 @@ struct EngineChoice
     static QString name(Choice choice);
     // None with *error set to what is wrong.
     static std::optional<Choice> parse(const QString &text, QString *error);
-
-    static constexpr const char *Key = "KEngineKey";
-    // What the user stored; nothing stored, or a text that names no choice, is the default.
-    // Throws SettingsError when the store cannot be read.
-    static QCoro::Task<Choice> stored(SettingStore &settings);
 };

@@ -22,7 +22,7 @@ QCoro::Task<EngineChoice::Choice> EngineRouter::choice()
 {
     if (m_override)
         co_return EngineChoice::Choice(*m_override);
-    co_return co_await EngineChoice::stored(m_settings);
+    co_return co_await m_settings.value(Settings::engine);
 }
 
 QCoro::Task<bool> EngineRouter::haveKey()

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Quality.h"
 
-#include "SettingStore.h"
-
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -85,12 +83,4 @@ std::optional<Quality> Quality::parse(const QString &text, QString *error)
                      .arg(Highest)
                      .arg(text);
     return std::nullopt;
-}
-
-QCoro::Task<Quality> Quality::stored(SettingStore &settings)
-{
-    const std::optional<QString> text = co_await settings.getPreference(QString::fromLatin1(Key));
-    if (!text)
-        co_return Quality();
-    co_return parse(*text, nullptr).value_or(Quality());
 }

@@ -3,11 +3,7 @@
 
 #include <QString>
 
-#include <QCoro/QCoroTask>
-
 #include <optional>
-
-class SettingStore;
 
 // "Quality:": how close to its original a picture made on this computer must look. One scale
 // for every format, from 1 (smallest files) to 100 (Lossless: the pixels unchanged); the
@@ -43,11 +39,6 @@ public:
     bool isAboveService() const { return m_level >= levelOf(Preset::High); }
 
     friend bool operator==(const Quality &, const Quality &) = default;
-
-    static constexpr const char *Key = "KQualityKey";
-    // What the user stored; nothing stored, or a text that is no quality, is the default.
-    // Throws SettingsError when the store cannot be read.
-    static QCoro::Task<Quality> stored(SettingStore &settings);
 
 private:
     int m_level = levelOf(Default);

@@ -211,6 +211,7 @@ QCoro::Task<TinyServiceClient::KeyCheck> TinyServiceClient::checkKey(QString key
     const TransferResult result = co_await engine().run(request);
     check.compressionCount = compressionCount(result);
     if (!result.completed()) {
+        check.result = KeyCheck::Result::Unreachable;
         check.detail = result.error;
         co_return check;
     }

@@ -83,7 +83,7 @@ public:
     // What the service says of a key, asked without spending a compression.
     struct KeyCheck
     {
-        enum class Result { Valid, LimitReached, Refused, Unknown };
+        enum class Result { Valid, LimitReached, Refused, Unreachable, Unknown };
         Result result = Result::Unknown;
         std::optional<qint64> compressionCount;
         QString detail; // why it could not be checked

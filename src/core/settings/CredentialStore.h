@@ -11,6 +11,7 @@
 
 // The operating system's credential store (keychain, Secret Service, Credential Manager)
 // through QtKeychain. Entries live under one service name; nothing is ever kept in the clear.
+// Tests put their own in its place (SettingStore::setCredentialStore).
 class CredentialStore
 {
 public:
@@ -37,12 +38,15 @@ public:
     };
 
     explicit CredentialStore(QString service = QString::fromLatin1(DefaultService));
+    CredentialStore(const CredentialStore &) = default;
+    CredentialStore &operator=(const CredentialStore &) = default;
+    virtual ~CredentialStore() = default;
 
     QString service() const { return m_service; }
 
-    QCoro::Task<ReadResult> read(QString entry) const;
-    QCoro::Task<WriteResult> write(QString entry, QString text) const;
-    QCoro::Task<WriteResult> remove(QString entry) const;
+    virtual QCoro::Task<ReadResult> read(QString entry) const;
+    virtual QCoro::Task<WriteResult> write(QString entry, QString text) const;
+    virtual QCoro::Task<WriteResult> remove(QString entry) const;
     // Completes once every request made so far has been answered.
     QCoro::Task<> waitForPending() const;
 

@@ -4,49 +4,15 @@
 #include "AsyncMutex.h"
 #include "Console.h"
 #include "CredentialStore.h"
-#include "ParallelTransfers.h"
 #include "PreferenceStore.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
-#include <algorithm>
+#include <map>
 
 namespace {
 
-const QString apiKeyKey = QStringLiteral("KApiKey");
-const QString savePathKey = QStringLiteral("KSavePathKey");
 const QString defaultFolderName = QStringLiteral("quillbyOutput");
-const QString parallelTransfersKey = QStringLiteral("KParallelTransfersKey");
-const QString outputModeKey = QStringLiteral("KOutputModeKey");
-const QString outputSuffixKey = QStringLiteral("KOutputSuffixKey");
-const QString compressionCountKey = QStringLiteral("KCompressionCountKey");
-const QString windowGeometryKey = QStringLiteral("KWindowGeometryKey");
-const QString watchedFoldersKey = QStringLiteral("KWatchedFoldersKey");
-
-// Four whole numbers in plain decimal ("-" allowed: screens left of the first), a positive
-// width and height; anything else reads as none.
-std::optional<QRect> parseWindowGeometry(const std::optional<QString> &text)
-{
-    if (!text)
-        return std::nullopt;
-    const QStringList parts = text->split(QLatin1Char(','));
-    if (parts.size() != 4)
-        return std::nullopt;
-    int numbers[4];
-    for (int i = 0; i < 4; ++i) {
-        const QStringView digits = QStringView(parts[i]).mid(parts[i].startsWith(QLatin1Char('-')) ? 1 : 0);
-        if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-            return std::nullopt;
-        bool ok = false;
-        numbers[i] = parts[i].toInt(&ok);
-        if (!ok)
-            return std::nullopt;
-    }
-    if (numbers[2] <= 0 || numbers[3] <= 0)
-        return std::nullopt;
-    return QRect(numbers[0], numbers[1], numbers[2], numbers[3]);
-}
 
 } // namespace
 
@@ -55,7 +21,7 @@ std::optional<QRect> parseWindowGeometry(const std::optional<QString> &text)
 struct SettingState
 {
     std::shared_ptr<PreferenceStore> preferences;
-    CredentialStore credentials;
+    std::shared_ptr<CredentialStore> credentials;
     PathProviderUtil::DownloadsLookup downloadsLookup;
 
     // Operations take effect one at a time, in the order they were called. Saving the API
@@ -65,10 +31,13 @@ struct SettingState
 
     // The API key once read or written in this process.
     std::optional<QString> apiKey;
-    // Answered instead of any stored key; kept in memory only.
-    std::optional<QString> apiKeyOverride;
-    // Told when a write does not reach its store.
+    // Answered instead of what is stored, by key; kept in memory only.
+    std::map<QString, QString> overrides;
+    // Told when a write does not reach its store, and where the key is kept.
     std::function<void(const QString &)> writeFailed;
+    std::function<void(SettingStore::KeyPlace)> keyKept;
+
+    QString apiKeyKey() const { return Settings::apiKey.key(); }
 };
 
 struct SettingStore::Private
@@ -80,47 +49,82 @@ namespace {
 
 using State = std::shared_ptr<SettingState>;
 
+void tellKeyKept(const State &s, SettingStore::KeyPlace place)
+{
+    if (s->keyKept)
+        s->keyKept(place);
+}
+
+// A key an earlier version left in the preference file goes into the credential store, and
+// leaves the file once the store has it; a store that cannot take it leaves it where it is.
+QCoro::Task<> moveLegacyKey(State s, QString key, CredentialStore::Outcome found)
+{
+    if (found == CredentialStore::Outcome::notFound) {
+        const auto written = co_await s->credentials->write(s->apiKeyKey(), key);
+        if (written.outcome == CredentialStore::Outcome::done) {
+            s->preferences->remove(s->apiKeyKey());
+            Console::line(QStringLiteral("The API key an earlier version kept in the preference file is now in the credential store."));
+            tellKeyKept(s, SettingStore::KeyPlace::Keyring);
+            co_return;
+        }
+        Console::line(QStringLiteral("The credential store cannot take the API key, so it stays in the preference file: ")
+                      + written.error);
+    }
+    tellKeyKept(s, SettingStore::KeyPlace::PreferenceFile);
+}
+
 QCoro::Task<std::optional<QString>> getApiKeyOp(State s)
 {
-    if (s->apiKeyOverride)
-        co_return std::optional<QString>(s->apiKeyOverride);
+    if (const auto over = s->overrides.find(s->apiKeyKey()); over != s->overrides.end())
+        co_return std::optional<QString>(over->second);
     co_await s->operations.lock();
     AsyncMutexHolder holder(s->operations);
     // Copies: QCoro 0.8 moves from an lvalue given to co_return, which would empty the cache.
     if (s->apiKey)
         co_return std::optional<QString>(s->apiKey);
 
-    const auto stored = co_await s->credentials.read(QString::fromLatin1(CredentialStore::ApiKeyEntry));
+    const auto stored = co_await s->credentials->read(s->apiKeyKey());
     if (stored.outcome == CredentialStore::Outcome::done) {
         s->apiKey = stored.text;
+        // The credential store's key is the one used: an earlier version's copy in the clear
+        // has no use left.
+        try {
+            co_await s->preferences->load();
+            s->preferences->remove(s->apiKeyKey());
+        } catch (const SettingsError &) {
+        }
         co_return std::optional<QString>(s->apiKey);
     }
+    if (stored.outcome == CredentialStore::Outcome::unavailable)
+        Console::line(QStringLiteral("The credential store is unavailable: ") + stored.error);
     // Not in the credential store, or the store cannot be reached: an earlier version may
     // have left one among the preferences.
     co_await s->preferences->load();
-    s->apiKey = s->preferences->value(apiKeyKey);
+    s->apiKey = s->preferences->value(s->apiKeyKey());
+    if (s->apiKey)
+        co_await moveLegacyKey(s, *s->apiKey, stored.outcome);
     co_return std::optional<QString>(s->apiKey);
 }
 
 QCoro::Task<> storeApiKey(State s, QString key)
 {
-    const auto written = co_await s->credentials.write(QString::fromLatin1(CredentialStore::ApiKeyEntry), key);
+    const auto written = co_await s->credentials->write(s->apiKeyKey(), key);
     if (written.outcome != CredentialStore::Outcome::done) {
         // Kept in memory only: never written to the preference file in its place. The old
         // key stays where it is, so a failed save loses nothing.
         Console::line(QStringLiteral("The credential store is unavailable, so the API key is kept "
                                      "for this session only: ")
                       + written.error);
-        if (s->writeFailed)
-            s->writeFailed(QCoreApplication::translate("SettingStore", "The API key could not be saved: %1").arg(written.error));
+        tellKeyKept(s, SettingStore::KeyPlace::Memory);
         co_return;
     }
     try {
         co_await s->preferences->load();
-        s->preferences->remove(apiKeyKey);
+        s->preferences->remove(s->apiKeyKey());
     } catch (const SettingsError &e) {
         Console::line(QStringLiteral("Error loading preferences: ") + QString::fromStdString(e.what()));
     }
+    tellKeyKept(s, SettingStore::KeyPlace::Keyring);
 }
 
 QCoro::Task<> setApiKeyOp(State s, QString key)
@@ -136,6 +140,8 @@ QCoro::Task<> setApiKeyOp(State s, QString key)
 // A preference text read and written in the store's order, like every other operation.
 QCoro::Task<std::optional<QString>> getPreferenceOp(State s, QString key)
 {
+    if (const auto over = s->overrides.find(key); over != s->overrides.end())
+        co_return std::optional<QString>(over->second);
     co_await s->operations.lock();
     AsyncMutexHolder holder(s->operations);
     co_await s->preferences->load();
@@ -160,10 +166,11 @@ QCoro::Task<> initDefaultSavePathOp(State s)
 {
     co_await s->operations.lock();
     AsyncMutexHolder holder(s->operations);
+    const QString key = Settings::savePath.key();
     // Any failure leaves the setting as it was, silently; the next start tries again.
     try {
         co_await s->preferences->load();
-        const auto current = s->preferences->value(savePathKey);
+        const auto current = s->preferences->value(key);
         if (current && !current->isEmpty())
             co_return;
         if (!s->downloadsLookup)
@@ -172,16 +179,9 @@ QCoro::Task<> initDefaultSavePathOp(State s)
         const auto downloads = co_await s->downloadsLookup();
         if (!downloads)
             co_return;
-        s->preferences->setValue(savePathKey,
-                                 *downloads + PathProviderUtil::platformDirectoryLine() + defaultFolderName);
+        s->preferences->setValue(key, *downloads + PathProviderUtil::platformDirectoryLine() + defaultFolderName);
     } catch (...) {
     }
-}
-
-QCoro::Task<std::optional<int>> getParallelTransfersOp(State s)
-{
-    const std::optional<QString> text = co_await getPreferenceOp(s, parallelTransfersKey);
-    co_return text ? ParallelTransfers::parse(*text) : std::nullopt;
 }
 
 } // namespace
@@ -198,12 +198,16 @@ SettingStore::SettingStore(std::shared_ptr<PreferenceStore> preferences, Credent
 {
     d->state = std::make_shared<SettingState>();
     d->state->preferences = std::move(preferences);
-    d->state->credentials = std::move(credentials);
+    d->state->credentials = std::make_shared<CredentialStore>(std::move(credentials));
     d->state->downloadsLookup = std::move(downloadsLookup);
     QPointer<SettingStore> self(this);
     d->state->writeFailed = [self](const QString &why) {
         if (self)
             emit self->writeFailed(why);
+    };
+    d->state->keyKept = [self](KeyPlace place) {
+        if (self)
+            emit self->apiKeyKept(place);
     };
     d->state->preferences->setWriteFailedHandler(d->state->writeFailed);
 }
@@ -217,109 +221,53 @@ SettingStore &SettingStore::instance()
     return *store;
 }
 
+void SettingStore::setCredentialStore(std::shared_ptr<CredentialStore> credentials)
+{
+    d->state->credentials = std::move(credentials);
+}
+
+QCoro::Task<std::optional<QString>> SettingStore::storedText(const Setting &setting)
+{
+    if (setting.store() == Setting::Store::Credentials)
+        return getApiKeyOp(d->state);
+    return getPreferenceOp(d->state, setting.key());
+}
+
+void SettingStore::setText(const Setting &setting, const QString &text)
+{
+    if (setting.store() == Setting::Store::Credentials)
+        setApiKeyOp(d->state, text);
+    else
+        setPreferenceOp(d->state, setting.key(), text);
+    emit changed(setting, text);
+}
+
+void SettingStore::setOverride(const Setting &setting, const QString &text)
+{
+    d->state->overrides[setting.key()] = text;
+}
+
 QCoro::Task<std::optional<QString>> SettingStore::getApiKey()
 {
-    return getApiKeyOp(d->state);
+    return storedText(Settings::apiKey);
 }
 
 void SettingStore::setApiKey(const QString &key)
 {
-    setApiKeyOp(d->state, key);
-}
-
-void SettingStore::setApiKeyOverride(const QString &key)
-{
-    d->state->apiKeyOverride = key;
+    set(Settings::apiKey, key);
 }
 
 QCoro::Task<std::optional<QString>> SettingStore::getSavePath()
 {
-    return getPreferenceOp(d->state, savePathKey);
+    return storedText(Settings::savePath);
 }
 
 void SettingStore::setSavePath(const QString &path)
 {
-    setPreferenceOp(d->state, savePathKey, path);
+    set(Settings::savePath, path);
 }
 
 QCoro::Task<> SettingStore::initDefaultSavePath()
 {
     return initDefaultSavePathOp(d->state);
-}
-
-QCoro::Task<std::optional<int>> SettingStore::getParallelTransfers()
-{
-    return getParallelTransfersOp(d->state);
-}
-
-void SettingStore::setParallelTransfers(int count)
-{
-    const int clamped = ParallelTransfers::clamp(count);
-    setPreferenceOp(d->state, parallelTransfersKey, ParallelTransfers::text(clamped));
-    emit parallelTransfersChanged(clamped);
-}
-
-QCoro::Task<std::optional<QString>> SettingStore::getPreference(const QString &key)
-{
-    return getPreferenceOp(d->state, key);
-}
-
-void SettingStore::setPreference(const QString &key, const QString &value)
-{
-    setPreferenceOp(d->state, key, value);
-}
-
-QCoro::Task<std::optional<QString>> SettingStore::getOutputMode()
-{
-    return getPreferenceOp(d->state, outputModeKey);
-}
-
-void SettingStore::setOutputMode(const QString &mode)
-{
-    setPreferenceOp(d->state, outputModeKey, mode);
-}
-
-QCoro::Task<std::optional<QString>> SettingStore::getOutputSuffix()
-{
-    return getPreferenceOp(d->state, outputSuffixKey);
-}
-
-void SettingStore::setOutputSuffix(const QString &suffix)
-{
-    setPreferenceOp(d->state, outputSuffixKey, suffix);
-}
-
-QCoro::Task<std::optional<qint64>> SettingStore::getCompressionCount()
-{
-    const std::optional<QString> text = co_await getPreferenceOp(d->state, compressionCountKey);
-    bool ok = false;
-    const qint64 count = text ? text->toLongLong(&ok) : 0;
-    co_return ok && count >= 0 ? std::optional<qint64>(count) : std::nullopt;
-}
-
-void SettingStore::setCompressionCount(qint64 count)
-{
-    setPreferenceOp(d->state, compressionCountKey, QString::number(count));
-}
-
-QCoro::Task<std::optional<QRect>> SettingStore::getWindowGeometry()
-{
-    co_return parseWindowGeometry(co_await getPreferenceOp(d->state, windowGeometryKey));
-}
-
-void SettingStore::setWindowGeometry(const QRect &geometry)
-{
-    setPreferenceOp(d->state, windowGeometryKey,
-                    QStringLiteral("%1,%2,%3,%4").arg(geometry.x()).arg(geometry.y()).arg(geometry.width()).arg(geometry.height()));
-}
-
-QCoro::Task<QList<WatchedFolder>> SettingStore::getWatchedFolders()
-{
-    const std::optional<QString> text = co_await getPreferenceOp(d->state, watchedFoldersKey);
-    co_return text ? WatchedFolder::listFromText(*text) : QList<WatchedFolder>();
-}
-
-void SettingStore::setWatchedFolders(const QList<WatchedFolder> &folders)
-{
-    setPreferenceOp(d->state, watchedFoldersKey, WatchedFolder::listToText(folders));
 }

@@ -8,7 +8,8 @@
 #include <QCoro/QCoroTask>
 
 #include "PathProviderUtil.h"
-#include "WatchedFolder.h"
+#include "Setting.h"
+#include "Settings.h"
 
 #include <memory>
 #include <optional>
@@ -25,14 +26,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The only way the application reads or writes its settings: the API key (credential store,
-// with a legacy fallback in the preference store), the output folder and the number of
-// parallel transfers (preference store). Operations take effect in call order; writes change
-// memory at once and persist in the background.
+// The only way the application reads or writes its settings (each declared once in Settings.h):
+// the API key in the credential store, every other setting in the preference store.
+// Operations take effect in call order; writes change memory at once and persist in the
+// background.
 class SettingStore : public QObject
 {
     Q_OBJECT
 public:
+    // Where the API key is kept now.
+    enum class KeyPlace {
+        Keyring,        // the credential store has it
+        Memory,         // the credential store could not take it: kept until the process ends
+        PreferenceFile, // an earlier version left it there and the credential store cannot take it
+    };
+    Q_ENUM(KeyPlace)
+
     // Real platform stores, located from the environment when first needed.
     explicit SettingStore(QObject *parent = nullptr);
     // Explicit stores and Downloads lookup, for tests and tools.
@@ -42,55 +51,60 @@ public:
 
     // The process-wide store.
     static SettingStore &instance();
+    // The credential store from now on (a test's own).
+    void setCredentialStore(std::shared_ptr<CredentialStore> credentials);
 
-    // Text or none. Throws SettingsError when the preference store cannot be loaded.
+    // The text kept for a setting, or none. Throws SettingsError when the preference store
+    // cannot be loaded.
+    QCoro::Task<std::optional<QString>> storedText(const Setting &setting);
+    // Keeps a text the setting takes (Setting::canonical); tells changed().
+    void setText(const Setting &setting, const QString &text);
+    // For this process only (quillby-cli's options, QUILLBY_API_KEY): reads answer the text
+    // without reading a store, and it is never written to one.
+    void setOverride(const Setting &setting, const QString &text);
+
+    // The setting's value, or none when nothing is kept or the kept text is not one of its
+    // values (a newer version's, a damaged file).
+    template<typename T>
+    QCoro::Task<std::optional<T>> stored(const SettingOf<T> &setting)
+    {
+        const std::optional<QString> text = co_await storedText(setting);
+        co_return text ? setting.parse(*text) : std::nullopt;
+    }
+    // The stored value, else the default (else T's own empty value).
+    template<typename T>
+    QCoro::Task<T> value(const SettingOf<T> &setting)
+    {
+        const std::optional<T> kept = co_await stored(setting);
+        co_return kept ? *kept : setting.defaultValue().value_or(T{});
+    }
+    template<typename T>
+    void set(const SettingOf<T> &setting, const T &value)
+    {
+        setText(setting, setting.text(value));
+    }
+
+    // The API key: the credential store's entry, else one an earlier version left in the
+    // preference store (moved into the credential store when it can take it); text or none.
+    // Throws SettingsError when the preference store cannot be loaded.
     QCoro::Task<std::optional<QString>> getApiKey();
+    // Stores it in the credential store (never in the preference store) and removes a key an
+    // earlier version left there; apiKeyKept() tells where it ended up.
     void setApiKey(const QString &key);
-    // A key for this process only (the terminal program's QUILLBY_API_KEY): from now on
-    // getApiKey answers it without reading either store, and it is never written to one.
-    // setApiKey still stores the key it is given.
-    void setApiKeyOverride(const QString &key);
     QCoro::Task<std::optional<QString>> getSavePath();
     void setSavePath(const QString &path);
     // Stores Downloads + separator + "quillbyOutput" when no non-empty folder is stored.
     // Never throws; callers need not wait for it.
     QCoro::Task<> initDefaultSavePath();
-    // A count as ParallelTransfers reads it (a number in its range, or Automatic), or none
-    // (nothing stored, or a stored text that is neither). Throws SettingsError like the others.
-    QCoro::Task<std::optional<int>> getParallelTransfers();
-    // Clamps it (ParallelTransfers::clamp), then stores it as text; announces the stored
-    // count at once.
-    void setParallelTransfers(int count);
-    // Where outputs go ("outputFolder", "nextToOriginal", "keepSubfolders") and the suffix of
-    // the next-to-original mode; none when not stored.
-    QCoro::Task<std::optional<QString>> getOutputMode();
-    void setOutputMode(const QString &mode);
-    QCoro::Task<std::optional<QString>> getOutputSuffix();
-    void setOutputSuffix(const QString &suffix);
-    // The month's compression count the service last reported.
-    QCoro::Task<std::optional<qint64>> getCompressionCount();
-    void setCompressionCount(qint64 count);
-    // The window's last position and size, kept as the text "x,y,w,h"; none when nothing is
-    // stored or the text is not four whole numbers with a positive width and height.
-    QCoro::Task<std::optional<QRect>> getWindowGeometry();
-    void setWindowGeometry(const QRect &geometry);
-
-    // The folders whose new pictures are compressed as they arrive, in the order kept; an
-    // empty list when none is stored or the stored text is not a list.
-    QCoro::Task<QList<WatchedFolder>> getWatchedFolders();
-    void setWatchedFolders(const QList<WatchedFolder> &folders);
-
-    // A plain text setting under its own preference key ("K...Key"), for settings that need
-    // no parsing of their own here.
-    QCoro::Task<std::optional<QString>> getPreference(const QString &key);
-    void setPreference(const QString &key, const QString &value);
 
 signals:
-    // A new parallel transfers count was written (already clamped).
-    void parallelTransfersChanged(int count);
-    // A write did not reach its store (the preference file, the credential store): why, in
-    // plain words. Memory keeps the new value for this session.
+    // A setting was given a new text (already in its canonical form).
+    void changed(const Setting &setting, const QString &text);
+    // A preference write did not reach the file: why, in plain words. Memory keeps the new
+    // value for this session.
     void writeFailed(const QString &why);
+    // Where the key written, or the earlier version's key found, is kept now.
+    void apiKeyKept(SettingStore::KeyPlace place);
 
 private:
     struct Private;

@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Quillby
+
+// The key is stored once per edit, in a keyring that counts what it is asked (the credential
+// store's seam), and where none can take it the window says so once, in plain words.
+Item {
+    id: root
+    width: 900
+    height: 1500
+
+    readonly property var sheet: Qt.createComponent("qrc:/Quillby/SettingSheet.qml").createObject(root)
+
+    SignalSpy { id: toasts; target: Toaster; signalName: "toastRequested" }
+
+    TestCase {
+        name: "SheetKey"
+        when: windowShown
+
+        function openField() {
+            sheet.open()
+            tryVerify(() => sheet.opened && sheet.view && sheet.view.filled, 5000)
+            const field = sheet.view.apiKeyField
+            mouseClick(field)
+            verify(field.activeFocus)
+            return field
+        }
+
+        function typeText(text) {
+            for (const c of text)
+                keyClick(c)
+        }
+
+        function test_keySavedOncePerEdit() {
+            testStore.useCountingKeyring(true)
+            toasts.clear()
+            const field = openField()
+            // Fifteen characters, one write, when Enter ends the edit.
+            typeText("abcdefghij12345")
+            compare(field.text, "abcdefghij12345")
+            compare(testStore.keyringWrites(), 0)
+            keyClick(Qt.Key_Return)
+            compare(testStore.keyringWrites(), 1)
+            compare(testStore.apiKey(), "abcdefghij12345")
+            // The keyboard leaving an unchanged field writes nothing more.
+            keyClick(Qt.Key_Tab)
+            compare(testStore.keyringWrites(), 1)
+            // A changed key, written when the sheet closes.
+            mouseClick(field)
+            typeText("xyz")
+            sheet.close()
+            tryVerify(() => !sheet.visible, 5000)
+            compare(testStore.keyringWrites(), 2)
+            compare(testStore.apiKey(), "abcdefghij12345xyz")
+            compare(toasts.count, 0)
+            compare(Settings.keyringText, "")
+        }
+
+        // No keyring: the key is kept for the session, said once in the window and beside
+        // the field, never as a bus error; it never lands in the preference file.
+        function test_noKeyring() {
+            testStore.useCountingKeyring(false)
+            toasts.clear()
+            const field = openField()
+            field.selectAll()
+            typeText("session-key")
+            keyClick(Qt.Key_Return)
+            const words = "No keyring is available: the key is kept until quillby closes"
+            tryCompare(sheet.view.apiKeyRow.keyringStatus, "text", words, 5000)
+            tryCompare(toasts, "count", 1, 5000)
+            compare(toasts.signalArguments[0][0], words)
+            compare(testStore.apiKey(), "session-key")
+            field.selectAll()
+            typeText("other-key")
+            keyClick(Qt.Key_Return)
+            compare(testStore.keyringWrites(), 2)
+            wait(200)
+            compare(toasts.count, 1)
+            compare(testStore.stored("apiKey"), "other-key")
+            sheet.close()
+            tryVerify(() => !sheet.visible, 5000)
+        }
+    }
+}
