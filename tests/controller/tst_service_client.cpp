@@ -569,8 +569,9 @@ private slots:
         QTest::newRow("401: refused") << ScriptedResponse::json(401, R"({"error":"Unauthorized"})") << false
                                       << R::Refused << qint64(-1);
         QTest::newRow("500: cannot tell") << ScriptedResponse::make(500) << false << R::Unknown << qint64(-1);
-        QTest::newRow("no answer") << ScriptedResponse::closeWithoutAnswer() << false << R::Unknown << qint64(-1);
-        QTest::newRow("untrusted certificate") << ScriptedResponse::json(400, "{}") << true << R::Unknown
+        // Not reached at all: said apart from an answer that tells nothing.
+        QTest::newRow("no answer") << ScriptedResponse::closeWithoutAnswer() << false << R::Unreachable << qint64(-1);
+        QTest::newRow("untrusted certificate") << ScriptedResponse::json(400, "{}") << true << R::Unreachable
                                                << qint64(-1);
     }
 

@@ -21,6 +21,12 @@ Item {
         name: "HomePageNoKey"
         when: windowShown
 
+        // A keyring of this process's own, empty: another test file running beside this one
+        // may store a key in the session's.
+        function initTestCase() {
+            testStore.useCountingKeyring(true)
+        }
+
         function test_missingKeyOpensSheet_data() {
             const click = name => page => mouseClick(findChild(page, name))
             const drop = relativePaths => page => {
