@@ -238,7 +238,7 @@ class TestController : public QObject
     // both engines' outputs counting).
     void chooseEngine(const QString &choice)
     {
-        m_store->setPreference(QString::fromLatin1(EngineChoice::Key), choice);
+        m_store->setText(Settings::engine, choice);
     }
 
     // Twins are paid for once whatever "Compress with:" says, in every output mode.

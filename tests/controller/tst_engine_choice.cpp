@@ -310,15 +310,15 @@ private slots:
         QFETCH(QString, maxSize);
         QFETCH(bool, madeHere);
         m_store->setApiKey(apiKey);
-        m_store->setPreference(QString::fromLatin1(EngineChoice::Key), QStringLiteral("auto"));
+        m_store->setText(Settings::engine, QStringLiteral("auto"));
         serve(Service::Serves);
         makeController(m_service->hostPort());
         const QStringList files = realPictures(1);
         runBatch(files);
         QCOMPARE(m_controller->taskList()->at(0)->engine, QStringLiteral("tinypng"));
 
-        m_store->setPreference(QString::fromLatin1(Quality::Key), quality);
-        m_store->setPreference(QString::fromLatin1(OutputOptions::MaxSizeKey), maxSize);
+        m_store->setText(Settings::quality, quality);
+        m_store->setText(Settings::maxSize, maxSize);
         runBatch(files);
         const auto item = m_controller->taskList()->at(1);
         QCOMPARE(item->status, madeHere ? TinyImageInfoStatus::success : TinyImageInfoStatus::skipped);
