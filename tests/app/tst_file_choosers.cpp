@@ -124,7 +124,7 @@ private slots:
         }
         // A new start begins where the last chooser was accepted.
         const QString kept = QDir(m_home.path()).filePath(QStringLiteral("Urlaub 2026/empty"));
-        QTRY_COMPARE(QCoro::waitFor(SettingStore::instance().getPreference(QString::fromLatin1(FileChoosers::LastFolderKey))),
+        QTRY_COMPARE(QCoro::waitFor(SettingStore::instance().storedText(Settings::lastFolder)),
                      std::optional<QString>(kept));
         {
             FileChoosers choosers(QDBusConnection::sessionBus());

@@ -70,7 +70,7 @@ void FileChoosers::chose(const QUrl &folderOrFile)
     if (folder.isEmpty() || folder == m_lastFolder)
         return;
     m_lastFolder = folder;
-    SettingStore::instance().setPreference(QString::fromLatin1(LastFolderKey), folder);
+    SettingStore::instance().set(Settings::lastFolder, folder);
     emit startFolderChanged();
 }
 
@@ -88,7 +88,7 @@ QCoro::Task<> FileChoosers::learn()
         co_return;
     std::optional<QString> stored;
     try {
-        stored = co_await SettingStore::instance().getPreference(QString::fromLatin1(LastFolderKey));
+        stored = co_await SettingStore::instance().stored(Settings::lastFolder);
     } catch (const SettingsError &) {
         // Unreadable preferences: the choosers start in Pictures.
     }

@@ -19,7 +19,7 @@ class QJSEngine;
 // talks to; folders need its version 3), else Qt's own; the pictures' filter; and the folder a
 // chooser starts in: the last one a chooser was accepted in while it still exists, else the
 // user's Pictures folder (XDG user dirs), else home. The last folder is kept in the preference
-// file (KLastFolderKey). Every bus exchange is asynchronous.
+// file (Settings::lastFolder). Every bus exchange is asynchronous.
 class FileChoosers : public QObject
 {
     Q_OBJECT
@@ -32,7 +32,6 @@ class FileChoosers : public QObject
     // and starts in the right place.
     Q_PROPERTY(bool known READ known NOTIFY knownChanged)
 public:
-    static constexpr const char *LastFolderKey = "KLastFolderKey";
 
     static FileChoosers *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
     explicit FileChoosers(const QDBusConnection &bus, QObject *parent = nullptr);

@@ -331,6 +331,13 @@ const SettingOf<QList<WatchedFolder>> watchedFolders{
     [](const QString &text, QString *) { return std::optional<QList<WatchedFolder>>(WatchedFolder::listFromText(text)); },
     WatchedFolder::listToText};
 
+const SettingOf<QString> lastFolder{
+    {"lastFolder", "KLastFolderKey", Kind::State, nullptr,
+     "The folder a chooser was last accepted in: the next one starts there (else in Pictures)."},
+    std::nullopt,
+    [](const QString &text, QString *) { return std::optional<QString>(text); },
+    same};
+
 const SettingOf<QRect> windowGeometry{
     {"windowGeometry", "KWindowGeometryKey", Kind::State, nullptr, "The window's last place and size, `x,y,w,h`."},
     std::nullopt,

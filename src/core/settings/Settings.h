@@ -39,6 +39,7 @@ extern const SettingOf<int> parallelTransfers;
 // "system", "light" or "dark".
 extern const SettingOf<QString> appearance;
 extern const SettingOf<QList<WatchedFolder>> watchedFolders;
+extern const SettingOf<QString> lastFolder;
 extern const SettingOf<QRect> windowGeometry;
 extern const SettingOf<qint64> compressionCount;
 
