@@ -13,6 +13,14 @@ Item {
     // Tall enough for the whole sheet, unscrolled.
     height: 1500
 
+    // The window under the sheet: a press on the dimmed area must not reach it.
+    MouseArea {
+        id: under
+        anchors.fill: parent
+        property int presses: 0
+        onPressed: ++presses
+    }
+
     // Puts text on the clipboard the way a user's copy would.
     TextInput { id: clipboardSource; opacity: 0 }
 
@@ -564,9 +572,11 @@ Item {
             verify(sheet.opened)
             fuzzyCompare(sheet.y, root.height - sheet.height, 1)
 
-            // A press on the dimmed area closes it.
+            // A press on the dimmed area closes it, and reaches nothing beneath.
+            under.presses = 0
             mouseClick(root, root.width / 2, 40)
             tryVerify(() => !sheet.visible, 5000)
+            compare(under.presses, 0)
 
             // Every opening builds a new view; Escape closes it, and so does its close button.
             const second = openSheet()

@@ -4,7 +4,7 @@ import QtQuick.Controls
 import QtQuick.Window
 import Quillby
 
-// The modal settings sheet: slides up from the window's bottom edge over a dimmed window, with
+// The settings sheet: slides up from the window's bottom edge over a dimmed window, with
 // a title and a close button above rows that scroll (wheel, drag, Page Up/Down, the arrow keys
 // where no control takes them); a fade with "More settings below" shows while rows lie below.
 // The close button, a press on the dimmed area or Escape close it, storing what is being
@@ -54,12 +54,24 @@ Popup {
     // press; the rest scrolls.
     height: parent ? Math.min(header.height + (loader.item ? loader.item.height : 600), parent.height - 48) : 600
     padding: 0
-    modal: true
+    // Not modal: in the app's window Qt 6.4 drops the wheel events meant for a modal popup's
+    // rows (seen under X11; the compare view meets the same). The dimmed window beneath takes
+    // every press instead, and a press there closes the sheet.
+    modal: false
     dim: true
     focus: true
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    closePolicy: Popup.CloseOnEscape
 
-    Overlay.modal: Rectangle { color: Theme.dim }
+    Overlay.modeless: Rectangle {
+        objectName: "sheetDim"
+        color: Theme.dim
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            onPressed: sheet.close()
+            onWheel: function (wheel) { wheel.accepted = true }
+        }
+    }
     background: Rectangle { color: Theme.surface }
 
     // What is being edited is stored before the content goes away.
