@@ -4,10 +4,6 @@
 <context>
     <name>ApiKeyRow</name>
     <message>
-        <source>       API Key:</source>
-        <translation>API-Schlüssel:</translation>
-    </message>
-    <message>
         <source>paste your tinyPng api key in here</source>
         <translation>TinyPNG-API-Schlüssel hier einfügen</translation>
     </message>
@@ -35,6 +31,10 @@
         <source>Compresses the files without a key, on this computer, from now on</source>
         <translation>Komprimiert die Dateien ab jetzt ohne Schlüssel auf diesem Computer</translation>
     </message>
+    <message>
+        <source>No key? Your pictures can be compressed on this computer instead: nothing is uploaded and no account is needed. &quot;Compress with:&quot; below changes it back.</source>
+        <translation>Kein Schlüssel? Ihre Bilder können stattdessen auf diesem Computer komprimiert werden: Nichts wird hochgeladen, und ein Konto ist nicht nötig. „Komprimieren mit:“ weiter unten stellt es zurück.</translation>
+    </message>
 </context>
 <context>
     <name>AppShortcuts</name>
@@ -42,17 +42,6 @@
         <source>%1 (%2)</source>
         <comment>a text and its shortcut</comment>
         <translation>%1 (%2)</translation>
-    </message>
-</context>
-<context>
-    <name>AppearanceRow</name>
-    <message>
-        <source>Appearance:</source>
-        <translation>Darstellung:</translation>
-    </message>
-    <message>
-        <source>Appearance</source>
-        <translation>Darstellung</translation>
     </message>
 </context>
 <context>
@@ -182,6 +171,26 @@
     <message>
         <source>Output folder</source>
         <translation>Ausgabeordner</translation>
+    </message>
+    <message>
+        <source>Suffix</source>
+        <translation>Namenszusatz</translation>
+    </message>
+    <message>
+        <source>Added to the name of an output saved next to its original</source>
+        <translation>Wird an den Namen einer Ausgabe angehängt, die neben ihrem Original gespeichert wird</translation>
+    </message>
+    <message>
+        <source>Each output takes its original&apos;s modified time</source>
+        <translation>Jede Ausgabe übernimmt die Änderungszeit ihres Originals</translation>
+    </message>
+    <message>
+        <source>Background colour for JPEG</source>
+        <translation>Hintergrundfarbe für JPEG</translation>
+    </message>
+    <message>
+        <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
+        <translation>Automatisch nutzt TinyPNG, wenn ein Schlüssel gespeichert ist, und diesen Computer, wenn keiner gespeichert ist, das monatliche Limit erreicht ist oder der Dienst nicht erreichbar ist</translation>
     </message>
 </context>
 <context>
@@ -373,14 +382,6 @@ gespeicherte Einstellung es vorgibt.</translation>
         <translation>--output erwartet einen Ordner</translation>
     </message>
     <message>
-        <source>--suffix wants a text to add to each name</source>
-        <translation>--suffix erwartet einen Text, der an jeden Namen angehängt wird</translation>
-    </message>
-    <message>
-        <source>--suffix cannot contain &quot;/&quot;</source>
-        <translation>--suffix darf kein „/“ enthalten</translation>
-    </message>
-    <message>
         <source>--force cannot be used with --watch</source>
         <translation>--force kann nicht mit --watch verwendet werden</translation>
     </message>
@@ -391,14 +392,6 @@ gespeicherte Einstellung es vorgibt.</translation>
     <message>
         <source>--replace cannot be used with --%1</source>
         <translation>--replace kann nicht mit --%1 verwendet werden</translation>
-    </message>
-    <message>
-        <source>--jobs wants %1 or a whole number from %2 to %3</source>
-        <translation>--jobs erwartet %1 oder eine ganze Zahl von %2 bis %3</translation>
-    </message>
-    <message>
-        <source>--background wants #rgb, #rrggbb, white or black</source>
-        <translation>--background erwartet #rgb, #rrggbb, white oder black</translation>
     </message>
     <message>
         <source>--quiet and --verbose cannot be used together</source>
@@ -429,8 +422,16 @@ gespeicherte Einstellung es vorgibt.</translation>
         <translation>Datiert jede Ausgabe auf den Zeitpunkt, zu dem sie entsteht.</translation>
     </message>
     <message>
-        <source>--keep-dates and --no-keep-dates cannot be used together</source>
-        <translation>--keep-dates und --no-keep-dates können nicht zusammen verwendet werden</translation>
+        <source>%1 and %2 cannot be used together</source>
+        <translation>%1 und %2 können nicht zusammen verwendet werden</translation>
+    </message>
+    <message>
+        <source>On this computer: smallest, balanced, high, lossless or a level from 1 to 100 (default: the stored setting, else balanced). Under auto, high and above are made on this computer.</source>
+        <translation>Auf diesem Computer: smallest, balanced, high, lossless oder eine Stufe von 1 bis 100 (Standard: die gespeicherte Einstellung, sonst balanced). Unter auto werden high und höher auf diesem Computer erstellt.</translation>
+    </message>
+    <message>
+        <source>On this computer, the highest quality whose output fits in SIZE (500KB, 2MB); a picture that cannot fit even at smallest fails (default: the stored setting, else no limit).</source>
+        <translation>Auf diesem Computer die höchste Qualität, deren Ausgabe in GRÖSSE passt (500KB, 2MB); ein Bild, das selbst mit smallest nicht passt, schlägt fehl (Standard: die gespeicherte Einstellung, sonst keine Grenze).</translation>
     </message>
 </context>
 <context>
@@ -640,44 +641,10 @@ gespeicherte Einstellung es vorgibt.</translation>
     </message>
 </context>
 <context>
-    <name>ConvertRow</name>
-    <message>
-        <source>Convert to:</source>
-        <translation>Umwandeln in:</translation>
-    </message>
-    <message>
-        <source>Convert to</source>
-        <translation>Umwandeln in</translation>
-    </message>
-    <message>
-        <source>Background:</source>
-        <translation>Hintergrund:</translation>
-    </message>
-    <message>
-        <source>Background colour for JPEG</source>
-        <translation>Hintergrundfarbe für JPEG</translation>
-    </message>
-</context>
-<context>
     <name>EngineChoice</name>
     <message>
         <source>wants one of %1, not &quot;%2&quot;</source>
         <translation>erwartet eines von %1, nicht „%2“</translation>
-    </message>
-</context>
-<context>
-    <name>EngineRow</name>
-    <message>
-        <source>Compress with:</source>
-        <translation>Komprimieren mit:</translation>
-    </message>
-    <message>
-        <source>Compress with</source>
-        <translation>Komprimieren mit</translation>
-    </message>
-    <message>
-        <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
-        <translation>Automatisch nutzt TinyPNG, wenn ein Schlüssel gespeichert ist, und diesen Computer, wenn keiner gespeichert ist, das monatliche Limit erreicht ist oder der Dienst nicht erreichbar ist</translation>
     </message>
 </context>
 <context>
@@ -1091,36 +1058,9 @@ gespeicherte Einstellung es vorgibt.</translation>
         <source>New and changed pictures in the folder are compressed as they arrive</source>
         <translation>Neue und geänderte Bilder im Ordner werden komprimiert, sobald sie ankommen</translation>
     </message>
-</context>
-<context>
-    <name>OutputModeRow</name>
     <message>
-        <source>Save outputs:</source>
-        <translation>Speichern:</translation>
-    </message>
-    <message>
-        <source>Save outputs</source>
-        <translation>Ausgaben speichern</translation>
-    </message>
-    <message>
-        <source>Suffix:</source>
-        <translation>Zusatz:</translation>
-    </message>
-    <message>
-        <source>Suffix</source>
-        <translation>Namenszusatz</translation>
-    </message>
-    <message>
-        <source>Added to the name of an output saved next to its original</source>
-        <translation>Wird an den Namen einer Ausgabe angehängt, die neben ihrem Original gespeichert wird</translation>
-    </message>
-    <message>
-        <source>Keep file dates</source>
-        <translation>Dateidaten beibehalten</translation>
-    </message>
-    <message>
-        <source>Each output takes its original&apos;s modified time</source>
-        <translation>Jede Ausgabe übernimmt die Änderungszeit ihres Originals</translation>
+        <source>Your files are waiting: enter an API key or choose &quot;Compress on this computer&quot; in the settings</source>
+        <translation>Ihre Dateien warten: Geben Sie einen API-Schlüssel ein oder wählen Sie in den Einstellungen „Auf diesem Computer komprimieren“</translation>
     </message>
 </context>
 <context>
@@ -1177,10 +1117,6 @@ gespeicherte Einstellung es vorgibt.</translation>
 <context>
     <name>OutputPathRow</name>
     <message>
-        <source>Output Path:</source>
-        <translation>Ausgabeordner:</translation>
-    </message>
-    <message>
         <source>choose your output path</source>
         <translation>Ausgabeordner wählen</translation>
     </message>
@@ -1214,10 +1150,6 @@ oder behalten Sie den Standard</translation>
 <context>
     <name>ParallelTransfersRow</name>
     <message>
-        <source>Parallel transfers:</source>
-        <translation>Übertragungen:</translation>
-    </message>
-    <message>
         <source>Automatic</source>
         <translation>Automatisch</translation>
     </message>
@@ -1239,25 +1171,6 @@ oder behalten Sie den Standard</translation>
     <message>
         <source>Keep metadata: %1</source>
         <translation>Metadaten behalten: %1</translation>
-    </message>
-</context>
-<context>
-    <name>PreserveRow</name>
-    <message>
-        <source>Keep metadata:</source>
-        <translation>Metadaten:</translation>
-    </message>
-    <message>
-        <source>Copyright</source>
-        <translation>Urheberrecht</translation>
-    </message>
-    <message>
-        <source>Creation date</source>
-        <translation>Aufnahmedatum</translation>
-    </message>
-    <message>
-        <source>Location (JPEG)</source>
-        <translation>Aufnahmeort (JPEG)</translation>
     </message>
 </context>
 <context>
@@ -1331,15 +1244,38 @@ oder behalten Sie den Standard</translation>
     </message>
 </context>
 <context>
+    <name>QualityRow</name>
+    <message>
+        <source>TinyPNG has one quality of its own: this applies only to pictures compressed on this computer.</source>
+        <translation>TinyPNG hat eine eigene Qualität: Dies gilt nur für Bilder, die auf diesem Computer komprimiert werden.</translation>
+    </message>
+    <message>
+        <source>Under Automatic, High and above are compressed on this computer.</source>
+        <translation>Unter „Automatisch“ werden „Hoch“ und höher auf diesem Computer komprimiert.</translation>
+    </message>
+    <message>
+        <source>Level of my own</source>
+        <translation>Eigene Stufe</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualität</translation>
+    </message>
+    <message>
+        <source>How close to the original a picture compressed on this computer looks</source>
+        <translation>Wie nah ein auf diesem Computer komprimiertes Bild dem Original kommt</translation>
+    </message>
+    <message>
+        <source>Quality level</source>
+        <translation>Qualitätsstufe</translation>
+    </message>
+    <message>
+        <source>From %1 (smallest files) to %2 (lossless)</source>
+        <translation>Von %1 (kleinste Dateien) bis %2 (verlustfrei)</translation>
+    </message>
+</context>
+<context>
     <name>ResizeRow</name>
-    <message>
-        <source>Resize:</source>
-        <translation>Größe:</translation>
-    </message>
-    <message>
-        <source>Resize</source>
-        <translation>Größe ändern</translation>
-    </message>
     <message>
         <source>width</source>
         <translation>Breite</translation>
@@ -1472,6 +1408,93 @@ oder behalten Sie den Standard</translation>
     </message>
 </context>
 <context>
+    <name>Setting</name>
+    <message>
+        <source>wants one of %1, not &quot;%2&quot;</source>
+        <translation>erwartet eines von %1, nicht „%2“</translation>
+    </message>
+    <message>
+        <source>API Key:</source>
+        <translation>API-Schlüssel:</translation>
+    </message>
+    <message>
+        <source>Output Path:</source>
+        <translation>Ausgabeordner:</translation>
+    </message>
+    <message>
+        <source>Save outputs:</source>
+        <translation>Speichern:</translation>
+    </message>
+    <message>
+        <source>Suffix:</source>
+        <translation>Zusatz:</translation>
+    </message>
+    <message>
+        <source>wants a text to add to each name</source>
+        <translation>erwartet einen Text, der an jeden Namen angehängt wird</translation>
+    </message>
+    <message>
+        <source>cannot contain &quot;/&quot;</source>
+        <translation>darf kein „/“ enthalten</translation>
+    </message>
+    <message>
+        <source>Keep file dates</source>
+        <translation>Dateidaten beibehalten</translation>
+    </message>
+    <message>
+        <source>Convert to:</source>
+        <translation>Umwandeln in:</translation>
+    </message>
+    <message>
+        <source>Background:</source>
+        <translation>Hintergrund:</translation>
+    </message>
+    <message>
+        <source>wants #rgb, #rrggbb, white or black</source>
+        <translation>erwartet #rgb, #rrggbb, white oder black</translation>
+    </message>
+    <message>
+        <source>Resize:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>Keep metadata:</source>
+        <translation>Metadaten:</translation>
+    </message>
+    <message>
+        <source>Compress with:</source>
+        <translation>Komprimieren mit:</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>Qualität:</translation>
+    </message>
+    <message>
+        <source>Size limit:</source>
+        <translation>Größenlimit:</translation>
+    </message>
+    <message>
+        <source>wants a size such as 500KB or 2MB, not &quot;%1&quot;</source>
+        <translation>erwartet eine Größe wie 500KB oder 2MB, nicht „%1“</translation>
+    </message>
+    <message>
+        <source>Parallel transfers:</source>
+        <translation>Übertragungen:</translation>
+    </message>
+    <message>
+        <source>wants %1 or a whole number from %2 to %3</source>
+        <translation>erwartet %1 oder eine ganze Zahl von %2 bis %3</translation>
+    </message>
+    <message>
+        <source>Appearance:</source>
+        <translation>Darstellung:</translation>
+    </message>
+    <message>
+        <source>Watched folders:</source>
+        <translation>Überwachte Ordner:</translation>
+    </message>
+</context>
+<context>
     <name>SettingChoices</name>
     <message>
         <source>Output folder</source>
@@ -1541,12 +1564,48 @@ oder behalten Sie den Standard</translation>
         <source>This computer</source>
         <translation>Dieser Computer</translation>
     </message>
+    <message>
+        <source>Copyright</source>
+        <translation>Urheberrecht</translation>
+    </message>
+    <message>
+        <source>Creation date</source>
+        <translation>Aufnahmedatum</translation>
+    </message>
+    <message>
+        <source>Location (JPEG)</source>
+        <translation>Aufnahmeort (JPEG)</translation>
+    </message>
+    <message>
+        <source>Smallest</source>
+        <translation>Kleinste</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Ausgewogen</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Verlustfrei</translation>
+    </message>
 </context>
 <context>
-    <name>SettingStore</name>
+    <name>SettingSheet</name>
     <message>
-        <source>The API key could not be saved: %1</source>
-        <translation>Der API-Schlüssel konnte nicht gespeichert werden: %1</translation>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Close settings</source>
+        <translation>Einstellungen schließen</translation>
+    </message>
+    <message>
+        <source>More settings below ▾</source>
+        <translation>Weitere Einstellungen unten ▾</translation>
     </message>
 </context>
 <context>
@@ -1567,12 +1626,51 @@ oder behalten Sie den Standard</translation>
         <translation>Schlüssel gültig, monatliches Limit erreicht</translation>
     </message>
     <message>
-        <source>Key refused</source>
-        <translation>Schlüssel abgelehnt</translation>
+        <source>Checking the key…</source>
+        <translation>Schlüssel wird geprüft …</translation>
     </message>
     <message>
-        <source>Could not check the key</source>
-        <translation>Der Schlüssel konnte nicht geprüft werden</translation>
+        <source>Wrong key: TinyPNG does not know it. Copy it again from your TinyPNG account.</source>
+        <translation>Falscher Schlüssel: TinyPNG kennt ihn nicht. Kopieren Sie ihn erneut aus Ihrem TinyPNG-Konto.</translation>
+    </message>
+    <message>
+        <source>Not checked: TinyPNG cannot be reached (no network?). It is checked again with the first upload.</source>
+        <translation>Nicht geprüft: TinyPNG ist nicht erreichbar (kein Netzwerk?). Er wird beim ersten Hochladen erneut geprüft.</translation>
+    </message>
+    <message>
+        <source>Not checked: TinyPNG gave no clear answer. It is checked again with the first upload.</source>
+        <translation>Nicht geprüft: TinyPNG gab keine klare Antwort. Er wird beim ersten Hochladen erneut geprüft.</translation>
+    </message>
+    <message>
+        <source>No keyring is available: the key is kept until quillby closes</source>
+        <translation>Kein Schlüsselbund verfügbar: Der Schlüssel bleibt nur, bis quillby geschlossen wird</translation>
+    </message>
+    <message>
+        <source>No keyring is available: your API key stays unprotected in quillby&apos;s settings file</source>
+        <translation>Kein Schlüsselbund verfügbar: Ihr API-Schlüssel bleibt ungeschützt in der Einstellungsdatei von quillby</translation>
+    </message>
+</context>
+<context>
+    <name>SizeLimitRow</name>
+    <message>
+        <source>no limit</source>
+        <translation>keine Grenze</translation>
+    </message>
+    <message>
+        <source>Size limit</source>
+        <translation>Größenlimit</translation>
+    </message>
+    <message>
+        <source>The most an output compressed on this computer may take, such as 500 KB; empty for no limit</source>
+        <translation>Das Höchste, was eine auf diesem Computer komprimierte Ausgabe belegen darf, etwa 500 KB; leer für keine Grenze</translation>
+    </message>
+    <message>
+        <source>Write a size such as 500 KB or 2 MB, or leave it empty for no limit</source>
+        <translation>Geben Sie eine Größe wie 500 KB oder 2 MB ein, oder lassen Sie das Feld für keine Grenze leer</translation>
+    </message>
+    <message>
+        <source>On this computer only</source>
+        <translation>Nur auf diesem Computer</translation>
     </message>
 </context>
 <context>
@@ -1891,10 +1989,6 @@ oder behalten Sie den Standard</translation>
 </context>
 <context>
     <name>WatchedFoldersRow</name>
-    <message>
-        <source>Watched folders:</source>
-        <translation>Überwachte Ordner:</translation>
-    </message>
     <message>
         <source>Watch a folder…</source>
         <translation>Ordner überwachen…</translation>

@@ -4,10 +4,6 @@
 <context>
     <name>ApiKeyRow</name>
     <message>
-        <source>       API Key:</source>
-        <translation>Clave de API:</translation>
-    </message>
-    <message>
         <source>paste your tinyPng api key in here</source>
         <translation>pegue aquí su clave de API de TinyPNG</translation>
     </message>
@@ -35,6 +31,10 @@
         <source>Compresses the files without a key, on this computer, from now on</source>
         <translation>Comprime los archivos sin clave, en este equipo, a partir de ahora</translation>
     </message>
+    <message>
+        <source>No key? Your pictures can be compressed on this computer instead: nothing is uploaded and no account is needed. &quot;Compress with:&quot; below changes it back.</source>
+        <translation>¿Sin clave? Sus imágenes pueden comprimirse en este equipo: no se sube nada y no hace falta una cuenta. «Comprimir con:» más abajo lo cambia de nuevo.</translation>
+    </message>
 </context>
 <context>
     <name>AppShortcuts</name>
@@ -42,17 +42,6 @@
         <source>%1 (%2)</source>
         <comment>a text and its shortcut</comment>
         <translation>%1 (%2)</translation>
-    </message>
-</context>
-<context>
-    <name>AppearanceRow</name>
-    <message>
-        <source>Appearance:</source>
-        <translation>Apariencia:</translation>
-    </message>
-    <message>
-        <source>Appearance</source>
-        <translation>Apariencia</translation>
     </message>
 </context>
 <context>
@@ -182,6 +171,26 @@
     <message>
         <source>Output folder</source>
         <translation>Carpeta de salida</translation>
+    </message>
+    <message>
+        <source>Suffix</source>
+        <translation>Sufijo</translation>
+    </message>
+    <message>
+        <source>Added to the name of an output saved next to its original</source>
+        <translation>Se añade al nombre de un resultado guardado junto a su original</translation>
+    </message>
+    <message>
+        <source>Each output takes its original&apos;s modified time</source>
+        <translation>Cada salida toma la fecha de modificación de su original</translation>
+    </message>
+    <message>
+        <source>Background colour for JPEG</source>
+        <translation>Color de fondo para JPEG</translation>
+    </message>
+    <message>
+        <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
+        <translation>Automático usa TinyPNG si hay una clave guardada, y este equipo si no la hay, si se alcanza el límite mensual o si no se puede acceder al servicio</translation>
     </message>
 </context>
 <context>
@@ -373,14 +382,6 @@ diga el ajuste guardado.</translation>
         <translation>--output necesita una carpeta</translation>
     </message>
     <message>
-        <source>--suffix wants a text to add to each name</source>
-        <translation>--suffix necesita un texto para añadir a cada nombre</translation>
-    </message>
-    <message>
-        <source>--suffix cannot contain &quot;/&quot;</source>
-        <translation>--suffix no puede contener «/»</translation>
-    </message>
-    <message>
         <source>--force cannot be used with --watch</source>
         <translation>--force no se puede usar con --watch</translation>
     </message>
@@ -391,14 +392,6 @@ diga el ajuste guardado.</translation>
     <message>
         <source>--replace cannot be used with --%1</source>
         <translation>--replace no se puede usar con --%1</translation>
-    </message>
-    <message>
-        <source>--jobs wants %1 or a whole number from %2 to %3</source>
-        <translation>--jobs necesita %1 o un número entero de %2 a %3</translation>
-    </message>
-    <message>
-        <source>--background wants #rgb, #rrggbb, white or black</source>
-        <translation>--background necesita #rgb, #rrggbb, white o black</translation>
     </message>
     <message>
         <source>--quiet and --verbose cannot be used together</source>
@@ -429,8 +422,16 @@ diga el ajuste guardado.</translation>
         <translation>Fecha cada salida en el momento en que se crea.</translation>
     </message>
     <message>
-        <source>--keep-dates and --no-keep-dates cannot be used together</source>
-        <translation>--keep-dates y --no-keep-dates no se pueden usar juntos</translation>
+        <source>%1 and %2 cannot be used together</source>
+        <translation>%1 y %2 no se pueden usar juntos</translation>
+    </message>
+    <message>
+        <source>On this computer: smallest, balanced, high, lossless or a level from 1 to 100 (default: the stored setting, else balanced). Under auto, high and above are made on this computer.</source>
+        <translation>En este equipo: smallest, balanced, high, lossless o un nivel de 1 a 100 (predeterminado: el ajuste guardado, si no balanced). Con auto, high y superiores se hacen en este equipo.</translation>
+    </message>
+    <message>
+        <source>On this computer, the highest quality whose output fits in SIZE (500KB, 2MB); a picture that cannot fit even at smallest fails (default: the stored setting, else no limit).</source>
+        <translation>En este equipo, la mayor calidad cuyo resultado cabe en TAMAÑO (500KB, 2MB); una imagen que no cabe ni en smallest falla (predeterminado: el ajuste guardado, si no sin límite).</translation>
     </message>
 </context>
 <context>
@@ -640,44 +641,10 @@ diga el ajuste guardado.</translation>
     </message>
 </context>
 <context>
-    <name>ConvertRow</name>
-    <message>
-        <source>Convert to:</source>
-        <translation>Convertir a:</translation>
-    </message>
-    <message>
-        <source>Convert to</source>
-        <translation>Convertir a</translation>
-    </message>
-    <message>
-        <source>Background:</source>
-        <translation>Fondo:</translation>
-    </message>
-    <message>
-        <source>Background colour for JPEG</source>
-        <translation>Color de fondo para JPEG</translation>
-    </message>
-</context>
-<context>
     <name>EngineChoice</name>
     <message>
         <source>wants one of %1, not &quot;%2&quot;</source>
         <translation>necesita uno de %1, no «%2»</translation>
-    </message>
-</context>
-<context>
-    <name>EngineRow</name>
-    <message>
-        <source>Compress with:</source>
-        <translation>Comprimir con:</translation>
-    </message>
-    <message>
-        <source>Compress with</source>
-        <translation>Comprimir con</translation>
-    </message>
-    <message>
-        <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
-        <translation>Automático usa TinyPNG si hay una clave guardada, y este equipo si no la hay, si se alcanza el límite mensual o si no se puede acceder al servicio</translation>
     </message>
 </context>
 <context>
@@ -1091,36 +1058,9 @@ diga el ajuste guardado.</translation>
         <source>New and changed pictures in the folder are compressed as they arrive</source>
         <translation>Las imágenes nuevas o modificadas de la carpeta se comprimen en cuanto llegan</translation>
     </message>
-</context>
-<context>
-    <name>OutputModeRow</name>
     <message>
-        <source>Save outputs:</source>
-        <translation>Guardar:</translation>
-    </message>
-    <message>
-        <source>Save outputs</source>
-        <translation>Guardar resultados</translation>
-    </message>
-    <message>
-        <source>Suffix:</source>
-        <translation>Sufijo:</translation>
-    </message>
-    <message>
-        <source>Suffix</source>
-        <translation>Sufijo</translation>
-    </message>
-    <message>
-        <source>Added to the name of an output saved next to its original</source>
-        <translation>Se añade al nombre de un resultado guardado junto a su original</translation>
-    </message>
-    <message>
-        <source>Keep file dates</source>
-        <translation>Conservar las fechas de los archivos</translation>
-    </message>
-    <message>
-        <source>Each output takes its original&apos;s modified time</source>
-        <translation>Cada salida toma la fecha de modificación de su original</translation>
+        <source>Your files are waiting: enter an API key or choose &quot;Compress on this computer&quot; in the settings</source>
+        <translation>Sus archivos esperan: introduzca una clave de API o elija «Comprimir en este equipo» en los ajustes</translation>
     </message>
 </context>
 <context>
@@ -1177,10 +1117,6 @@ diga el ajuste guardado.</translation>
 <context>
     <name>OutputPathRow</name>
     <message>
-        <source>Output Path:</source>
-        <translation>Carpeta de salida:</translation>
-    </message>
-    <message>
         <source>choose your output path</source>
         <translation>elija su carpeta de salida</translation>
     </message>
@@ -1214,10 +1150,6 @@ o use la predeterminada</translation>
 <context>
     <name>ParallelTransfersRow</name>
     <message>
-        <source>Parallel transfers:</source>
-        <translation>Transferencias:</translation>
-    </message>
-    <message>
         <source>Automatic</source>
         <translation>Automático</translation>
     </message>
@@ -1239,25 +1171,6 @@ o use la predeterminada</translation>
     <message>
         <source>Keep metadata: %1</source>
         <translation>Conservar metadatos: %1</translation>
-    </message>
-</context>
-<context>
-    <name>PreserveRow</name>
-    <message>
-        <source>Keep metadata:</source>
-        <translation>Metadatos:</translation>
-    </message>
-    <message>
-        <source>Copyright</source>
-        <translation>Copyright</translation>
-    </message>
-    <message>
-        <source>Creation date</source>
-        <translation>Fecha de creación</translation>
-    </message>
-    <message>
-        <source>Location (JPEG)</source>
-        <translation>Ubicación (JPEG)</translation>
     </message>
 </context>
 <context>
@@ -1331,15 +1244,38 @@ o use la predeterminada</translation>
     </message>
 </context>
 <context>
+    <name>QualityRow</name>
+    <message>
+        <source>TinyPNG has one quality of its own: this applies only to pictures compressed on this computer.</source>
+        <translation>TinyPNG tiene su propia calidad: esto solo se aplica a las imágenes comprimidas en este equipo.</translation>
+    </message>
+    <message>
+        <source>Under Automatic, High and above are compressed on this computer.</source>
+        <translation>En Automático, Alta y superiores se comprimen en este equipo.</translation>
+    </message>
+    <message>
+        <source>Level of my own</source>
+        <translation>Nivel propio</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Calidad</translation>
+    </message>
+    <message>
+        <source>How close to the original a picture compressed on this computer looks</source>
+        <translation>Cuánto se parece al original una imagen comprimida en este equipo</translation>
+    </message>
+    <message>
+        <source>Quality level</source>
+        <translation>Nivel de calidad</translation>
+    </message>
+    <message>
+        <source>From %1 (smallest files) to %2 (lossless)</source>
+        <translation>De %1 (archivos más pequeños) a %2 (sin pérdida)</translation>
+    </message>
+</context>
+<context>
     <name>ResizeRow</name>
-    <message>
-        <source>Resize:</source>
-        <translation>Redimensionar:</translation>
-    </message>
-    <message>
-        <source>Resize</source>
-        <translation>Redimensionar</translation>
-    </message>
     <message>
         <source>width</source>
         <translation>ancho</translation>
@@ -1472,6 +1408,93 @@ o use la predeterminada</translation>
     </message>
 </context>
 <context>
+    <name>Setting</name>
+    <message>
+        <source>wants one of %1, not &quot;%2&quot;</source>
+        <translation>necesita uno de %1, no «%2»</translation>
+    </message>
+    <message>
+        <source>API Key:</source>
+        <translation>Clave de API:</translation>
+    </message>
+    <message>
+        <source>Output Path:</source>
+        <translation>Carpeta de salida:</translation>
+    </message>
+    <message>
+        <source>Save outputs:</source>
+        <translation>Guardar:</translation>
+    </message>
+    <message>
+        <source>Suffix:</source>
+        <translation>Sufijo:</translation>
+    </message>
+    <message>
+        <source>wants a text to add to each name</source>
+        <translation>espera un texto que añadir a cada nombre</translation>
+    </message>
+    <message>
+        <source>cannot contain &quot;/&quot;</source>
+        <translation>no puede contener «/»</translation>
+    </message>
+    <message>
+        <source>Keep file dates</source>
+        <translation>Conservar las fechas de los archivos</translation>
+    </message>
+    <message>
+        <source>Convert to:</source>
+        <translation>Convertir a:</translation>
+    </message>
+    <message>
+        <source>Background:</source>
+        <translation>Fondo:</translation>
+    </message>
+    <message>
+        <source>wants #rgb, #rrggbb, white or black</source>
+        <translation>espera #rgb, #rrggbb, white o black</translation>
+    </message>
+    <message>
+        <source>Resize:</source>
+        <translation>Redimensionar:</translation>
+    </message>
+    <message>
+        <source>Keep metadata:</source>
+        <translation>Metadatos:</translation>
+    </message>
+    <message>
+        <source>Compress with:</source>
+        <translation>Comprimir con:</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>Calidad:</translation>
+    </message>
+    <message>
+        <source>Size limit:</source>
+        <translation>Tamaño máximo:</translation>
+    </message>
+    <message>
+        <source>wants a size such as 500KB or 2MB, not &quot;%1&quot;</source>
+        <translation>espera un tamaño como 500KB o 2MB, no «%1»</translation>
+    </message>
+    <message>
+        <source>Parallel transfers:</source>
+        <translation>Transferencias:</translation>
+    </message>
+    <message>
+        <source>wants %1 or a whole number from %2 to %3</source>
+        <translation>espera %1 o un número entero de %2 a %3</translation>
+    </message>
+    <message>
+        <source>Appearance:</source>
+        <translation>Apariencia:</translation>
+    </message>
+    <message>
+        <source>Watched folders:</source>
+        <translation>Carpetas vigiladas:</translation>
+    </message>
+</context>
+<context>
     <name>SettingChoices</name>
     <message>
         <source>Output folder</source>
@@ -1541,12 +1564,48 @@ o use la predeterminada</translation>
         <source>This computer</source>
         <translation>Este equipo</translation>
     </message>
+    <message>
+        <source>Copyright</source>
+        <translation>Copyright</translation>
+    </message>
+    <message>
+        <source>Creation date</source>
+        <translation>Fecha de creación</translation>
+    </message>
+    <message>
+        <source>Location (JPEG)</source>
+        <translation>Ubicación (JPEG)</translation>
+    </message>
+    <message>
+        <source>Smallest</source>
+        <translation>Más pequeño</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Equilibrado</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Sin pérdida</translation>
+    </message>
 </context>
 <context>
-    <name>SettingStore</name>
+    <name>SettingSheet</name>
     <message>
-        <source>The API key could not be saved: %1</source>
-        <translation>No se pudo guardar la clave de API: %1</translation>
+        <source>Settings</source>
+        <translation>Ajustes</translation>
+    </message>
+    <message>
+        <source>Close settings</source>
+        <translation>Cerrar los ajustes</translation>
+    </message>
+    <message>
+        <source>More settings below ▾</source>
+        <translation>Más ajustes abajo ▾</translation>
     </message>
 </context>
 <context>
@@ -1567,12 +1626,51 @@ o use la predeterminada</translation>
         <translation>Clave válida, límite mensual alcanzado</translation>
     </message>
     <message>
-        <source>Key refused</source>
-        <translation>Clave rechazada</translation>
+        <source>Checking the key…</source>
+        <translation>Comprobando la clave…</translation>
     </message>
     <message>
-        <source>Could not check the key</source>
-        <translation>No se pudo comprobar la clave</translation>
+        <source>Wrong key: TinyPNG does not know it. Copy it again from your TinyPNG account.</source>
+        <translation>Clave incorrecta: TinyPNG no la conoce. Cópiela de nuevo de su cuenta de TinyPNG.</translation>
+    </message>
+    <message>
+        <source>Not checked: TinyPNG cannot be reached (no network?). It is checked again with the first upload.</source>
+        <translation>Sin comprobar: no se puede llegar a TinyPNG (¿sin red?). Se comprobará en la primera subida.</translation>
+    </message>
+    <message>
+        <source>Not checked: TinyPNG gave no clear answer. It is checked again with the first upload.</source>
+        <translation>Sin comprobar: TinyPNG no dio una respuesta clara. Se comprobará en la primera subida.</translation>
+    </message>
+    <message>
+        <source>No keyring is available: the key is kept until quillby closes</source>
+        <translation>No hay ningún llavero disponible: la clave se guarda hasta que quillby se cierre</translation>
+    </message>
+    <message>
+        <source>No keyring is available: your API key stays unprotected in quillby&apos;s settings file</source>
+        <translation>No hay ningún llavero disponible: su clave de API sigue sin protección en el archivo de ajustes de quillby</translation>
+    </message>
+</context>
+<context>
+    <name>SizeLimitRow</name>
+    <message>
+        <source>no limit</source>
+        <translation>sin límite</translation>
+    </message>
+    <message>
+        <source>Size limit</source>
+        <translation>Tamaño máximo</translation>
+    </message>
+    <message>
+        <source>The most an output compressed on this computer may take, such as 500 KB; empty for no limit</source>
+        <translation>Lo máximo que puede ocupar un resultado comprimido en este equipo, como 500 KB; vacío para sin límite</translation>
+    </message>
+    <message>
+        <source>Write a size such as 500 KB or 2 MB, or leave it empty for no limit</source>
+        <translation>Escriba un tamaño como 500 KB o 2 MB, o déjelo vacío para sin límite</translation>
+    </message>
+    <message>
+        <source>On this computer only</source>
+        <translation>Solo en este equipo</translation>
     </message>
 </context>
 <context>
@@ -1891,10 +1989,6 @@ o use la predeterminada</translation>
 </context>
 <context>
     <name>WatchedFoldersRow</name>
-    <message>
-        <source>Watched folders:</source>
-        <translation>Carpetas vigiladas:</translation>
-    </message>
     <message>
         <source>Watch a folder…</source>
         <translation>Vigilar una carpeta…</translation>

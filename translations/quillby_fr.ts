@@ -4,10 +4,6 @@
 <context>
     <name>ApiKeyRow</name>
     <message>
-        <source>       API Key:</source>
-        <translation>Clé d’API :</translation>
-    </message>
-    <message>
         <source>paste your tinyPng api key in here</source>
         <translation>collez ici votre clé d’API TinyPNG</translation>
     </message>
@@ -35,6 +31,10 @@
         <source>Compresses the files without a key, on this computer, from now on</source>
         <translation>Compresse désormais les fichiers sans clé, sur cet ordinateur</translation>
     </message>
+    <message>
+        <source>No key? Your pictures can be compressed on this computer instead: nothing is uploaded and no account is needed. &quot;Compress with:&quot; below changes it back.</source>
+        <translation>Pas de clé ? Vos images peuvent être compressées sur cet ordinateur à la place : rien n’est envoyé et aucun compte n’est nécessaire. « Compresser avec : » plus bas permet de revenir en arrière.</translation>
+    </message>
 </context>
 <context>
     <name>AppShortcuts</name>
@@ -42,17 +42,6 @@
         <source>%1 (%2)</source>
         <comment>a text and its shortcut</comment>
         <translation>%1 (%2)</translation>
-    </message>
-</context>
-<context>
-    <name>AppearanceRow</name>
-    <message>
-        <source>Appearance:</source>
-        <translation>Apparence :</translation>
-    </message>
-    <message>
-        <source>Appearance</source>
-        <translation>Apparence</translation>
     </message>
 </context>
 <context>
@@ -182,6 +171,26 @@
     <message>
         <source>Output folder</source>
         <translation>Dossier de sortie</translation>
+    </message>
+    <message>
+        <source>Suffix</source>
+        <translation>Suffixe</translation>
+    </message>
+    <message>
+        <source>Added to the name of an output saved next to its original</source>
+        <translation>Ajouté au nom d’un résultat enregistré à côté de son original</translation>
+    </message>
+    <message>
+        <source>Each output takes its original&apos;s modified time</source>
+        <translation>Chaque sortie prend la date de modification de son original</translation>
+    </message>
+    <message>
+        <source>Background colour for JPEG</source>
+        <translation>Couleur de fond pour le JPEG</translation>
+    </message>
+    <message>
+        <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
+        <translation>Automatique utilise TinyPNG quand une clé est enregistrée, et cet ordinateur quand il n’y en a pas, quand la limite mensuelle est atteinte ou quand le service est injoignable</translation>
     </message>
 </context>
 <context>
@@ -374,14 +383,6 @@ le paramètre enregistré l’indique.</translation>
         <translation>--output attend un dossier</translation>
     </message>
     <message>
-        <source>--suffix wants a text to add to each name</source>
-        <translation>--suffix attend un texte à ajouter à chaque nom</translation>
-    </message>
-    <message>
-        <source>--suffix cannot contain &quot;/&quot;</source>
-        <translation>--suffix ne peut pas contenir « / »</translation>
-    </message>
-    <message>
         <source>--force cannot be used with --watch</source>
         <translation>--force ne peut pas être utilisé avec --watch</translation>
     </message>
@@ -392,14 +393,6 @@ le paramètre enregistré l’indique.</translation>
     <message>
         <source>--replace cannot be used with --%1</source>
         <translation>--replace ne peut pas être utilisé avec --%1</translation>
-    </message>
-    <message>
-        <source>--jobs wants %1 or a whole number from %2 to %3</source>
-        <translation>--jobs attend %1 ou un nombre entier de %2 à %3</translation>
-    </message>
-    <message>
-        <source>--background wants #rgb, #rrggbb, white or black</source>
-        <translation>--background attend #rgb, #rrggbb, white ou black</translation>
     </message>
     <message>
         <source>--quiet and --verbose cannot be used together</source>
@@ -430,8 +423,16 @@ le paramètre enregistré l’indique.</translation>
         <translation>Date chaque sortie du moment où elle est créée.</translation>
     </message>
     <message>
-        <source>--keep-dates and --no-keep-dates cannot be used together</source>
-        <translation>--keep-dates et --no-keep-dates ne peuvent pas être utilisés ensemble</translation>
+        <source>%1 and %2 cannot be used together</source>
+        <translation>%1 et %2 ne peuvent pas être utilisés ensemble</translation>
+    </message>
+    <message>
+        <source>On this computer: smallest, balanced, high, lossless or a level from 1 to 100 (default: the stored setting, else balanced). Under auto, high and above are made on this computer.</source>
+        <translation>Sur cet ordinateur : smallest, balanced, high, lossless ou un niveau de 1 à 100 (par défaut : le réglage enregistré, sinon balanced). Avec auto, high et au-delà sont faits sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>On this computer, the highest quality whose output fits in SIZE (500KB, 2MB); a picture that cannot fit even at smallest fails (default: the stored setting, else no limit).</source>
+        <translation>Sur cet ordinateur, la meilleure qualité dont le résultat tient dans TAILLE (500KB, 2MB) ; une image qui ne tient pas même en smallest échoue (par défaut : le réglage enregistré, sinon aucune limite).</translation>
     </message>
 </context>
 <context>
@@ -641,44 +642,10 @@ le paramètre enregistré l’indique.</translation>
     </message>
 </context>
 <context>
-    <name>ConvertRow</name>
-    <message>
-        <source>Convert to:</source>
-        <translation>Convertir en :</translation>
-    </message>
-    <message>
-        <source>Convert to</source>
-        <translation>Convertir en</translation>
-    </message>
-    <message>
-        <source>Background:</source>
-        <translation>Fond :</translation>
-    </message>
-    <message>
-        <source>Background colour for JPEG</source>
-        <translation>Couleur de fond pour le JPEG</translation>
-    </message>
-</context>
-<context>
     <name>EngineChoice</name>
     <message>
         <source>wants one of %1, not &quot;%2&quot;</source>
         <translation>attend l’une des valeurs %1, pas « %2 »</translation>
-    </message>
-</context>
-<context>
-    <name>EngineRow</name>
-    <message>
-        <source>Compress with:</source>
-        <translation>Compresser avec :</translation>
-    </message>
-    <message>
-        <source>Compress with</source>
-        <translation>Compresser avec</translation>
-    </message>
-    <message>
-        <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
-        <translation>Automatique utilise TinyPNG quand une clé est enregistrée, et cet ordinateur quand il n’y en a pas, quand la limite mensuelle est atteinte ou quand le service est injoignable</translation>
     </message>
 </context>
 <context>
@@ -1092,36 +1059,9 @@ le paramètre enregistré l’indique.</translation>
         <source>New and changed pictures in the folder are compressed as they arrive</source>
         <translation>Les images nouvelles ou modifiées du dossier sont compressées dès leur arrivée</translation>
     </message>
-</context>
-<context>
-    <name>OutputModeRow</name>
     <message>
-        <source>Save outputs:</source>
-        <translation>Enregistrer :</translation>
-    </message>
-    <message>
-        <source>Save outputs</source>
-        <translation>Enregistrer les résultats</translation>
-    </message>
-    <message>
-        <source>Suffix:</source>
-        <translation>Suffixe :</translation>
-    </message>
-    <message>
-        <source>Suffix</source>
-        <translation>Suffixe</translation>
-    </message>
-    <message>
-        <source>Added to the name of an output saved next to its original</source>
-        <translation>Ajouté au nom d’un résultat enregistré à côté de son original</translation>
-    </message>
-    <message>
-        <source>Keep file dates</source>
-        <translation>Conserver les dates des fichiers</translation>
-    </message>
-    <message>
-        <source>Each output takes its original&apos;s modified time</source>
-        <translation>Chaque sortie prend la date de modification de son original</translation>
+        <source>Your files are waiting: enter an API key or choose &quot;Compress on this computer&quot; in the settings</source>
+        <translation>Vos fichiers attendent : saisissez une clé d’API ou choisissez « Compresser sur cet ordinateur » dans les réglages</translation>
     </message>
 </context>
 <context>
@@ -1178,10 +1118,6 @@ le paramètre enregistré l’indique.</translation>
 <context>
     <name>OutputPathRow</name>
     <message>
-        <source>Output Path:</source>
-        <translation>Dossier de sortie :</translation>
-    </message>
-    <message>
         <source>choose your output path</source>
         <translation>choisissez votre dossier de sortie</translation>
     </message>
@@ -1215,10 +1151,6 @@ ou garder celui par défaut</translation>
 <context>
     <name>ParallelTransfersRow</name>
     <message>
-        <source>Parallel transfers:</source>
-        <translation>Transferts :</translation>
-    </message>
-    <message>
         <source>Automatic</source>
         <translation>Automatique</translation>
     </message>
@@ -1240,25 +1172,6 @@ ou garder celui par défaut</translation>
     <message>
         <source>Keep metadata: %1</source>
         <translation>Conserver les métadonnées : %1</translation>
-    </message>
-</context>
-<context>
-    <name>PreserveRow</name>
-    <message>
-        <source>Keep metadata:</source>
-        <translation>Métadonnées :</translation>
-    </message>
-    <message>
-        <source>Copyright</source>
-        <translation>Copyright</translation>
-    </message>
-    <message>
-        <source>Creation date</source>
-        <translation>Date de création</translation>
-    </message>
-    <message>
-        <source>Location (JPEG)</source>
-        <translation>Lieu (JPEG)</translation>
     </message>
 </context>
 <context>
@@ -1332,15 +1245,38 @@ ou garder celui par défaut</translation>
     </message>
 </context>
 <context>
+    <name>QualityRow</name>
+    <message>
+        <source>TinyPNG has one quality of its own: this applies only to pictures compressed on this computer.</source>
+        <translation>TinyPNG a sa propre qualité : ceci ne s’applique qu’aux images compressées sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Under Automatic, High and above are compressed on this computer.</source>
+        <translation>En mode Automatique, Élevée et au-delà sont compressées sur cet ordinateur.</translation>
+    </message>
+    <message>
+        <source>Level of my own</source>
+        <translation>Niveau personnalisé</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualité</translation>
+    </message>
+    <message>
+        <source>How close to the original a picture compressed on this computer looks</source>
+        <translation>À quel point une image compressée sur cet ordinateur ressemble à l’original</translation>
+    </message>
+    <message>
+        <source>Quality level</source>
+        <translation>Niveau de qualité</translation>
+    </message>
+    <message>
+        <source>From %1 (smallest files) to %2 (lossless)</source>
+        <translation>De %1 (fichiers les plus petits) à %2 (sans perte)</translation>
+    </message>
+</context>
+<context>
     <name>ResizeRow</name>
-    <message>
-        <source>Resize:</source>
-        <translation>Redimensionner :</translation>
-    </message>
-    <message>
-        <source>Resize</source>
-        <translation>Redimensionner</translation>
-    </message>
     <message>
         <source>width</source>
         <translation>largeur</translation>
@@ -1473,6 +1409,93 @@ ou garder celui par défaut</translation>
     </message>
 </context>
 <context>
+    <name>Setting</name>
+    <message>
+        <source>wants one of %1, not &quot;%2&quot;</source>
+        <translation>attend l’une des valeurs %1, pas « %2 »</translation>
+    </message>
+    <message>
+        <source>API Key:</source>
+        <translation>Clé d’API :</translation>
+    </message>
+    <message>
+        <source>Output Path:</source>
+        <translation>Dossier de sortie :</translation>
+    </message>
+    <message>
+        <source>Save outputs:</source>
+        <translation>Enregistrer :</translation>
+    </message>
+    <message>
+        <source>Suffix:</source>
+        <translation>Suffixe :</translation>
+    </message>
+    <message>
+        <source>wants a text to add to each name</source>
+        <translation>attend un texte à ajouter à chaque nom</translation>
+    </message>
+    <message>
+        <source>cannot contain &quot;/&quot;</source>
+        <translation>ne peut pas contenir « / »</translation>
+    </message>
+    <message>
+        <source>Keep file dates</source>
+        <translation>Conserver les dates des fichiers</translation>
+    </message>
+    <message>
+        <source>Convert to:</source>
+        <translation>Convertir en :</translation>
+    </message>
+    <message>
+        <source>Background:</source>
+        <translation>Fond :</translation>
+    </message>
+    <message>
+        <source>wants #rgb, #rrggbb, white or black</source>
+        <translation>attend #rgb, #rrggbb, white ou black</translation>
+    </message>
+    <message>
+        <source>Resize:</source>
+        <translation>Redimensionner :</translation>
+    </message>
+    <message>
+        <source>Keep metadata:</source>
+        <translation>Métadonnées :</translation>
+    </message>
+    <message>
+        <source>Compress with:</source>
+        <translation>Compresser avec :</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>Qualité :</translation>
+    </message>
+    <message>
+        <source>Size limit:</source>
+        <translation>Taille maximale :</translation>
+    </message>
+    <message>
+        <source>wants a size such as 500KB or 2MB, not &quot;%1&quot;</source>
+        <translation>attend une taille comme 500KB ou 2MB, pas « %1 »</translation>
+    </message>
+    <message>
+        <source>Parallel transfers:</source>
+        <translation>Transferts :</translation>
+    </message>
+    <message>
+        <source>wants %1 or a whole number from %2 to %3</source>
+        <translation>attend %1 ou un nombre entier de %2 à %3</translation>
+    </message>
+    <message>
+        <source>Appearance:</source>
+        <translation>Apparence :</translation>
+    </message>
+    <message>
+        <source>Watched folders:</source>
+        <translation>Dossiers surveillés :</translation>
+    </message>
+</context>
+<context>
     <name>SettingChoices</name>
     <message>
         <source>Output folder</source>
@@ -1542,12 +1565,48 @@ ou garder celui par défaut</translation>
         <source>This computer</source>
         <translation>Cet ordinateur</translation>
     </message>
+    <message>
+        <source>Copyright</source>
+        <translation>Copyright</translation>
+    </message>
+    <message>
+        <source>Creation date</source>
+        <translation>Date de création</translation>
+    </message>
+    <message>
+        <source>Location (JPEG)</source>
+        <translation>Lieu (JPEG)</translation>
+    </message>
+    <message>
+        <source>Smallest</source>
+        <translation>Plus petit</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Équilibré</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Élevée</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Sans perte</translation>
+    </message>
 </context>
 <context>
-    <name>SettingStore</name>
+    <name>SettingSheet</name>
     <message>
-        <source>The API key could not be saved: %1</source>
-        <translation>La clé d’API n’a pas pu être enregistrée : %1</translation>
+        <source>Settings</source>
+        <translation>Paramètres</translation>
+    </message>
+    <message>
+        <source>Close settings</source>
+        <translation>Fermer les réglages</translation>
+    </message>
+    <message>
+        <source>More settings below ▾</source>
+        <translation>Plus de réglages plus bas ▾</translation>
     </message>
 </context>
 <context>
@@ -1568,12 +1627,51 @@ ou garder celui par défaut</translation>
         <translation>Clé valide, limite mensuelle atteinte</translation>
     </message>
     <message>
-        <source>Key refused</source>
-        <translation>Clé refusée</translation>
+        <source>Checking the key…</source>
+        <translation>Vérification de la clé…</translation>
     </message>
     <message>
-        <source>Could not check the key</source>
-        <translation>Impossible de vérifier la clé</translation>
+        <source>Wrong key: TinyPNG does not know it. Copy it again from your TinyPNG account.</source>
+        <translation>Clé erronée : TinyPNG ne la connaît pas. Copiez-la à nouveau depuis votre compte TinyPNG.</translation>
+    </message>
+    <message>
+        <source>Not checked: TinyPNG cannot be reached (no network?). It is checked again with the first upload.</source>
+        <translation>Non vérifiée : TinyPNG est injoignable (pas de réseau ?). Elle sera vérifiée au premier envoi.</translation>
+    </message>
+    <message>
+        <source>Not checked: TinyPNG gave no clear answer. It is checked again with the first upload.</source>
+        <translation>Non vérifiée : TinyPNG n’a pas donné de réponse claire. Elle sera vérifiée au premier envoi.</translation>
+    </message>
+    <message>
+        <source>No keyring is available: the key is kept until quillby closes</source>
+        <translation>Aucun trousseau disponible : la clé est gardée jusqu’à la fermeture de quillby</translation>
+    </message>
+    <message>
+        <source>No keyring is available: your API key stays unprotected in quillby&apos;s settings file</source>
+        <translation>Aucun trousseau disponible : votre clé d’API reste non protégée dans le fichier de réglages de quillby</translation>
+    </message>
+</context>
+<context>
+    <name>SizeLimitRow</name>
+    <message>
+        <source>no limit</source>
+        <translation>aucune limite</translation>
+    </message>
+    <message>
+        <source>Size limit</source>
+        <translation>Taille maximale</translation>
+    </message>
+    <message>
+        <source>The most an output compressed on this computer may take, such as 500 KB; empty for no limit</source>
+        <translation>Le maximum que peut occuper un résultat compressé sur cet ordinateur, par exemple 500 KB ; vide pour aucune limite</translation>
+    </message>
+    <message>
+        <source>Write a size such as 500 KB or 2 MB, or leave it empty for no limit</source>
+        <translation>Saisissez une taille comme 500 KB ou 2 MB, ou laissez vide pour aucune limite</translation>
+    </message>
+    <message>
+        <source>On this computer only</source>
+        <translation>Sur cet ordinateur seulement</translation>
     </message>
 </context>
 <context>
@@ -1892,10 +1990,6 @@ ou garder celui par défaut</translation>
 </context>
 <context>
     <name>WatchedFoldersRow</name>
-    <message>
-        <source>Watched folders:</source>
-        <translation>Dossiers surveillés :</translation>
-    </message>
     <message>
         <source>Watch a folder…</source>
         <translation>Surveiller un dossier…</translation>

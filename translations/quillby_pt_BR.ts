@@ -4,10 +4,6 @@
 <context>
     <name>ApiKeyRow</name>
     <message>
-        <source>       API Key:</source>
-        <translation>Chave de API:</translation>
-    </message>
-    <message>
         <source>paste your tinyPng api key in here</source>
         <translation>cole aqui sua chave de API do TinyPNG</translation>
     </message>
@@ -35,6 +31,10 @@
         <source>Compresses the files without a key, on this computer, from now on</source>
         <translation>Comprime os arquivos sem chave, neste computador, de agora em diante</translation>
     </message>
+    <message>
+        <source>No key? Your pictures can be compressed on this computer instead: nothing is uploaded and no account is needed. &quot;Compress with:&quot; below changes it back.</source>
+        <translation>Sem chave? Suas imagens podem ser comprimidas neste computador: nada é enviado e nenhuma conta é necessária. &quot;Comprimir com:&quot; abaixo muda de volta.</translation>
+    </message>
 </context>
 <context>
     <name>AppShortcuts</name>
@@ -42,17 +42,6 @@
         <source>%1 (%2)</source>
         <comment>a text and its shortcut</comment>
         <translation>%1 (%2)</translation>
-    </message>
-</context>
-<context>
-    <name>AppearanceRow</name>
-    <message>
-        <source>Appearance:</source>
-        <translation>Aparência:</translation>
-    </message>
-    <message>
-        <source>Appearance</source>
-        <translation>Aparência</translation>
     </message>
 </context>
 <context>
@@ -182,6 +171,26 @@
     <message>
         <source>Output folder</source>
         <translation>Pasta de saída</translation>
+    </message>
+    <message>
+        <source>Suffix</source>
+        <translation>Sufixo</translation>
+    </message>
+    <message>
+        <source>Added to the name of an output saved next to its original</source>
+        <translation>Acrescentado ao nome de um resultado salvo ao lado do original</translation>
+    </message>
+    <message>
+        <source>Each output takes its original&apos;s modified time</source>
+        <translation>Cada saída recebe a data de modificação do seu original</translation>
+    </message>
+    <message>
+        <source>Background colour for JPEG</source>
+        <translation>Cor de fundo para JPEG</translation>
+    </message>
+    <message>
+        <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
+        <translation>Automático usa o TinyPNG quando há uma chave salva, e este computador quando não há, quando o limite mensal é atingido ou quando o serviço está inacessível</translation>
     </message>
 </context>
 <context>
@@ -373,14 +382,6 @@ onde a configuração salva indicar.</translation>
         <translation>--output precisa de uma pasta</translation>
     </message>
     <message>
-        <source>--suffix wants a text to add to each name</source>
-        <translation>--suffix precisa de um texto para acrescentar a cada nome</translation>
-    </message>
-    <message>
-        <source>--suffix cannot contain &quot;/&quot;</source>
-        <translation>--suffix não pode conter &quot;/&quot;</translation>
-    </message>
-    <message>
         <source>--force cannot be used with --watch</source>
         <translation>--force não pode ser usado com --watch</translation>
     </message>
@@ -391,14 +392,6 @@ onde a configuração salva indicar.</translation>
     <message>
         <source>--replace cannot be used with --%1</source>
         <translation>--replace não pode ser usado com --%1</translation>
-    </message>
-    <message>
-        <source>--jobs wants %1 or a whole number from %2 to %3</source>
-        <translation>--jobs precisa de %1 ou de um número inteiro de %2 a %3</translation>
-    </message>
-    <message>
-        <source>--background wants #rgb, #rrggbb, white or black</source>
-        <translation>--background precisa de #rgb, #rrggbb, white ou black</translation>
     </message>
     <message>
         <source>--quiet and --verbose cannot be used together</source>
@@ -429,8 +422,16 @@ onde a configuração salva indicar.</translation>
         <translation>Data cada saída no momento em que é criada.</translation>
     </message>
     <message>
-        <source>--keep-dates and --no-keep-dates cannot be used together</source>
-        <translation>--keep-dates e --no-keep-dates não podem ser usados juntos</translation>
+        <source>%1 and %2 cannot be used together</source>
+        <translation>%1 e %2 não podem ser usados juntos</translation>
+    </message>
+    <message>
+        <source>On this computer: smallest, balanced, high, lossless or a level from 1 to 100 (default: the stored setting, else balanced). Under auto, high and above are made on this computer.</source>
+        <translation>Neste computador: smallest, balanced, high, lossless ou um nível de 1 a 100 (padrão: a configuração salva, senão balanced). Com auto, high e acima são feitos neste computador.</translation>
+    </message>
+    <message>
+        <source>On this computer, the highest quality whose output fits in SIZE (500KB, 2MB); a picture that cannot fit even at smallest fails (default: the stored setting, else no limit).</source>
+        <translation>Neste computador, a maior qualidade cujo resultado cabe em TAMANHO (500KB, 2MB); uma imagem que não cabe nem em smallest falha (padrão: a configuração salva, senão sem limite).</translation>
     </message>
 </context>
 <context>
@@ -640,44 +641,10 @@ onde a configuração salva indicar.</translation>
     </message>
 </context>
 <context>
-    <name>ConvertRow</name>
-    <message>
-        <source>Convert to:</source>
-        <translation>Converter para:</translation>
-    </message>
-    <message>
-        <source>Convert to</source>
-        <translation>Converter para</translation>
-    </message>
-    <message>
-        <source>Background:</source>
-        <translation>Fundo:</translation>
-    </message>
-    <message>
-        <source>Background colour for JPEG</source>
-        <translation>Cor de fundo para JPEG</translation>
-    </message>
-</context>
-<context>
     <name>EngineChoice</name>
     <message>
         <source>wants one of %1, not &quot;%2&quot;</source>
         <translation>precisa de um entre %1, não &quot;%2&quot;</translation>
-    </message>
-</context>
-<context>
-    <name>EngineRow</name>
-    <message>
-        <source>Compress with:</source>
-        <translation>Comprimir com:</translation>
-    </message>
-    <message>
-        <source>Compress with</source>
-        <translation>Comprimir com</translation>
-    </message>
-    <message>
-        <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
-        <translation>Automático usa o TinyPNG quando há uma chave salva, e este computador quando não há, quando o limite mensal é atingido ou quando o serviço está inacessível</translation>
     </message>
 </context>
 <context>
@@ -1091,36 +1058,9 @@ onde a configuração salva indicar.</translation>
         <source>New and changed pictures in the folder are compressed as they arrive</source>
         <translation>Imagens novas e alteradas na pasta são comprimidas assim que chegam</translation>
     </message>
-</context>
-<context>
-    <name>OutputModeRow</name>
     <message>
-        <source>Save outputs:</source>
-        <translation>Salvar:</translation>
-    </message>
-    <message>
-        <source>Save outputs</source>
-        <translation>Salvar resultados</translation>
-    </message>
-    <message>
-        <source>Suffix:</source>
-        <translation>Sufixo:</translation>
-    </message>
-    <message>
-        <source>Suffix</source>
-        <translation>Sufixo</translation>
-    </message>
-    <message>
-        <source>Added to the name of an output saved next to its original</source>
-        <translation>Acrescentado ao nome de um resultado salvo ao lado do original</translation>
-    </message>
-    <message>
-        <source>Keep file dates</source>
-        <translation>Manter as datas dos arquivos</translation>
-    </message>
-    <message>
-        <source>Each output takes its original&apos;s modified time</source>
-        <translation>Cada saída recebe a data de modificação do seu original</translation>
+        <source>Your files are waiting: enter an API key or choose &quot;Compress on this computer&quot; in the settings</source>
+        <translation>Seus arquivos estão esperando: digite uma chave de API ou escolha &quot;Comprimir neste computador&quot; nas configurações</translation>
     </message>
 </context>
 <context>
@@ -1177,10 +1117,6 @@ onde a configuração salva indicar.</translation>
 <context>
     <name>OutputPathRow</name>
     <message>
-        <source>Output Path:</source>
-        <translation>Pasta de saída:</translation>
-    </message>
-    <message>
         <source>choose your output path</source>
         <translation>escolha sua pasta de saída</translation>
     </message>
@@ -1214,10 +1150,6 @@ ou use a padrão</translation>
 <context>
     <name>ParallelTransfersRow</name>
     <message>
-        <source>Parallel transfers:</source>
-        <translation>Transferências:</translation>
-    </message>
-    <message>
         <source>Automatic</source>
         <translation>Automático</translation>
     </message>
@@ -1239,25 +1171,6 @@ ou use a padrão</translation>
     <message>
         <source>Keep metadata: %1</source>
         <translation>Manter metadados: %1</translation>
-    </message>
-</context>
-<context>
-    <name>PreserveRow</name>
-    <message>
-        <source>Keep metadata:</source>
-        <translation>Metadados:</translation>
-    </message>
-    <message>
-        <source>Copyright</source>
-        <translation>Direitos autorais</translation>
-    </message>
-    <message>
-        <source>Creation date</source>
-        <translation>Data de criação</translation>
-    </message>
-    <message>
-        <source>Location (JPEG)</source>
-        <translation>Localização (JPEG)</translation>
     </message>
 </context>
 <context>
@@ -1331,15 +1244,38 @@ ou use a padrão</translation>
     </message>
 </context>
 <context>
+    <name>QualityRow</name>
+    <message>
+        <source>TinyPNG has one quality of its own: this applies only to pictures compressed on this computer.</source>
+        <translation>O TinyPNG tem uma qualidade própria: isto vale apenas para imagens comprimidas neste computador.</translation>
+    </message>
+    <message>
+        <source>Under Automatic, High and above are compressed on this computer.</source>
+        <translation>Em Automático, Alta e acima são comprimidas neste computador.</translation>
+    </message>
+    <message>
+        <source>Level of my own</source>
+        <translation>Nível próprio</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>Qualidade</translation>
+    </message>
+    <message>
+        <source>How close to the original a picture compressed on this computer looks</source>
+        <translation>O quanto uma imagem comprimida neste computador se parece com o original</translation>
+    </message>
+    <message>
+        <source>Quality level</source>
+        <translation>Nível de qualidade</translation>
+    </message>
+    <message>
+        <source>From %1 (smallest files) to %2 (lossless)</source>
+        <translation>De %1 (arquivos menores) a %2 (sem perdas)</translation>
+    </message>
+</context>
+<context>
     <name>ResizeRow</name>
-    <message>
-        <source>Resize:</source>
-        <translation>Redimensionar:</translation>
-    </message>
-    <message>
-        <source>Resize</source>
-        <translation>Redimensionar</translation>
-    </message>
     <message>
         <source>width</source>
         <translation>largura</translation>
@@ -1472,6 +1408,93 @@ ou use a padrão</translation>
     </message>
 </context>
 <context>
+    <name>Setting</name>
+    <message>
+        <source>wants one of %1, not &quot;%2&quot;</source>
+        <translation>precisa de um entre %1, não &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>API Key:</source>
+        <translation>Chave de API:</translation>
+    </message>
+    <message>
+        <source>Output Path:</source>
+        <translation>Pasta de saída:</translation>
+    </message>
+    <message>
+        <source>Save outputs:</source>
+        <translation>Salvar:</translation>
+    </message>
+    <message>
+        <source>Suffix:</source>
+        <translation>Sufixo:</translation>
+    </message>
+    <message>
+        <source>wants a text to add to each name</source>
+        <translation>espera um texto a acrescentar a cada nome</translation>
+    </message>
+    <message>
+        <source>cannot contain &quot;/&quot;</source>
+        <translation>não pode conter &quot;/&quot;</translation>
+    </message>
+    <message>
+        <source>Keep file dates</source>
+        <translation>Manter as datas dos arquivos</translation>
+    </message>
+    <message>
+        <source>Convert to:</source>
+        <translation>Converter para:</translation>
+    </message>
+    <message>
+        <source>Background:</source>
+        <translation>Fundo:</translation>
+    </message>
+    <message>
+        <source>wants #rgb, #rrggbb, white or black</source>
+        <translation>espera #rgb, #rrggbb, white ou black</translation>
+    </message>
+    <message>
+        <source>Resize:</source>
+        <translation>Redimensionar:</translation>
+    </message>
+    <message>
+        <source>Keep metadata:</source>
+        <translation>Metadados:</translation>
+    </message>
+    <message>
+        <source>Compress with:</source>
+        <translation>Comprimir com:</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>Qualidade:</translation>
+    </message>
+    <message>
+        <source>Size limit:</source>
+        <translation>Tamanho máximo:</translation>
+    </message>
+    <message>
+        <source>wants a size such as 500KB or 2MB, not &quot;%1&quot;</source>
+        <translation>espera um tamanho como 500KB ou 2MB, não &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Parallel transfers:</source>
+        <translation>Transferências:</translation>
+    </message>
+    <message>
+        <source>wants %1 or a whole number from %2 to %3</source>
+        <translation>espera %1 ou um número inteiro de %2 a %3</translation>
+    </message>
+    <message>
+        <source>Appearance:</source>
+        <translation>Aparência:</translation>
+    </message>
+    <message>
+        <source>Watched folders:</source>
+        <translation>Pastas monitoradas:</translation>
+    </message>
+</context>
+<context>
     <name>SettingChoices</name>
     <message>
         <source>Output folder</source>
@@ -1541,12 +1564,48 @@ ou use a padrão</translation>
         <source>This computer</source>
         <translation>Este computador</translation>
     </message>
+    <message>
+        <source>Copyright</source>
+        <translation>Direitos autorais</translation>
+    </message>
+    <message>
+        <source>Creation date</source>
+        <translation>Data de criação</translation>
+    </message>
+    <message>
+        <source>Location (JPEG)</source>
+        <translation>Localização (JPEG)</translation>
+    </message>
+    <message>
+        <source>Smallest</source>
+        <translation>Menor</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>Equilibrado</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Alta</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>Sem perdas</translation>
+    </message>
 </context>
 <context>
-    <name>SettingStore</name>
+    <name>SettingSheet</name>
     <message>
-        <source>The API key could not be saved: %1</source>
-        <translation>Não foi possível salvar a chave de API: %1</translation>
+        <source>Settings</source>
+        <translation>Configurações</translation>
+    </message>
+    <message>
+        <source>Close settings</source>
+        <translation>Fechar as configurações</translation>
+    </message>
+    <message>
+        <source>More settings below ▾</source>
+        <translation>Mais configurações abaixo ▾</translation>
     </message>
 </context>
 <context>
@@ -1567,12 +1626,51 @@ ou use a padrão</translation>
         <translation>Chave válida, limite mensal atingido</translation>
     </message>
     <message>
-        <source>Key refused</source>
-        <translation>Chave recusada</translation>
+        <source>Checking the key…</source>
+        <translation>Verificando a chave…</translation>
     </message>
     <message>
-        <source>Could not check the key</source>
-        <translation>Não foi possível verificar a chave</translation>
+        <source>Wrong key: TinyPNG does not know it. Copy it again from your TinyPNG account.</source>
+        <translation>Chave errada: o TinyPNG não a conhece. Copie-a de novo da sua conta TinyPNG.</translation>
+    </message>
+    <message>
+        <source>Not checked: TinyPNG cannot be reached (no network?). It is checked again with the first upload.</source>
+        <translation>Não verificada: o TinyPNG não pode ser alcançado (sem rede?). Ela será verificada no primeiro envio.</translation>
+    </message>
+    <message>
+        <source>Not checked: TinyPNG gave no clear answer. It is checked again with the first upload.</source>
+        <translation>Não verificada: o TinyPNG não deu uma resposta clara. Ela será verificada no primeiro envio.</translation>
+    </message>
+    <message>
+        <source>No keyring is available: the key is kept until quillby closes</source>
+        <translation>Nenhum chaveiro disponível: a chave fica guardada até o quillby fechar</translation>
+    </message>
+    <message>
+        <source>No keyring is available: your API key stays unprotected in quillby&apos;s settings file</source>
+        <translation>Nenhum chaveiro disponível: sua chave de API continua desprotegida no arquivo de configurações do quillby</translation>
+    </message>
+</context>
+<context>
+    <name>SizeLimitRow</name>
+    <message>
+        <source>no limit</source>
+        <translation>sem limite</translation>
+    </message>
+    <message>
+        <source>Size limit</source>
+        <translation>Tamanho máximo</translation>
+    </message>
+    <message>
+        <source>The most an output compressed on this computer may take, such as 500 KB; empty for no limit</source>
+        <translation>O máximo que um resultado comprimido neste computador pode ocupar, como 500 KB; vazio para sem limite</translation>
+    </message>
+    <message>
+        <source>Write a size such as 500 KB or 2 MB, or leave it empty for no limit</source>
+        <translation>Digite um tamanho como 500 KB ou 2 MB, ou deixe vazio para sem limite</translation>
+    </message>
+    <message>
+        <source>On this computer only</source>
+        <translation>Apenas neste computador</translation>
     </message>
 </context>
 <context>
@@ -1891,10 +1989,6 @@ ou use a padrão</translation>
 </context>
 <context>
     <name>WatchedFoldersRow</name>
-    <message>
-        <source>Watched folders:</source>
-        <translation>Pastas monitoradas:</translation>
-    </message>
     <message>
         <source>Watch a folder…</source>
         <translation>Monitorar uma pasta…</translation>

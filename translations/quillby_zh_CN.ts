@@ -4,10 +4,6 @@
 <context>
     <name>ApiKeyRow</name>
     <message>
-        <source>       API Key:</source>
-        <translation>API 密钥：</translation>
-    </message>
-    <message>
         <source>paste your tinyPng api key in here</source>
         <translation>在此粘贴您的 TinyPNG API 密钥</translation>
     </message>
@@ -35,6 +31,10 @@
         <source>Compresses the files without a key, on this computer, from now on</source>
         <translation>从现在起在本机压缩文件，无需密钥</translation>
     </message>
+    <message>
+        <source>No key? Your pictures can be compressed on this computer instead: nothing is uploaded and no account is needed. &quot;Compress with:&quot; below changes it back.</source>
+        <translation>没有密钥？图片可以改为在本机压缩：不会上传任何内容，也不需要账户。下方的“压缩方式：”可以改回。</translation>
+    </message>
 </context>
 <context>
     <name>AppShortcuts</name>
@@ -42,17 +42,6 @@
         <source>%1 (%2)</source>
         <comment>a text and its shortcut</comment>
         <translation>%1（%2）</translation>
-    </message>
-</context>
-<context>
-    <name>AppearanceRow</name>
-    <message>
-        <source>Appearance:</source>
-        <translation>外观：</translation>
-    </message>
-    <message>
-        <source>Appearance</source>
-        <translation>外观</translation>
     </message>
 </context>
 <context>
@@ -168,6 +157,26 @@
     <message>
         <source>Output folder</source>
         <translation>输出文件夹</translation>
+    </message>
+    <message>
+        <source>Suffix</source>
+        <translation>后缀</translation>
+    </message>
+    <message>
+        <source>Added to the name of an output saved next to its original</source>
+        <translation>保存在原文件旁的输出会在文件名后加上此后缀</translation>
+    </message>
+    <message>
+        <source>Each output takes its original&apos;s modified time</source>
+        <translation>每个输出采用其原始文件的修改时间</translation>
+    </message>
+    <message>
+        <source>Background colour for JPEG</source>
+        <translation>JPEG 背景颜色</translation>
+    </message>
+    <message>
+        <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
+        <translation>“自动”在已保存密钥时使用 TinyPNG；没有密钥、已达到每月限额或无法连接服务时使用本机</translation>
     </message>
 </context>
 <context>
@@ -357,14 +366,6 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <translation>--output 需要一个文件夹</translation>
     </message>
     <message>
-        <source>--suffix wants a text to add to each name</source>
-        <translation>--suffix 需要一段添加到文件名的文字</translation>
-    </message>
-    <message>
-        <source>--suffix cannot contain &quot;/&quot;</source>
-        <translation>--suffix 不能包含“/”</translation>
-    </message>
-    <message>
         <source>--force cannot be used with --watch</source>
         <translation>--force 不能与 --watch 同时使用</translation>
     </message>
@@ -375,14 +376,6 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
     <message>
         <source>--replace cannot be used with --%1</source>
         <translation>--replace 不能与 --%1 同时使用</translation>
-    </message>
-    <message>
-        <source>--jobs wants %1 or a whole number from %2 to %3</source>
-        <translation>--jobs 需要 %1 或 %2 到 %3 之间的整数</translation>
-    </message>
-    <message>
-        <source>--background wants #rgb, #rrggbb, white or black</source>
-        <translation>--background 需要 #rgb、#rrggbb、white 或 black</translation>
     </message>
     <message>
         <source>--quiet and --verbose cannot be used together</source>
@@ -413,8 +406,16 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <translation>将每个输出的日期设为其生成的时间。</translation>
     </message>
     <message>
-        <source>--keep-dates and --no-keep-dates cannot be used together</source>
-        <translation>--keep-dates 和 --no-keep-dates 不能同时使用</translation>
+        <source>%1 and %2 cannot be used together</source>
+        <translation>%1 和 %2 不能同时使用</translation>
+    </message>
+    <message>
+        <source>On this computer: smallest, balanced, high, lossless or a level from 1 to 100 (default: the stored setting, else balanced). Under auto, high and above are made on this computer.</source>
+        <translation>在本机：smallest、balanced、high、lossless 或 1 到 100 的级别（默认：已保存的设置，否则 balanced）。在 auto 下，high 及以上在本机完成。</translation>
+    </message>
+    <message>
+        <source>On this computer, the highest quality whose output fits in SIZE (500KB, 2MB); a picture that cannot fit even at smallest fails (default: the stored setting, else no limit).</source>
+        <translation>在本机，输出能放进 SIZE（500KB、2MB）的最高质量；即使 smallest 也放不下的图片会失败（默认：已保存的设置，否则不限）。</translation>
     </message>
 </context>
 <context>
@@ -618,44 +619,10 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
     </message>
 </context>
 <context>
-    <name>ConvertRow</name>
-    <message>
-        <source>Convert to:</source>
-        <translation>转换为：</translation>
-    </message>
-    <message>
-        <source>Convert to</source>
-        <translation>转换为</translation>
-    </message>
-    <message>
-        <source>Background:</source>
-        <translation>背景：</translation>
-    </message>
-    <message>
-        <source>Background colour for JPEG</source>
-        <translation>JPEG 背景颜色</translation>
-    </message>
-</context>
-<context>
     <name>EngineChoice</name>
     <message>
         <source>wants one of %1, not &quot;%2&quot;</source>
         <translation>需要 %1 之一，而不是“%2”</translation>
-    </message>
-</context>
-<context>
-    <name>EngineRow</name>
-    <message>
-        <source>Compress with:</source>
-        <translation>压缩方式：</translation>
-    </message>
-    <message>
-        <source>Compress with</source>
-        <translation>压缩方式</translation>
-    </message>
-    <message>
-        <source>Automatic uses TinyPNG when a key is stored, and this computer when none is, when the month is used up or when the service cannot be reached</source>
-        <translation>“自动”在已保存密钥时使用 TinyPNG；没有密钥、已达到每月限额或无法连接服务时使用本机</translation>
     </message>
 </context>
 <context>
@@ -1063,36 +1030,9 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <source>New and changed pictures in the folder are compressed as they arrive</source>
         <translation>文件夹中新增和更改的图片一到达就会被压缩</translation>
     </message>
-</context>
-<context>
-    <name>OutputModeRow</name>
     <message>
-        <source>Save outputs:</source>
-        <translation>保存到：</translation>
-    </message>
-    <message>
-        <source>Save outputs</source>
-        <translation>输出保存方式</translation>
-    </message>
-    <message>
-        <source>Suffix:</source>
-        <translation>后缀：</translation>
-    </message>
-    <message>
-        <source>Suffix</source>
-        <translation>后缀</translation>
-    </message>
-    <message>
-        <source>Added to the name of an output saved next to its original</source>
-        <translation>保存在原文件旁的输出会在文件名后加上此后缀</translation>
-    </message>
-    <message>
-        <source>Keep file dates</source>
-        <translation>保留文件日期</translation>
-    </message>
-    <message>
-        <source>Each output takes its original&apos;s modified time</source>
-        <translation>每个输出采用其原始文件的修改时间</translation>
+        <source>Your files are waiting: enter an API key or choose &quot;Compress on this computer&quot; in the settings</source>
+        <translation>您的文件正在等待：请在设置中输入 API 密钥或选择“在本机压缩”</translation>
     </message>
 </context>
 <context>
@@ -1149,10 +1089,6 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
 <context>
     <name>OutputPathRow</name>
     <message>
-        <source>Output Path:</source>
-        <translation>输出文件夹：</translation>
-    </message>
-    <message>
         <source>choose your output path</source>
         <translation>选择输出文件夹</translation>
     </message>
@@ -1186,10 +1122,6 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
 <context>
     <name>ParallelTransfersRow</name>
     <message>
-        <source>Parallel transfers:</source>
-        <translation>并行传输：</translation>
-    </message>
-    <message>
         <source>Automatic</source>
         <translation>自动</translation>
     </message>
@@ -1211,25 +1143,6 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
     <message>
         <source>Keep metadata: %1</source>
         <translation>保留元数据：%1</translation>
-    </message>
-</context>
-<context>
-    <name>PreserveRow</name>
-    <message>
-        <source>Keep metadata:</source>
-        <translation>保留元数据：</translation>
-    </message>
-    <message>
-        <source>Copyright</source>
-        <translation>版权</translation>
-    </message>
-    <message>
-        <source>Creation date</source>
-        <translation>创建日期</translation>
-    </message>
-    <message>
-        <source>Location (JPEG)</source>
-        <translation>位置（JPEG）</translation>
     </message>
 </context>
 <context>
@@ -1298,15 +1211,38 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
     </message>
 </context>
 <context>
+    <name>QualityRow</name>
+    <message>
+        <source>TinyPNG has one quality of its own: this applies only to pictures compressed on this computer.</source>
+        <translation>TinyPNG 有自己的质量：此设置只对在本机压缩的图片有效。</translation>
+    </message>
+    <message>
+        <source>Under Automatic, High and above are compressed on this computer.</source>
+        <translation>在“自动”下，“高”及以上在本机压缩。</translation>
+    </message>
+    <message>
+        <source>Level of my own</source>
+        <translation>自定义级别</translation>
+    </message>
+    <message>
+        <source>Quality</source>
+        <translation>质量</translation>
+    </message>
+    <message>
+        <source>How close to the original a picture compressed on this computer looks</source>
+        <translation>在本机压缩的图片与原图的接近程度</translation>
+    </message>
+    <message>
+        <source>Quality level</source>
+        <translation>质量级别</translation>
+    </message>
+    <message>
+        <source>From %1 (smallest files) to %2 (lossless)</source>
+        <translation>从 %1（文件最小）到 %2（无损）</translation>
+    </message>
+</context>
+<context>
     <name>ResizeRow</name>
-    <message>
-        <source>Resize:</source>
-        <translation>调整大小：</translation>
-    </message>
-    <message>
-        <source>Resize</source>
-        <translation>调整大小</translation>
-    </message>
     <message>
         <source>width</source>
         <translation>宽度</translation>
@@ -1439,6 +1375,93 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
     </message>
 </context>
 <context>
+    <name>Setting</name>
+    <message>
+        <source>wants one of %1, not &quot;%2&quot;</source>
+        <translation>需要 %1 之一，而不是“%2”</translation>
+    </message>
+    <message>
+        <source>API Key:</source>
+        <translation>API 密钥：</translation>
+    </message>
+    <message>
+        <source>Output Path:</source>
+        <translation>输出文件夹：</translation>
+    </message>
+    <message>
+        <source>Save outputs:</source>
+        <translation>保存到：</translation>
+    </message>
+    <message>
+        <source>Suffix:</source>
+        <translation>后缀：</translation>
+    </message>
+    <message>
+        <source>wants a text to add to each name</source>
+        <translation>需要一段添加到每个名称的文字</translation>
+    </message>
+    <message>
+        <source>cannot contain &quot;/&quot;</source>
+        <translation>不能包含“/”</translation>
+    </message>
+    <message>
+        <source>Keep file dates</source>
+        <translation>保留文件日期</translation>
+    </message>
+    <message>
+        <source>Convert to:</source>
+        <translation>转换为：</translation>
+    </message>
+    <message>
+        <source>Background:</source>
+        <translation>背景：</translation>
+    </message>
+    <message>
+        <source>wants #rgb, #rrggbb, white or black</source>
+        <translation>需要 #rgb、#rrggbb、white 或 black</translation>
+    </message>
+    <message>
+        <source>Resize:</source>
+        <translation>调整大小：</translation>
+    </message>
+    <message>
+        <source>Keep metadata:</source>
+        <translation>保留元数据：</translation>
+    </message>
+    <message>
+        <source>Compress with:</source>
+        <translation>压缩方式：</translation>
+    </message>
+    <message>
+        <source>Quality:</source>
+        <translation>质量：</translation>
+    </message>
+    <message>
+        <source>Size limit:</source>
+        <translation>大小上限：</translation>
+    </message>
+    <message>
+        <source>wants a size such as 500KB or 2MB, not &quot;%1&quot;</source>
+        <translation>需要 500KB 或 2MB 这样的大小，而不是“%1”</translation>
+    </message>
+    <message>
+        <source>Parallel transfers:</source>
+        <translation>并行传输：</translation>
+    </message>
+    <message>
+        <source>wants %1 or a whole number from %2 to %3</source>
+        <translation>需要 %1 或 %2 到 %3 的整数</translation>
+    </message>
+    <message>
+        <source>Appearance:</source>
+        <translation>外观：</translation>
+    </message>
+    <message>
+        <source>Watched folders:</source>
+        <translation>监视的文件夹：</translation>
+    </message>
+</context>
+<context>
     <name>SettingChoices</name>
     <message>
         <source>Output folder</source>
@@ -1508,12 +1531,48 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <source>This computer</source>
         <translation>本机</translation>
     </message>
+    <message>
+        <source>Copyright</source>
+        <translation>版权</translation>
+    </message>
+    <message>
+        <source>Creation date</source>
+        <translation>创建日期</translation>
+    </message>
+    <message>
+        <source>Location (JPEG)</source>
+        <translation>位置（JPEG）</translation>
+    </message>
+    <message>
+        <source>Smallest</source>
+        <translation>最小</translation>
+    </message>
+    <message>
+        <source>Balanced</source>
+        <translation>均衡</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Lossless</source>
+        <translation>无损</translation>
+    </message>
 </context>
 <context>
-    <name>SettingStore</name>
+    <name>SettingSheet</name>
     <message>
-        <source>The API key could not be saved: %1</source>
-        <translation>无法保存 API 密钥：%1</translation>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Close settings</source>
+        <translation>关闭设置</translation>
+    </message>
+    <message>
+        <source>More settings below ▾</source>
+        <translation>下方还有更多设置 ▾</translation>
     </message>
 </context>
 <context>
@@ -1533,12 +1592,51 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <translation>密钥有效，已达到每月限额</translation>
     </message>
     <message>
-        <source>Key refused</source>
-        <translation>密钥被拒绝</translation>
+        <source>Checking the key…</source>
+        <translation>正在检查密钥…</translation>
     </message>
     <message>
-        <source>Could not check the key</source>
-        <translation>无法验证密钥</translation>
+        <source>Wrong key: TinyPNG does not know it. Copy it again from your TinyPNG account.</source>
+        <translation>密钥错误：TinyPNG 不认识它。请从您的 TinyPNG 账户重新复制。</translation>
+    </message>
+    <message>
+        <source>Not checked: TinyPNG cannot be reached (no network?). It is checked again with the first upload.</source>
+        <translation>未检查：无法连接 TinyPNG（没有网络？）。首次上传时会再次检查。</translation>
+    </message>
+    <message>
+        <source>Not checked: TinyPNG gave no clear answer. It is checked again with the first upload.</source>
+        <translation>未检查：TinyPNG 没有给出明确答复。首次上传时会再次检查。</translation>
+    </message>
+    <message>
+        <source>No keyring is available: the key is kept until quillby closes</source>
+        <translation>没有可用的密钥环：密钥只保留到 quillby 关闭</translation>
+    </message>
+    <message>
+        <source>No keyring is available: your API key stays unprotected in quillby&apos;s settings file</source>
+        <translation>没有可用的密钥环：您的 API 密钥仍未受保护地留在 quillby 的设置文件中</translation>
+    </message>
+</context>
+<context>
+    <name>SizeLimitRow</name>
+    <message>
+        <source>no limit</source>
+        <translation>不限</translation>
+    </message>
+    <message>
+        <source>Size limit</source>
+        <translation>大小上限</translation>
+    </message>
+    <message>
+        <source>The most an output compressed on this computer may take, such as 500 KB; empty for no limit</source>
+        <translation>在本机压缩的输出最多可占用的大小，例如 500 KB；留空表示不限</translation>
+    </message>
+    <message>
+        <source>Write a size such as 500 KB or 2 MB, or leave it empty for no limit</source>
+        <translation>请输入 500 KB 或 2 MB 这样的大小，或留空表示不限</translation>
+    </message>
+    <message>
+        <source>On this computer only</source>
+        <translation>仅在本机</translation>
     </message>
 </context>
 <context>
@@ -1857,10 +1955,6 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
 </context>
 <context>
     <name>WatchedFoldersRow</name>
-    <message>
-        <source>Watched folders:</source>
-        <translation>监视的文件夹：</translation>
-    </message>
     <message>
         <source>Watch a folder…</source>
         <translation>监视文件夹…</translation>

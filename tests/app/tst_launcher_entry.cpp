@@ -66,7 +66,7 @@ private slots:
             [] { return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }(); });
         m_store->setApiKey(apiKey);
         m_store->setSavePath(m_dir->filePath(QStringLiteral("out")));
-        m_store->setPreference(QString::fromLatin1(EngineChoice::Key), QStringLiteral("tinypng"));
+        m_store->setText(Settings::engine, QStringLiteral("tinypng"));
         m_controller = std::make_unique<TinyImageInfoController>(
             *m_store, AppEnvironment::fromValues(m_service->hostPort(), TestService::caFile()));
         m_controller->setOutputIndex(std::make_shared<OutputIndex>(m_dir->filePath(QStringLiteral("outputs.sqlite"))));

@@ -1371,8 +1371,8 @@ private slots:
         QCOMPARE(readFile(first->outputPath), tiny);
 
         chooseEngine(engine);
-        m_store->setPreference(QString::fromLatin1(OutputOptions::ConvertKey), convert);
-        m_store->setPreference(QString::fromLatin1(Quality::Key), quality);
+        m_store->setText(Settings::convert, convert);
+        m_store->setText(Settings::quality, quality);
         m_service->clearRequests();
         runBatch({file});
         QCOMPARE(statusOf(1), skipped ? QStringLiteral("skipped") : QStringLiteral("success"));
