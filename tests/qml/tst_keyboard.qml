@@ -354,8 +354,9 @@ Item {
             const homeEnd = ["watchFolderButton", "openFolderButton", "settingsButton", "addFolderButton", "addFilesButton"]
             return [
                 { tag: "empty page", stops: () => ["emptyState"].concat(homeEnd).map(child) },
-                { tag: "page with rows", rows: ["a.png", "b.png", "gone.png"],
-                  stops: () => [row(0)].concat(home.map(child)) },
+                { tag: "page with rows: a compressed row, its Show in folder, then out of the list",
+                  rows: ["a.png", "b.png", "gone.png"],
+                  stops: () => [row(0), findChild(row(0), "showInFolderButton")].concat(home.map(child)) },
                 { tag: "page on a failed row: its Retry, then out of the list", rows: ["a.png", "gone.png"],
                   current: 1, stops: () => [row(1), findChild(row(1), "retryButton")].concat(home.map(child)) },
                 { tag: "page while a batch runs", running: true,

@@ -48,7 +48,10 @@ private slots:
                 const QString option = QString::fromLatin1(setting->option().name);
                 QVERIFY2(!options.contains(option), qPrintable(option));
                 options << option;
-                QVERIFY(setting->option().valueName && setting->option().help);
+                // A value to give, or a toggle's two flags.
+                QVERIFY(setting->option().help);
+                QVERIFY(setting->kind() == Setting::Kind::Toggle ? setting->option().offHelp != nullptr
+                                                                 : setting->option().valueName != nullptr);
             }
         }
         QVERIFY(names.contains(QStringLiteral("quality")) && names.contains(QStringLiteral("maxSize")));

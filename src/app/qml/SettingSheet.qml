@@ -74,6 +74,10 @@ Popup {
     }
     background: Rectangle { color: Theme.surface }
 
+    // The slide-in wrote y: from now on it follows the sheet's height again (its rows are
+    // filled, and grow, after it opened).
+    onOpened: y = Qt.binding(() => parent ? parent.height - height : 0)
+
     // What is being edited is stored before the content goes away.
     onAboutToHide: {
         if (view)
