@@ -253,21 +253,6 @@ std::vector<PngWriter::Strategy> strategiesFor(const PngWriter::Image &image)
 
 } // namespace
 
-int PngWriter::samplesPerPixel(int colorType)
-{
-    switch (colorType) {
-    case 2: return 3;
-    case 4: return 2;
-    case 6: return 4;
-    default: return 1;
-    }
-}
-
-std::size_t PngWriter::rowBytes(int width, int colorType, int bitDepth)
-{
-    return (std::size_t(width) * samplesPerPixel(colorType) * bitDepth + 7) / 8;
-}
-
 PngWriter::Plan PngWriter::plan(const Image &image)
 {
     const Image sampled = sample(image);

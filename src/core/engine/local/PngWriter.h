@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +50,13 @@ public:
     // The best palette order and strategy found on a sample of the image.
     static Plan plan(const Image &image);
 
-    static std::size_t rowBytes(int width, int colorType, int bitDepth);
-    static int samplesPerPixel(int colorType);
+    // Inline: the decoder, which is built without the writer for fuzzing, sizes its rows so.
+    static constexpr int samplesPerPixel(int colorType)
+    {
+        return colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
+    }
+    static constexpr std::size_t rowBytes(int width, int colorType, int bitDepth)
+    {
+        return (std::size_t(width) * samplesPerPixel(colorType) * bitDepth + 7) / 8;
+    }
 };
