@@ -286,7 +286,10 @@ private slots:
         m_store = std::make_unique<SettingStore>(
             PreferenceStore::createForFile(m_dir->filePath(QStringLiteral("prefs.json"))),
             CredentialStore(QStringLiteral("quillby-controller-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++m_serial)),
-            [] { return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }(); });
+            // A fresh account's Downloads folder: not made yet.
+            [downloads = m_dir->filePath(QStringLiteral("Downloads"))] {
+                return [](QString downloads) -> QCoro::Task<std::optional<QString>> { co_return downloads; }(downloads);
+            });
         m_store->setApiKey(apiKey);
         m_store->setSavePath(outDir());
         // The service's own behaviour is under test here: no move to this computer.
@@ -477,6 +480,7 @@ private slots:
         QTest::addColumn<bool>("triedCreate");
         QTest::newRow("empty") << QString() << true;
         QTest::newRow("missing parent") << QStringLiteral("missing/parent/out") << true;
+        QTest::newRow("missing parent, named as the default") << QStringLiteral("missing/quillbyOutput") << true;
         QTest::newRow("a file, not a folder") << QStringLiteral("plain-file") << true;
     }
     void outputFolderUnusable()
@@ -498,6 +502,20 @@ private slots:
         runBatch({picture("a.png")});
         QCOMPARE(readFile(folder + "/a.png"), compressed);
         QVERIFY(m_console->lines().contains(QStringLiteral("no directory try create")));
+    }
+
+    // The first picture on a fresh account, which has no Downloads folder yet: the default
+    // output folder is ours, so it is made with its parents (a chosen one is not, above).
+    void defaultOutputFolderIsMadeWithItsParents()
+    {
+        m_store->setSavePath(QString());
+        QCoro::waitFor(m_store->initDefaultSavePath());
+        const QString folder = m_dir->filePath(QStringLiteral("Downloads/quillbyOutput"));
+        QCOMPARE(QCoro::waitFor(m_store->getSavePath()), std::optional<QString>(folder));
+        m_controller->refreshWithFileList({picture("a.png")});
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->runningTasks(), 0, 20000);
+        QCOMPARE(statusOf(0), QStringLiteral("success"));
+        QCOMPARE(readFile(folder + "/a.png"), compressed);
     }
 
     // Paths that cannot be read as an image end their own task with the reason, without
@@ -1835,7 +1853,10 @@ private slots:
     {
         SettingStore empty(PreferenceStore::createForFile(m_dir->filePath("empty.json")),
                            CredentialStore(QStringLiteral("quillby-controller-test-empty-%1").arg(QCoreApplication::applicationPid())),
-                           [] { return []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; }(); });
+                           // A fresh account's Downloads folder: not made yet.
+            [downloads = m_dir->filePath(QStringLiteral("Downloads"))] {
+                return [](QString downloads) -> QCoro::Task<std::optional<QString>> { co_return downloads; }(downloads);
+            });
         TinyImageInfoController controller(empty, AppEnvironment::fromValues(m_service->hostPort(), TestService::caFile()));
         QVERIFY(!QCoro::waitFor(controller.settings().getApiKey()).has_value());
         QVERIFY(!QCoro::waitFor(controller.settings().getSavePath()).has_value());

@@ -208,8 +208,10 @@ QCoro::QmlTask QmlTaskController::createDirectory(const QString &path)
     return [](QString path) -> QCoro::Task<QVariant> {
         if (QFileInfo(path).isDir())
             co_return QVariant(path);
-        // Only the last component: a missing parent is a failure, not something to invent.
-        const auto make = [path] { return !path.isEmpty() && QDir().mkdir(path); };
+        // Only the last component of a folder the user chose: a missing parent is a failure,
+        // not something to invent. Our own default folder is made whole.
+        const bool whole = co_await SettingStore::instance().isDefaultSavePath(path);
+        const auto make = [path, whole] { return !path.isEmpty() && (whole ? QDir().mkpath(path) : QDir().mkdir(path)); };
         QFuture<bool> making = QtConcurrent::run(make);
         if (co_await making)
             co_return QVariant(path);

@@ -208,8 +208,11 @@ QCoro::Task<TaskPlan> TaskPipeline::plan(TaskListModel::Item item)
     if (!parts.placement.besideOriginal()) {
         // Not a ?: around the co_await: g++ 12 destroys the copy it makes there twice.
         parts.outputFolder = parts.placement.folder;
-        if (!parts.outputFolder)
+        if (!parts.outputFolder) {
             parts.outputFolder = co_await m_settings.getSavePath();
+            if (parts.outputFolder)
+                parts.defaultOutputFolder = co_await m_settings.isDefaultSavePath(*parts.outputFolder);
+        }
     }
     parts.route = co_await m_compressor.route(parts.options);
     if (m_keepDatesOverride)
@@ -552,11 +555,13 @@ std::optional<TaskPipeline::Target> TaskPipeline::prepareOutput(const TaskListMo
         return std::nullopt;
     }
     if (!plan.placement().besideOriginal()) {
-        // Only the last component is made: a missing parent is a failure, not something to invent.
+        // Only the last component of a folder the user chose is made: a missing parent is a
+        // failure, not something to invent. Our own default folder is made whole.
         const QString path = *plan.outputFolder();
         if (!QFileInfo(path).isDir()) {
             Console::line(QStringLiteral("no directory try create"));
-            if (path.isEmpty() || !QDir().mkdir(path)) {
+            const bool made = !path.isEmpty() && (plan.defaultOutputFolder() ? QDir().mkpath(path) : QDir().mkdir(path));
+            if (!made) {
                 failHere(item, TinyImageInfoStatus::downloadFail, TaskOutcome::LocalFailure::OutputFolder,
                          QCoreApplication::translate("TaskPipeline", "Cannot create the output folder %1").arg(path));
                 return std::nullopt;

@@ -26,6 +26,8 @@ public:
         // The output folder as stored (or given) at the start; none when none is chosen.
         // Not read for a placement beside the original.
         std::optional<QString> outputFolder;
+        // That folder is the app's default one: made with its parents when they are missing.
+        bool defaultOutputFolder = false;
         Compressor::Route route;
         bool keepDates = true; // the output takes the original's modified time
         bool alwaysCompress = false; // nothing is skipped because it was made before
@@ -38,6 +40,7 @@ public:
     const OutputPlacement &placement() const { return m_parts.placement; }
     const OutputOptions &options() const { return m_parts.options; }
     const std::optional<QString> &outputFolder() const { return m_parts.outputFolder; }
+    bool defaultOutputFolder() const { return m_parts.defaultOutputFolder; }
     const Compressor::Route &route() const { return m_parts.route; }
     bool keepDates() const { return m_parts.keepDates; }
     bool alwaysCompress() const { return m_parts.alwaysCompress; }

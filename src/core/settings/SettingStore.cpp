@@ -6,6 +6,7 @@
 #include "CredentialStore.h"
 #include "PreferenceStore.h"
 
+#include <QDir>
 #include <QPointer>
 
 #include <map>
@@ -31,6 +32,8 @@ struct SettingState
 
     // The API key once read or written in this process.
     std::optional<QString> apiKey;
+    // The default output folder once the Downloads lookup found one.
+    std::optional<QString> defaultSavePath;
     // Answered instead of what is stored, by key; kept in memory only.
     std::map<QString, QString> overrides;
     // Told when a write does not reach its store, and where the key is kept.
@@ -162,6 +165,21 @@ QCoro::Task<> setPreferenceOp(State s, QString key, QString value)
     }
 }
 
+// Downloads + separator + "quillbyOutput"; none when the lookup finds none or fails.
+QCoro::Task<std::optional<QString>> defaultSavePathOp(State s)
+{
+    if (!s->defaultSavePath && s->downloadsLookup) {
+        std::optional<QString> downloads;
+        try {
+            downloads = co_await s->downloadsLookup();
+        } catch (...) {
+        }
+        if (downloads)
+            s->defaultSavePath = *downloads + PathProviderUtil::platformDirectoryLine() + defaultFolderName;
+    }
+    co_return std::optional<QString>(s->defaultSavePath);
+}
+
 QCoro::Task<> initDefaultSavePathOp(State s)
 {
     co_await s->operations.lock();
@@ -173,13 +191,11 @@ QCoro::Task<> initDefaultSavePathOp(State s)
         const auto current = s->preferences->value(key);
         if (current && !current->isEmpty())
             co_return;
-        if (!s->downloadsLookup)
-            co_return;
         // Inside the queue: a folder the user picks meanwhile takes effect after this one.
-        const auto downloads = co_await s->downloadsLookup();
-        if (!downloads)
+        const auto folder = co_await defaultSavePathOp(s);
+        if (!folder)
             co_return;
-        s->preferences->setValue(key, *downloads + PathProviderUtil::platformDirectoryLine() + defaultFolderName);
+        s->preferences->setValue(key, *folder);
     } catch (...) {
     }
 }
@@ -270,4 +286,12 @@ void SettingStore::setSavePath(const QString &path)
 QCoro::Task<> SettingStore::initDefaultSavePath()
 {
     return initDefaultSavePathOp(d->state);
+}
+
+QCoro::Task<bool> SettingStore::isDefaultSavePath(const QString &path)
+{
+    return [](State s, QString path) -> QCoro::Task<bool> {
+        const auto folder = co_await defaultSavePathOp(s);
+        co_return folder && !path.isEmpty() && QDir::cleanPath(*folder) == QDir::cleanPath(path);
+    }(d->state, path);
 }

@@ -96,6 +96,10 @@ public:
     // Stores Downloads + separator + "quillbyOutput" when no non-empty folder is stored.
     // Never throws; callers need not wait for it.
     QCoro::Task<> initDefaultSavePath();
+    // Whether the path is that default folder: ours, so it is made with any missing parents
+    // (a fresh account may have no Downloads yet), where a folder the user chose is made only
+    // as its last component. Never throws.
+    QCoro::Task<bool> isDefaultSavePath(const QString &path);
 
 signals:
     // A setting was given a new text (already in its canonical form).
