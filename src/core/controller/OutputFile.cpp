@@ -4,6 +4,7 @@
 #include "InputFileStream.h"
 #include "OutputName.h"
 #include "PathProviderUtil.h"
+#include "Posix.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -31,11 +31,6 @@ const QLatin1String TemporarySuffix(".part");
 const QLatin1String UnlockedSuffix(".new");
 // A ".new" file older than this was left between its making and its lock.
 constexpr time_t SweepUnlockedAfterSeconds = 60;
-
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 QByteArray native(const QString &path)
 {
@@ -112,7 +107,7 @@ bool OutputFile::Temporary::sync(QString *error) const
 {
     // The lock's descriptor is the same file: syncing it flushes what the download wrote.
     if (m_calls->sync(m_lockFd) != 0) {
-        *error = errnoText(errno);
+        *error = Posix::errnoText(errno);
         return false;
     }
     return true;
@@ -129,14 +124,8 @@ InputFile::Digest OutputFile::Temporary::copyFrom(const QString &path) const
         const qint64 got = stream.read(piece.data(), piece.size());
         if (got <= 0)
             break;
-        for (qint64 written = 0; written < got;) {
-            const ssize_t now = ::write(m_lockFd, piece.constData() + written, size_t(got - written));
-            if (now < 0 && errno == EINTR)
-                continue;
-            if (now < 0)
-                return {{}, 0, errnoText(errno)};
-            written += now;
-        }
+        if (const int failure = Posix::writeAll(m_lockFd, piece.constData(), got))
+            return {{}, 0, Posix::errnoText(failure)};
     }
     if (!stream.complete())
         return {{}, 0, stream.error()};
@@ -148,7 +137,7 @@ bool OutputFile::Temporary::copyOwnership(const QString &from, QString *error) c
     const QByteArray path = native(from);
     struct stat original {};
     if (::stat(path.constData(), &original) != 0) {
-        *error = errnoText(errno);
+        *error = Posix::errnoText(errno);
         return false;
     }
     // Owner and group first (a change of owner clears the set-id bits the mode then restores);
@@ -156,7 +145,7 @@ bool OutputFile::Temporary::copyOwnership(const QString &from, QString *error) c
     if (::fchown(m_lockFd, original.st_uid, original.st_gid) != 0)
         ::fchown(m_lockFd, uid_t(-1), original.st_gid);
     if (::fchmod(m_lockFd, original.st_mode & 07777) != 0) {
-        *error = errnoText(errno);
+        *error = Posix::errnoText(errno);
         return false;
     }
     // Every extended attribute the original has, its ACLs (system.posix_acl_*) among them;
@@ -186,12 +175,12 @@ bool OutputFile::Temporary::copyDates(const QString &from, QString *error) const
 {
     struct stat original {};
     if (::stat(native(from).constData(), &original) != 0) {
-        *error = errnoText(errno);
+        *error = Posix::errnoText(errno);
         return false;
     }
     const timespec times[2] = {original.st_atim, original.st_mtim};
     if (::futimens(m_lockFd, times) != 0) {
-        *error = errnoText(errno);
+        *error = Posix::errnoText(errno);
         return false;
     }
     return true;
@@ -209,7 +198,7 @@ std::unique_ptr<OutputFile::Temporary> OutputFile::createTemporary(const QString
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            *error = errnoText(errno);
+            *error = Posix::errnoText(errno);
             return nullptr;
         }
         // Held until the file is claimed or removed; a killed process lets go of it.
@@ -219,7 +208,7 @@ std::unique_ptr<OutputFile::Temporary> OutputFile::createTemporary(const QString
             ::unlink(native(unlocked).constData());
             if (failure == EEXIST)
                 continue;
-            *error = errnoText(failure);
+            *error = Posix::errnoText(failure);
             return nullptr;
         }
         return std::unique_ptr<Temporary>(new Temporary(path, fd, calls));
@@ -276,7 +265,7 @@ OutputFile::Claim OutputFile::claim(Temporary &temporary, const QString &path, Q
     }
     if (failure == EEXIST)
         return Claim::Taken;
-    *error = errnoText(failure);
+    *error = Posix::errnoText(failure);
     return Claim::Failed;
 }
 

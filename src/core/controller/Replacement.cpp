@@ -3,6 +3,7 @@
 
 #include "Console.h"
 #include "FileSystemCalls.h"
+#include "Posix.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QUrl>
 
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -33,11 +33,6 @@ constexpr time_t UnreadableJournalSeconds = 60;
 QByteArray native(const QString &path)
 {
     return QFile::encodeName(path);
-}
-
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 struct Named
@@ -183,7 +178,7 @@ std::unique_ptr<Replacement> Replacement::begin(OutputFile::Temporary &output, c
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            *error = errnoText(errno);
+            *error = Posix::errnoText(errno);
             return nullptr;
         }
         // Locked while this process lives: a sweep leaves a live replacement alone.
@@ -209,7 +204,7 @@ bool Replacement::writeJournal(QString *error)
     const QByteArray text = journalText(journal);
     if (::pwrite(m_journal, text.constData(), size_t(text.size()), 0) != text.size()
         || ::ftruncate(m_journal, text.size()) != 0 || m_calls.sync(m_journal) != 0) {
-        *error = errnoText(errno);
+        *error = Posix::errnoText(errno);
         return false;
     }
     // The journal's name is durable before anything changes places.
@@ -239,7 +234,7 @@ Replacement::Step Replacement::swap(const QString &name, QString *error)
     // removes.
     const QString swapName = at(m_id + SwapSuffix);
     if (const int failure = OutputFile::renameNoReplace(m_output.path(), swapName, m_calls)) {
-        *error = errnoText(failure);
+        *error = Posix::errnoText(failure);
         return Step::Failed;
     }
     OutputFile::renamed(m_output, swapName);
@@ -262,7 +257,7 @@ Replacement::Step Replacement::swap(const QString &name, QString *error)
         return Step::Done;
     }
     if (!isExchangeRefusal(errno)) {
-        *error = errnoText(errno);
+        *error = Posix::errnoText(errno);
         return Step::Failed;
     }
     // No exchange here: the original keeps a second name, then the output is renamed over the
@@ -270,14 +265,14 @@ Replacement::Step Replacement::swap(const QString &name, QString *error)
     const QString second = at(m_id + SecondNameSuffix);
     bool linked = m_calls.link(native(original).constData(), native(second).constData()) == 0;
     if (!linked && !isLinkRefusal(errno)) {
-        *error = errnoText(errno);
+        *error = Posix::errnoText(errno);
         return Step::Failed;
     }
     if (!linked) {
         // No hard links either: the original moves aside first. A kill in between leaves it
         // there, and the next sweep puts it back.
         if (const int failure = OutputFile::renameNoReplace(original, second, m_calls)) {
-            *error = errnoText(failure);
+            *error = Posix::errnoText(failure);
             return Step::Failed;
         }
     }
@@ -289,7 +284,7 @@ Replacement::Step Replacement::swap(const QString &name, QString *error)
         || m_calls.rename(native(swapName).constData(), native(original).constData(), flags) != 0) {
         *error = Identity{aside.device, aside.inode} != m_original
             ? QStringLiteral("the original changed while it was being replaced")
-            : errnoText(errno);
+            : Posix::errnoText(errno);
         undo();
         return Step::Failed;
     }

@@ -2,6 +2,7 @@
 #include "Trash.h"
 
 #include "OutputFile.h"
+#include "Posix.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,17 +13,11 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 QByteArray native(const QString &path)
 {
@@ -86,7 +81,7 @@ std::optional<Location> trashFor(const QString &path, QString *error)
 {
     dev_t fileDevice = 0;
     if (!deviceOf(path, &fileDevice)) {
-        *error = errnoText(errno);
+        *error = Posix::errnoText(errno);
         return std::nullopt;
     }
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
@@ -174,13 +169,13 @@ Trash::Moved Trash::moveToTrash(const QString &path, const QString &recordedAs)
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            moved.error = errnoText(errno);
+            moved.error = Posix::errnoText(errno);
             return moved;
         }
         const bool written = ::write(fd, info.constData(), size_t(info.size())) == info.size() && ::fsync(fd) == 0;
         ::close(fd);
         if (!written) {
-            moved.error = errnoText(errno);
+            moved.error = Posix::errnoText(errno);
             ::unlink(native(infoFile).constData());
             return moved;
         }
@@ -188,7 +183,7 @@ Trash::Moved Trash::moveToTrash(const QString &path, const QString &recordedAs)
             ::unlink(native(infoFile).constData());
             if (failure == EEXIST)
                 continue; // a stray file in files/ without its info
-            moved.error = errnoText(failure);
+            moved.error = Posix::errnoText(failure);
             return moved;
         }
         moved.done = true;

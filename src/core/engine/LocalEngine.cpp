@@ -6,6 +6,7 @@
 #include "ImageHeader.h"
 #include "InputFile.h"
 #include "LocalCompressor.h"
+#include "Posix.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -18,7 +19,6 @@
 #include <cerrno>
 #include <limits>
 #include <optional>
-#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -103,7 +103,7 @@ bool readInto(int fd, QByteArray &bytes, QString *why)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            *why = QString::fromLocal8Bit(std::strerror(errno));
+            *why = Posix::errnoText(errno);
             return false;
         }
         if (n == 0)
@@ -200,16 +200,9 @@ struct Written
 Written writeAll(int fd, const QByteArray &bytes)
 {
     Written written;
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            written.error = QString::fromLocal8Bit(std::strerror(n < 0 ? errno : ENOSPC));
-            return written;
-        }
-        done += n;
+    if (const int failure = Posix::writeAll(fd, bytes.constData(), bytes.size())) {
+        written.error = Posix::errnoText(failure);
+        return written;
     }
     written.sha256 = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     return written;

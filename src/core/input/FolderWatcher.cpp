@@ -4,6 +4,7 @@
 #include "Console.h"
 #include "InputCollector.h"
 #include "OutputFile.h"
+#include "Posix.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -85,7 +85,7 @@ bool FolderWatcher::addFolder(const QString &folder, QString *error, bool waitIf
     if (m_fd < 0) {
         m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (m_fd < 0) {
-            *error = tr("cannot watch folders: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            *error = tr("cannot watch folders: %1").arg(Posix::errnoText(errno));
             return false;
         }
         m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
@@ -103,7 +103,7 @@ bool FolderWatcher::addFolder(const QString &folder, QString *error, bool waitIf
     }
     const int wd = addWatch(root);
     if (wd < 0) {
-        *error = tr("cannot watch it: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        *error = tr("cannot watch it: %1").arg(Posix::errnoText(errno));
         return false;
     }
     m_roots << root;
@@ -142,7 +142,7 @@ int FolderWatcher::addWatch(const QString &dir)
     if (wd < 0) {
         const int saved = errno;
         Console::line(QStringLiteral("cannot watch ") + dir + QStringLiteral(": ")
-                      + QString::fromLocal8Bit(std::strerror(saved)));
+                      + Posix::errnoText(saved));
         errno = saved;
         return -1;
     }

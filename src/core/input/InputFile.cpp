@@ -2,23 +2,18 @@
 #include "InputFile.h"
 
 #include "InputFileStream.h"
+#include "Posix.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QThreadPool>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 QString tooLarge(qint64 limit)
 {
@@ -34,7 +29,7 @@ QString InputFile::openRegular(const QString &path, qint64 limit, int *fd, struc
     struct stat info {};
     // stat follows links: a dangling or looping link fails here, before any open.
     if (calls.stat(native.constData(), &info) != 0)
-        return errno == ENOENT ? QCoreApplication::translate("InputFile", "File not found") : errnoText(errno);
+        return errno == ENOENT ? QCoreApplication::translate("InputFile", "File not found") : Posix::errnoText(errno);
     if (!S_ISREG(info.st_mode))
         return QCoreApplication::translate("InputFile", "Not a regular file");
     if (info.st_size > limit)
@@ -43,7 +38,7 @@ QString InputFile::openRegular(const QString &path, qint64 limit, int *fd, struc
     // Non-blocking: if the path was swapped for a FIFO since the check, open does not hang.
     const int opening = calls.open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (opening < 0)
-        return errnoText(errno);
+        return Posix::errnoText(errno);
     if (::fstat(opening, opened) != 0 || !S_ISREG(opened->st_mode)) {
         ::close(opening);
         return QCoreApplication::translate("InputFile", "Not a regular file");

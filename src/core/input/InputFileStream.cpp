@@ -1,21 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "InputFileStream.h"
 
+#include "Posix.h"
+
 #include <QCoreApplication>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
-
-namespace {
-
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-} // namespace
 
 InputFileStream::Opened InputFileStream::open(const QString &path, qint64 limit, Hashing hashing)
 {
@@ -67,7 +59,7 @@ qint64 InputFileStream::read(char *data, qint64 max)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return fail(errnoText(errno));
+            return fail(Posix::errnoText(errno));
         }
         if (n == 0)
             return fail(changedReason()); // shorter than at open

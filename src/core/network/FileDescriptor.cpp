@@ -1,19 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileDescriptor.h"
 
+#include "Posix.h"
+
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
-
-namespace {
-
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-} // namespace
 
 FileDescriptor::FileDescriptor(int fd)
     : m_fd(fd)
@@ -30,7 +22,7 @@ std::shared_ptr<const FileDescriptor> FileDescriptor::duplicate(int fd, QString 
 {
     const int copy = fd < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0) {
-        *error = fd < 0 ? QStringLiteral("no file to write to") : errnoText(errno);
+        *error = fd < 0 ? QStringLiteral("no file to write to") : Posix::errnoText(errno);
         return nullptr;
     }
     return std::shared_ptr<const FileDescriptor>(new FileDescriptor(copy));
@@ -43,7 +35,7 @@ bool FileDescriptor::truncate(QString *error) const
         result = ::ftruncate(m_fd, 0);
     } while (result != 0 && errno == EINTR);
     if (result != 0 || ::lseek(m_fd, 0, SEEK_SET) != 0) {
-        *error = errnoText(errno);
+        *error = Posix::errnoText(errno);
         return false;
     }
     return true;
@@ -51,16 +43,9 @@ bool FileDescriptor::truncate(QString *error) const
 
 bool FileDescriptor::write(const char *data, qint64 size, QString *error) const
 {
-    while (size > 0) {
-        const ssize_t written = ::write(m_fd, data, size_t(size));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            *error = errnoText(errno);
-            return false;
-        }
-        data += written;
-        size -= written;
+    if (const int failure = Posix::writeAll(m_fd, data, size)) {
+        *error = Posix::errnoText(failure);
+        return false;
     }
     return true;
 }

@@ -3,6 +3,7 @@
 
 #include "Console.h"
 #include "CurlLibrary.h"
+#include "Posix.h"
 
 #include <QFile>
 #include <QHash>
@@ -43,14 +44,9 @@ QByteArray memoryFileWith(const QByteArray &bytes)
     const int fd = ::memfd_create("quillby-ca-bundle", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd < 0)
         return {};
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n <= 0) {
-            ::close(fd);
-            return {};
-        }
-        written += n;
+    if (Posix::writeAll(fd, bytes.constData(), bytes.size()) != 0) {
+        ::close(fd);
+        return {};
     }
     const QByteArray path = "/proc/self/fd/" + QByteArray::number(fd);
     if (::fcntl(fd, F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL) != 0

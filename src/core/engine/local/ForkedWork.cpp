@@ -3,6 +3,7 @@
 
 #include "CancelScope.h"
 #include "LocalFailure.h"
+#include "Posix.h"
 
 #include <QString>
 
@@ -32,20 +33,6 @@ struct Header
     uint8_t ok;
     uint64_t size;
 } __attribute__((packed));
-
-bool writeAll(int fd, const char *data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
 
 // The child's address space now: what it shares with the parent, mapped or reserved.
 qint64 addressSpace()
@@ -101,8 +88,8 @@ qint64 addressSpace()
         payload = QByteArrayLiteral("unknown failure");
     }
     header.size = uint64_t(payload.size());
-    const bool written = writeAll(ResultFd, reinterpret_cast<const char *>(&header), sizeof header)
-        && writeAll(ResultFd, payload.constData(), std::size_t(payload.size()));
+    const bool written = Posix::writeAll(ResultFd, reinterpret_cast<const char *>(&header), sizeof header) == 0
+        && Posix::writeAll(ResultFd, payload.constData(), payload.size()) == 0;
     // No exit handlers: they belong to the parent.
     ::_exit(written ? 0 : 1);
 }
@@ -179,12 +166,12 @@ QByteArray ForkedWork::run(const std::function<QByteArray()> &work, Limits limit
     CancelScope::check();
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
-        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("no pipe for the encoder: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("no pipe for the encoder: %1").arg(Posix::errnoText(errno)));
     Fd readEnd(ends[0]), writeEnd(ends[1]);
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0)
-        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("the encoder's process could not start: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("the encoder's process could not start: %1").arg(Posix::errnoText(errno)));
     if (pid == 0)
         runChild(writeEnd.get(), parent, work, limits.memoryBytes);
     Child child(pid);
