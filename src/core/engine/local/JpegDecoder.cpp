@@ -49,8 +49,9 @@ void onProgress(j_common_ptr info)
     auto *progress = reinterpret_cast<Progress *>(info->progress);
     if (info->is_decompressor && reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > MaxScans)
         progress->tooManyScans = true;
-    if (progress->tooManyScans || CancelScope::cancelled())
+    if (progress->tooManyScans)
         std::longjmp(reinterpret_cast<JpegErrorManager *>(info->err)->jump, 1);
+    JpegErrorManager::stopOnCancel(info);
 }
 
 

@@ -208,12 +208,6 @@ struct Compress
     }
 };
 
-void stopOnCancel(j_common_ptr info)
-{
-    if (CancelScope::cancelled())
-        std::longjmp(reinterpret_cast<JpegErrorManager *>(info->err)->jump, 1);
-}
-
 [[noreturn]] void failed(const JpegErrorManager &errors)
 {
     CancelScope::check();
@@ -236,7 +230,7 @@ public:
         c.info.err = m_errors.install(jpeg);
         jpeg.createCompress(&c.info);
         c.created = true;
-        m_progress.progress_monitor = stopOnCancel;
+        m_progress.progress_monitor = JpegErrorManager::stopOnCancel;
         c.info.progress = &m_progress;
         m_destination.install(&c.info);
         c.info.image_width = JDIMENSION(layout.width);

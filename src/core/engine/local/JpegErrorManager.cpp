@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JpegErrorManager.h"
 
+#include "CancelScope.h"
+
 #include <jerror.h>
 
 namespace {
@@ -34,4 +36,10 @@ jpeg_error_mgr *JpegErrorManager::install(const JpegLibrary &jpeg)
     base.emit_message = onMessage;
     base.output_message = silent;
     return &base;
+}
+
+void JpegErrorManager::stopOnCancel(j_common_ptr info)
+{
+    if (CancelScope::cancelled())
+        std::longjmp(reinterpret_cast<JpegErrorManager *>(info->err)->jump, 1);
 }

@@ -16,4 +16,8 @@ struct JpegErrorManager
 
     // Installs itself as the object's error manager.
     jpeg_error_mgr *install(const JpegLibrary &jpeg);
+
+    // A progress monitor for an object with this error manager: a long decode or write
+    // reports progress every row of blocks, and Stop jumps back from there.
+    static void stopOnCancel(j_common_ptr info);
 };

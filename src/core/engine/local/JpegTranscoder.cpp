@@ -30,14 +30,6 @@ struct Transcode
     }
 };
 
-// Reading a 50-megapixel photo's coefficients and writing its progressive scans take seconds:
-// libjpeg reports progress along the way, and Stop jumps out there.
-void stopOnCancel(j_common_ptr info)
-{
-    if (CancelScope::cancelled())
-        std::longjmp(reinterpret_cast<JpegErrorManager *>(info->err)->jump, 1);
-}
-
 } // namespace
 
 QByteArray JpegTranscoder::transcode(const QByteArray &original, const QByteArray &exif, const QByteArray &icc)
@@ -47,7 +39,8 @@ QByteArray JpegTranscoder::transcode(const QByteArray &original, const QByteArra
     JpegDestination destination;
     Transcode t{jpeg};
     jpeg_progress_mgr progress{};
-    progress.progress_monitor = stopOnCancel;
+    // Reading a 50-megapixel photo's coefficients and writing its progressive scans take seconds.
+    progress.progress_monitor = JpegErrorManager::stopOnCancel;
     if (setjmp(inErrors.jump)) {
         CancelScope::check();
         throw LocalError(LocalFailure::Corrupt, QCoreApplication::translate("LocalCompressor", "the JPEG is damaged: %1").arg(QString::fromLatin1(inErrors.message)));
