@@ -172,10 +172,12 @@ Trash::Moved Trash::moveToTrash(const QString &path, const QString &recordedAs)
             moved.error = Posix::errnoText(errno);
             return moved;
         }
-        const bool written = ::write(fd, info.constData(), size_t(info.size())) == info.size() && ::fsync(fd) == 0;
+        int failure = Posix::writeAll(fd, info.constData(), info.size());
+        if (failure == 0 && ::fsync(fd) != 0)
+            failure = errno;
         ::close(fd);
-        if (!written) {
-            moved.error = Posix::errnoText(errno);
+        if (failure != 0) {
+            moved.error = Posix::errnoText(failure);
             ::unlink(native(infoFile).constData());
             return moved;
         }
