@@ -804,7 +804,7 @@ private:
         std::mutex lock;
         parallel(int(m_pictures.size()), [&](int i) {
             const Picture &p = *m_pictures[i];
-            const std::atomic_bool cancelled{false};
+            const CancelToken cancelled;
             LocalRequest request;
             request.inputPath = p.path;
             request.options.convert = m_plan.convert;
@@ -1203,7 +1203,7 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
     if (args.size() > 1 && args[0] == QLatin1String("--one")) {
         // One picture, for a peak-memory reading: /usr/bin/time -v bench_local --one FILE
-        const std::atomic_bool cancelled{false};
+        const CancelToken cancelled;
         LocalRequest request;
         request.inputPath = args[1];
         QElapsedTimer timer;

@@ -155,7 +155,7 @@ double ssimOf(const QImage &original, const QByteArray &jpeg)
 
 LocalResult compress(const QByteArray &bytes, const QString &convert = {})
 {
-    const std::atomic_bool cancelled{false};
+    const CancelToken cancelled;
     LocalRequest request;
     if (!convert.isEmpty()) {
         QString why;
@@ -338,7 +338,7 @@ void TestJpegCodec::scanLayoutNoLargerThanLibjpegs()
             QSKIP("the real pictures are missing: run scripts/pictures");
         const Raster raster = rasterOf(image);
         const QByteArray ours = JpegEncoder::encode(raster, JpegEncoder::Settings{80, JpegEncoder::choose(raster, raster.isGrey())});
-        const std::atomic_bool cancelled{false};
+        const CancelToken cancelled;
         const CancelScope scope(cancelled);
         const QByteArray standard = JpegTranscoder::transcode(ours, {});
         QCOMPARE(coefficientsOf(standard).blocks, coefficientsOf(ours).blocks);
@@ -396,11 +396,12 @@ void TestJpegCodec::validOutput()
 
 void TestJpegCodec::stopsInside()
 {
-    // With the flag already up, the encoder gives up at its first row of blocks.
+    // With the token already cancelled, the encoder gives up at its first row of blocks.
     const QImage image = picture(QStringLiteral("skimage/astronaut.png"));
     if (image.isNull())
         QSKIP("the real pictures are missing: run scripts/pictures");
-    const std::atomic_bool stopped{true};
+    CancelToken stopped;
+    stopped.cancel();
     const CancelScope scope(stopped);
     try {
         JpegEncoder::encode(rasterOf(image), JpegEncoder::Settings{});

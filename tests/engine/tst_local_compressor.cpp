@@ -228,7 +228,7 @@ QByteArray withExif(const QByteArray &jpeg, const QByteArray &tiff)
 
 LocalResult compress(const QByteArray &bytes, const OutputOptions &options = {}, qint64 pixelLimit = 100'000'000)
 {
-    const std::atomic_bool cancelled{false};
+    const CancelToken cancelled;
     LocalRequest request;
     request.options = options;
     request.pixelLimit = pixelLimit;
@@ -831,7 +831,8 @@ void TestLocalCompressor::neverLarger()
 
 void TestLocalCompressor::cancelled()
 {
-    const std::atomic_bool cancelled{true};
+    CancelToken cancelled;
+    cancelled.cancel();
     LocalRequest request;
     QTemporaryDir dir;
     request.inputPath = dir.filePath(QStringLiteral("photo.jpg"));
@@ -844,26 +845,26 @@ void TestLocalCompressor::cancelled()
     QCOMPARE(result.failure, LocalFailure::Cancelled);
 
     request.inputPath = dir.filePath(QStringLiteral("missing.png"));
-    const std::atomic_bool going{false};
+    const CancelToken going;
     QCOMPARE(LocalCompressor::compress(request, going).failure, LocalFailure::Unreadable);
 
     // Stopped while it works: a 4K wallpaper takes seconds; the stop comes after 50 ms.
     const QByteArray wallpaper = picture(QStringLiteral("backgrounds/licorice-d.webp"));
     QUILLBY_REQUIRE_PICTURES(!wallpaper.isEmpty());
-    std::atomic_bool stop{false};
+    CancelToken stop;
     LocalResult stopped;
     std::thread worker([&] {
         LocalRequest working;
         stopped = LocalCompressor::compressBytes(wallpaper, working, stop);
     });
     QThread::msleep(50);
-    stop = true;
+    stop.cancel();
     worker.join();
     QCOMPARE(stopped.outcome, LocalResult::Outcome::Failed);
     QCOMPARE(stopped.failure, LocalFailure::Cancelled);
 }
 
-// The long steps that see Stop from inside: with the flag already up, each gives up at its
+// The long steps that see Stop from inside: with the token already cancelled, each gives up at its
 // first check instead of running to the end.
 enum class Step { PngDecode, JpegDecode, JpegRewrite, Deflate };
 
@@ -888,7 +889,8 @@ void TestLocalCompressor::stopsInside()
     QFETCH(QByteArray, input);
     QUILLBY_REQUIRE_PICTURES(!input.isEmpty());
     const ImageHeader header = ImageHeader::read(input, 100'000'000);
-    const std::atomic_bool stopped{true};
+    CancelToken stopped;
+    stopped.cancel();
     const CancelScope scope(stopped);
     try {
         switch (step) {
@@ -948,13 +950,13 @@ void TestLocalCompressor::stopLatency()
         const qint64 boundMs = std::max<qint64>(wholeMs / 2, 50);
         for (int tenths : {1, 3, 5, 7}) {
             const int after = int(wholeMs * tenths / 10);
-            std::atomic_bool stop{false};
+            CancelToken stop;
             LocalResult result;
             std::thread worker([&] { result = LocalCompressor::compressBytes(input, request, stop); });
             QThread::msleep(after);
             QElapsedTimer timer;
             timer.start();
-            stop = true;
+            stop.cancel();
             worker.join();
             const qint64 tookMs = timer.elapsed();
             qInfo("%s %d×%d, stopped after %d ms of %lld: returned in %lld ms (bound %lld ms)", name, wallpaper.width(),
@@ -991,7 +993,7 @@ void TestLocalCompressor::stopEndsTheAvifEncoder()
         QSKIP("this kernel does not list a process's children");
     const Raster raster = rasterOf(wallpaper);
     QVERIFY(childProcesses().isEmpty());
-    std::atomic_bool stop{false};
+    CancelToken stop;
     std::optional<LocalFailure> failure;
     std::thread worker([&] {
         const CancelScope scope(stop);
@@ -1005,7 +1007,7 @@ void TestLocalCompressor::stopEndsTheAvifEncoder()
     while (childProcesses().isEmpty() && !patience.hasExpired())
         QThread::msleep(5);
     const bool ranInAChild = !childProcesses().isEmpty();
-    stop = true;
+    stop.cancel();
     worker.join();
     QVERIFY2(ranInAChild, "the encoder never ran in a process of its own");
     QCOMPARE(failure, std::optional(LocalFailure::Cancelled));
@@ -1056,7 +1058,7 @@ void TestLocalCompressor::forkedWork()
         }
         return {};
     };
-    const std::atomic_bool going{false};
+    const CancelToken going;
     const CancelScope scope(going);
     const std::map<ChildEnd, QString> reasons{
         {ChildEnd::Refusal, QStringLiteral("libavif: refused")},

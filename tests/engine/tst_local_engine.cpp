@@ -59,7 +59,7 @@ private slots:
         file.close();
 
         const auto budget = std::make_shared<MemoryBudget>(64 << 20);
-        const std::atomic_bool never{false};
+        const CancelToken never;
         QVERIFY(budget->acquire(budget->total(), never)); // nothing else fits
         bool held = true;
         const auto release = [&] {

@@ -4,6 +4,7 @@
 // old luma-only measure let through scores beyond Balanced's target, and a good encoding of
 // the same picture within it.
 #include "Butteraugli.h"
+#include "CancelScope.h"
 #include "ImageHeader.h"
 #include "JpegDecoder.h"
 #include "JpegEncoder.h"
@@ -265,9 +266,8 @@ private slots:
         const auto encodeDecode = [](const Raster &raster) {
             return [&raster](int q) { return jpegRoundTrip(raster, q); };
         };
-        const std::atomic_bool going{false};
         const QualitySearch::Trial found =
-            QualitySearch::find(sample, encodeDecode(sample), {lowest, highest, start}, target, going);
+            QualitySearch::find(sample, encodeDecode(sample), {lowest, highest, start}, target);
         const QString figures = QStringLiteral("q%1: %2 for %3").arg(found.setting).arg(found.distance.norm).arg(target);
         QCOMPARE(found.reached, reached);
         if (!reached) {
@@ -289,15 +289,16 @@ private slots:
         const Raster original = realPicture(QStringLiteral("skimage/rocket.jpg"));
         if (original.isEmpty())
             QSKIP("the real pictures are missing: run scripts/pictures");
-        std::atomic_bool stop{false};
+        CancelToken stop;
+        const CancelScope scope(stop);
         int trials = 0;
         const auto encodeDecode = [&](int q) {
             if (++trials == 2)
-                stop = true;
+                stop.cancel();
             return jpegRoundTrip(original, q);
         };
         try {
-            QualitySearch::find(original, encodeDecode, {20, 98}, 0.5, stop);
+            QualitySearch::find(original, encodeDecode, {20, 98}, 0.5);
             QFAIL("the search went on after Stop");
         } catch (const LocalError &error) {
             QCOMPARE(error.kind(), LocalFailure::Cancelled);

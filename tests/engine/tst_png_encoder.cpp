@@ -64,7 +64,7 @@ Raster rasterOf(const QImage &source)
 
 LocalResult compress(const QByteArray &bytes, Quality quality)
 {
-    const std::atomic_bool cancelled{false};
+    const CancelToken cancelled;
     LocalRequest request;
     request.options.quality = quality;
     return LocalCompressor::compressBytes(bytes, request, cancelled);

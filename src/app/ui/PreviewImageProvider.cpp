@@ -75,7 +75,7 @@ QImage decode(const QString &path, int pixelHeight)
     reader.setScaledSize(quarterTurn ? target.transposed() : target);
     // Four bytes a pixel of what the reader decodes before it scales, and the preview itself.
     const qint64 need = pixels * 4 + qint64(width) * pixelHeight * 4;
-    static const std::atomic_bool never{false};
+    static const CancelToken never;
     decodeBudget().acquire(need, never);
     ++g_decodes;
     QImage image = reader.read();

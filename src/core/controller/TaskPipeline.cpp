@@ -119,7 +119,7 @@ TaskPipeline::TaskPipeline(Host &host, SettingStore &settings, Compressor &compr
 
 TaskPipeline::~TaskPipeline() = default;
 
-QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<TransferCancel> cancel)
+QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<CancelToken> cancel)
 {
     // A ticket for the turn and a place ahead, taken before anything else so both go in list
     // order (a later task never holds a place that an earlier task's turn waits for).
@@ -239,7 +239,7 @@ QCoro::Task<bool> TaskPipeline::alreadyDone(TaskListModel::Item item)
 }
 
 QCoro::Task<std::optional<TaskPipeline::Original>> TaskPipeline::readOriginal(TaskListModel::Item item,
-                                                                            std::shared_ptr<TransferCancel> cancel)
+                                                                            std::shared_ptr<CancelToken> cancel)
 {
     // The hash for the index, read in pieces: an upload streams the file again, so no file
     // is ever held whole.
@@ -263,7 +263,7 @@ QCoro::Task<std::optional<TaskPipeline::Original>> TaskPipeline::readOriginal(Ta
 QCoro::Task<std::optional<TaskPipeline::Decision>> TaskPipeline::decideAsOne(TaskListModel::Item item,
                                                                            const TaskPlan &plan, Original original,
                                                                            Line &line,
-                                                                           std::shared_ptr<TransferCancel> cancel,
+                                                                           std::shared_ptr<CancelToken> cancel,
                                                                            TwinRegistry::Hold *twins)
 {
     // Compressing whatever was made before: nothing to wait for, nothing to find.
@@ -337,7 +337,7 @@ QCoro::Task<TaskPipeline::Decision> TaskPipeline::decideFor(TaskListModel::Item 
 }
 
 QCoro::Task<bool> TaskPipeline::takeTurn(TaskListModel::Item item, const TaskPlan &plan, Line &line,
-                                         std::shared_ptr<TransferCancel> cancel,
+                                         std::shared_ptr<CancelToken> cancel,
                                          std::optional<TransferScheduler::Slot> *slot)
 {
     if (!plan.route().needsTransferTurn) {
@@ -363,7 +363,7 @@ QCoro::Task<bool> TaskPipeline::takeTurn(TaskListModel::Item item, const TaskPla
 
 QCoro::Task<Compressor::Result> TaskPipeline::produce(TaskListModel::Item item, const TaskPlan &plan,
                                                      Decision decision, Original original,
-                                                     std::shared_ptr<TransferCancel> cancel,
+                                                     std::shared_ptr<CancelToken> cancel,
                                                      std::optional<TransferScheduler::Slot> *slot,
                                                      std::optional<Target> *target)
 {
@@ -465,7 +465,7 @@ QCoro::Task<bool> TaskPipeline::trashUsable(TaskListModel::Item item)
 
 QCoro::Task<Compressor::Result> TaskPipeline::copyEarlier(TaskListModel::Item item, const TaskPlan &plan,
                                                          OutputIndex::Output earlier, Original original,
-                                                         std::shared_ptr<TransferCancel> cancel,
+                                                         std::shared_ptr<CancelToken> cancel,
                                                          std::optional<Target> *target)
 {
     Compressor::Result result;
@@ -671,7 +671,7 @@ void TaskPipeline::failHere(const TaskListModel::Item &item, TinyImageInfoStatus
     m_host.taskFailed(item);
 }
 
-bool TaskPipeline::endedBeforeWork(const TaskListModel::Item &item, const TransferCancel &cancel)
+bool TaskPipeline::endedBeforeWork(const TaskListModel::Item &item, const CancelToken &cancel)
 {
     if (cancel.isCancelled()) {
         cancelTask(item);

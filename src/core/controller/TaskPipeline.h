@@ -53,7 +53,7 @@ public:
     ~TaskPipeline();
 
     // Runs one task to its end; the cancel token is Stop's.
-    QCoro::Task<> run(TaskListModel::Item item, std::shared_ptr<TransferCancel> cancel);
+    QCoro::Task<> run(TaskListModel::Item item, std::shared_ptr<CancelToken> cancel);
     // Whether run() would end the task skipped as things stand: its original read and decided
     // on, nothing told. An unreadable file is not done.
     QCoro::Task<bool> alreadyDone(TaskListModel::Item item);
@@ -98,20 +98,20 @@ private:
 
     // The stages, in the order run() takes them.
     QCoro::Task<TaskPlan> plan(TaskListModel::Item item);
-    QCoro::Task<std::optional<Original>> readOriginal(TaskListModel::Item item, std::shared_ptr<TransferCancel> cancel);
+    QCoro::Task<std::optional<Original>> readOriginal(TaskListModel::Item item, std::shared_ptr<CancelToken> cancel);
     // Decided while holding the twins' key, so a twin deciding meanwhile waits; with a
     // compression ahead, *twins keeps holding it until the output is recorded. None: the task
     // has ended (stopped while a twin ran).
     QCoro::Task<std::optional<Decision>> decideAsOne(TaskListModel::Item item, const TaskPlan &plan, Original original,
-                                                     Line &line, std::shared_ptr<TransferCancel> cancel,
+                                                     Line &line, std::shared_ptr<CancelToken> cancel,
                                                      TwinRegistry::Hold *twins);
     QCoro::Task<bool> trashUsable(TaskListModel::Item item);
     // The task's turn on the network, when its route needs one; false: the task has ended.
     QCoro::Task<bool> takeTurn(TaskListModel::Item item, const TaskPlan &plan, Line &line,
-                               std::shared_ptr<TransferCancel> cancel, std::optional<TransferScheduler::Slot> *slot);
+                               std::shared_ptr<CancelToken> cancel, std::optional<TransferScheduler::Slot> *slot);
     // The output, compressed by the engine or copied from the earlier one.
     QCoro::Task<Compressor::Result> produce(TaskListModel::Item item, const TaskPlan &plan, Decision decision,
-                                           Original original, std::shared_ptr<TransferCancel> cancel,
+                                           Original original, std::shared_ptr<CancelToken> cancel,
                                            std::optional<TransferScheduler::Slot> *slot, std::optional<Target> *target);
     // Whether an output came back; otherwise the task is ended with why.
     bool produced(const TaskListModel::Item &item, const Compressor::Result &result);
@@ -125,7 +125,7 @@ private:
                                     Compressor::Engine engine);
     QCoro::Task<Compressor::Result> copyEarlier(TaskListModel::Item item, const TaskPlan &plan,
                                                OutputIndex::Output earlier, Original original,
-                                               std::shared_ptr<TransferCancel> cancel, std::optional<Target> *target);
+                                               std::shared_ptr<CancelToken> cancel, std::optional<Target> *target);
     // Where the item's output goes, its folder made; none with the item failed.
     std::optional<Target> prepareOutput(const TaskListModel::Item &item, const TaskPlan &plan);
     // The output's place made (into *target) and a temporary file there; none with the item failed.
@@ -142,7 +142,7 @@ private:
                   const QString &reason);
     void cancelTask(const TaskListModel::Item &item);
     // Ends the task here when the user stopped it or an account error stopped the batch.
-    bool endedBeforeWork(const TaskListModel::Item &item, const TransferCancel &cancel);
+    bool endedBeforeWork(const TaskListModel::Item &item, const CancelToken &cancel);
     void skip(const TaskListModel::Item &item, const QString &existingOutput);
     OutputIndex &outputIndex() { return m_host.outputIndex(); }
 

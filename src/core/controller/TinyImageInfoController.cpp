@@ -259,7 +259,7 @@ void TinyImageInfoController::stop()
         return;
     Console::line(QStringLiteral("stopping the batch"));
     m_stopToken->cancel();
-    m_stopToken = std::make_shared<TransferCancel>();
+    m_stopToken = std::make_shared<CancelToken>();
     m_scheduler.endWaiting();
 }
 

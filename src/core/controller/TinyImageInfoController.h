@@ -162,7 +162,7 @@ private:
     // Set by an account error; a new batch clears it (the key may have been fixed).
     std::optional<ServiceFailure> m_uploadsStopped;
     // Shared by every task started since the last stop(); stop() cancels it and starts anew.
-    std::shared_ptr<TransferCancel> m_stopToken = std::make_shared<TransferCancel>();
+    std::shared_ptr<CancelToken> m_stopToken = std::make_shared<CancelToken>();
     qint64 m_compressionCount = -1;
     std::shared_ptr<OutputIndex> m_index; // opened when first needed
     bool m_destroying = false;

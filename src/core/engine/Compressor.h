@@ -74,7 +74,7 @@ public:
         OutputOpener openOutput;
         // Gives the task's turn on the network back early: the job goes on without the network.
         std::function<void()> endTurn;
-        std::shared_ptr<TransferCancel> cancel;
+        std::shared_ptr<CancelToken> cancel;
         Listener listener;
     };
 

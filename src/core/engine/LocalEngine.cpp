@@ -27,14 +27,6 @@ namespace {
 // before the budget is asked for the rest.
 constexpr qint64 HeaderBytes = 256 * 1024;
 
-// Sets the flag the codec loops look at when Stop cancels the task.
-class CancelFlag : public TransferCancel::Waker
-{
-public:
-    void wake() override { flag = true; }
-    std::atomic_bool flag{false};
-};
-
 struct Compressed
 {
     LocalResult result;
@@ -118,7 +110,7 @@ bool readInto(int fd, QByteArray &bytes, QString *why)
 // the whole file is read only once the budget has room for what the header announces (and
 // the file itself), then compressed; began is told then. Blocking: runs on the engine's pool.
 Compressed compressFile(const QString &path, const OutputOptions &options, qint64 pixelLimit, MemoryBudget &budget,
-                        const std::atomic_bool &cancelled, const std::function<void()> &began)
+                        const CancelToken &cancel, const std::function<void()> &began)
 {
     Compressed out;
     int fd = -1;
@@ -141,12 +133,12 @@ Compressed compressFile(const QString &path, const OutputOptions &options, qint6
         // Refused from the header, in the codecs' words, without reading the rest.
         LocalRequest request;
         request.pixelLimit = pixelLimit;
-        out.result = LocalCompressor::compressBytes(start, request, cancelled);
+        out.result = LocalCompressor::compressBytes(start, request, cancel);
         return out;
     }
     start = QByteArray();
     qint64 held = memoryFor(early.value_or(ImageHeader()), fileSize, options);
-    if (!budget.acquire(held, cancelled)) {
+    if (!budget.acquire(held, cancel)) {
         out.result = failed(LocalFailure::Cancelled, QString());
         return out;
     }
@@ -175,7 +167,7 @@ Compressed compressFile(const QString &path, const OutputOptions &options, qint6
         if (need > held) {
             budget.release(held);
             held = 0;
-            if (!budget.acquire(need, cancelled)) {
+            if (!budget.acquire(need, cancel)) {
                 out.result = failed(LocalFailure::Cancelled, QString());
                 return out;
             }
@@ -187,7 +179,7 @@ Compressed compressFile(const QString &path, const OutputOptions &options, qint6
     request.inputPath = path;
     request.options = options;
     request.pixelLimit = pixelLimit;
-    out.result = LocalCompressor::compressBytes(bytes, request, cancelled);
+    out.result = LocalCompressor::compressBytes(bytes, request, cancel);
     return out;
 }
 
@@ -235,13 +227,8 @@ QCoro::Task<Compressor::Result> LocalEngine::compress(Job job)
     Result result;
     result.engine = Engine::Local;
     const Listener listener = job.listener;
-    const auto flag = std::make_shared<CancelFlag>();
-    if (job.cancel) {
-        job.cancel->watch(flag);
-        if (job.cancel->isCancelled())
-            flag->flag = true;
-    }
-    if (flag->flag) {
+    const std::shared_ptr<const CancelToken> cancel = job.cancel ? job.cancel : std::make_shared<CancelToken>();
+    if (cancel->isCancelled()) {
         result.outcome = Result::Outcome::Cancelled;
         co_return result;
     }
@@ -264,15 +251,15 @@ QCoro::Task<Compressor::Result> LocalEngine::compress(Job job)
     const QString path = job.original;
     const qint64 pixelLimit = m_pixelLimit;
     const OutputOptions options = job.options;
-    const auto work = [path, options, pixelLimit, budget, flag, began] {
-        return compressFile(path, options, pixelLimit, *budget, flag->flag, began);
+    const auto work = [path, options, pixelLimit, budget, cancel, began] {
+        return compressFile(path, options, pixelLimit, *budget, *cancel, began);
     };
     QFuture<Compressed> working = QtConcurrent::run(&pool(), work);
     Compressed compressed = co_await working;
     // Whatever comes next, the job's own stages follow; a late word from the pool is dropped.
     *running = false;
     const LocalResult &local = compressed.result;
-    if (flag->flag || local.failure == LocalFailure::Cancelled) {
+    if (cancel->isCancelled() || local.failure == LocalFailure::Cancelled) {
         result.outcome = Result::Outcome::Cancelled;
         co_return result;
     }
@@ -311,7 +298,7 @@ QCoro::Task<Compressor::Result> LocalEngine::compress(Job job)
         result.outcome = Result::Outcome::NoOutput;
         co_return result;
     }
-    if (flag->flag) {
+    if (cancel->isCancelled()) {
         temporary->discard();
         result.outcome = Result::Outcome::Cancelled;
         co_return result;

@@ -233,7 +233,7 @@ QCoro::Task<TinyServiceClient::KeyCheck> TinyServiceClient::checkKey(QString key
 }
 
 QCoro::Task<TinyServiceClient::UploadResult> TinyServiceClient::upload(UploadSource source, RetryCallback onRetry,
-                                                                       std::shared_ptr<TransferCancel> cancel) const
+                                                                       std::shared_ptr<CancelToken> cancel) const
 {
     TransferRequest request;
     request.uploadPath = source.path;
@@ -326,7 +326,7 @@ QCoro::Task<TinyServiceClient::DownloadResult> TinyServiceClient::download(TinyI
                                                                            OutputOptions options,
                                                                            ProgressCallback onProgress,
                                                                            RetryCallback onRetry,
-                                                                           std::shared_ptr<TransferCancel> cancel) const
+                                                                           std::shared_ptr<CancelToken> cancel) const
 {
     DownloadResult outcome;
     auto unusable = [&](const QString &why) {

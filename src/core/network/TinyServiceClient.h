@@ -101,7 +101,7 @@ public:
     // request without a non-empty key. Throws SettingsError only when the settings store
     // cannot be read.
     QCoro::Task<UploadResult> upload(UploadSource source, RetryCallback onRetry = {},
-                                     std::shared_ptr<TransferCancel> cancel = {}) const;
+                                     std::shared_ptr<CancelToken> cancel = {}) const;
     // The record's output written through fd, a file open for writing (the network thread
     // writes through a duplicate of it, so fd stays the caller's): a plain GET, or with
     // options a POST of them to the output url under the key, which only ever goes to the API
@@ -109,7 +109,7 @@ public:
     // tried again like a 5xx. A failure leaves the file empty.
     QCoro::Task<DownloadResult> download(TinyImageInfo info, int fd, OutputOptions options,
                                          ProgressCallback onProgress, RetryCallback onRetry = {},
-                                         std::shared_ptr<TransferCancel> cancel = {}) const;
+                                         std::shared_ptr<CancelToken> cancel = {}) const;
 
     // A POST to /shrink with no body under this key: 400 (no input) means the key is valid,
     // 429 valid with the month used up, 401 refused; anything else cannot tell.

@@ -49,7 +49,7 @@ QObject *callerContext()
 }
 
 // Wakes one engine's network thread, until the engine goes away.
-class EngineWaker : public TransferCancel::Waker
+class EngineWaker : public CancelToken::Waker
 {
 public:
     explicit EngineWaker(CURLM *multi)
@@ -89,32 +89,6 @@ constexpr qsizetype DecodeSlice = 64 * 1024;
 constexpr qsizetype HeadSize = 64;
 
 } // namespace
-
-void TransferCancel::cancel()
-{
-    m_cancelled.store(true);
-    std::vector<std::weak_ptr<Waker>> wakers;
-    {
-        std::lock_guard lock(m_mutex);
-        wakers = m_wakers;
-    }
-    for (const auto &weak : wakers) {
-        if (const std::shared_ptr<Waker> waker = weak.lock())
-            waker->wake();
-    }
-}
-
-void TransferCancel::watch(const std::shared_ptr<Waker> &waker)
-{
-    std::lock_guard lock(m_mutex);
-    // Engines that went away leave expired entries; drop them as new ones come.
-    std::erase_if(m_wakers, [](const std::weak_ptr<Waker> &weak) { return weak.expired(); });
-    for (const auto &weak : m_wakers) {
-        if (weak.lock() == waker)
-            return;
-    }
-    m_wakers.push_back(waker);
-}
 
 QByteArray TransferResult::header(QByteArrayView name) const
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "CancelToken.h"
 #include "FileDescriptor.h"
 #include "InputFile.h"
 #include "TlsTrust.h"
@@ -18,30 +19,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-// Lets whoever started transfers abort them from any thread (Stop, Ctrl-C); the engines that
-// run them are woken, so each ends at once.
-class TransferCancel
-{
-public:
-    // Something to wake when cancelled; the engine gives one and clears it when it goes.
-    class Waker
-    {
-    public:
-        virtual ~Waker() = default;
-        virtual void wake() = 0;
-    };
-
-    void cancel();
-    bool isCancelled() const { return m_cancelled.load(); }
-    // The engine that runs one of the transfers.
-    void watch(const std::shared_ptr<Waker> &waker);
-
-private:
-    std::atomic<bool> m_cancelled{false};
-    std::mutex m_mutex;
-    std::vector<std::weak_ptr<Waker>> m_wakers;
-};
 
 // One HTTP request as the engine runs it.
 struct TransferRequest
@@ -70,7 +47,8 @@ struct TransferRequest
     int idleTimeoutS = 60;
     // Extra trust (TlsTrust::caBundle); null: the system's roots.
     std::shared_ptr<const TlsTrust::Bundle> caBundle;
-    std::shared_ptr<TransferCancel> cancel;
+    // Stop, Ctrl-C: the network thread is woken and the transfer ends at once.
+    std::shared_ptr<CancelToken> cancel;
 };
 
 // How a transfer ended.

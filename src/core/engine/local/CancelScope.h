@@ -1,27 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "CancelToken.h"
 #include "LocalFailure.h"
 
-#include <atomic>
-
-// The cancel flag of the compression running on this thread, for the codecs' own callbacks
-// (libwebp's progress hook, libjpeg's progress monitor) and loops deep below the calls that
-// take it: Stop reaches a long encode without every signature carrying the flag.
+// The cancel token of the compression running on this thread, for the codecs: their own
+// callbacks (libjpeg's progress monitor, libwebp's progress hook, libimagequant's), the quality
+// search and the loops deep below the calls that take it, so Stop reaches a long encode
+// without every signature carrying the token.
 class CancelScope
 {
 public:
-    explicit CancelScope(const std::atomic_bool &flag)
+    explicit CancelScope(const CancelToken &token)
         : m_previous(s_current)
     {
-        s_current = &flag;
+        s_current = &token;
     }
     ~CancelScope() { s_current = m_previous; }
     CancelScope(const CancelScope &) = delete;
     CancelScope &operator=(const CancelScope &) = delete;
 
-    static bool cancelled() { return s_current && s_current->load(std::memory_order_relaxed); }
-    // Throws LocalError(Cancelled) once the flag is set.
+    // The token of this thread's compression; one never cancelled outside any.
+    static const CancelToken &current()
+    {
+        static const CancelToken never;
+        return s_current ? *s_current : never;
+    }
+    static bool cancelled() { return s_current && s_current->isCancelled(); }
+    // Throws LocalError(Cancelled) once the token is cancelled.
     static void check()
     {
         if (cancelled())
@@ -29,6 +35,6 @@ public:
     }
 
 private:
-    const std::atomic_bool *m_previous;
-    static inline thread_local const std::atomic_bool *s_current = nullptr;
+    const CancelToken *m_previous;
+    static inline thread_local const CancelToken *s_current = nullptr;
 };

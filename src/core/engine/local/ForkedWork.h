@@ -8,7 +8,7 @@
 
 // Runs one long codec call in a child of this process and hands back the bytes it made. The
 // call cannot be interrupted from inside (libavif's encoder has no progress report), but its
-// process can: once CancelScope's flag is up, or its deadline has passed, the child is killed
+// process can: once CancelScope's token is cancelled, or its deadline has passed, the child is killed
 // and reaped within a poll interval. A crash in the call ends the child only. The work may use any library already
 // loaded; it must not load one (the dynamic loader's locks may be held by a thread the child
 // does not have).

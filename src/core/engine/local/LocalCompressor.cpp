@@ -50,12 +50,6 @@ const QString Jpeg = QStringLiteral("image/jpeg");
 const QString Webp = QStringLiteral("image/webp");
 const QString Avif = QStringLiteral("image/avif");
 
-void checkCancelled(const std::atomic_bool &cancelled)
-{
-    if (cancelled)
-        throw LocalError(LocalFailure::Cancelled, QString());
-}
-
 Decoded decode(const QByteArray &bytes, const ImageHeader &header)
 {
     switch (header.format) {
@@ -188,14 +182,13 @@ public:
     // rewritable: the original is a JPEG whose coefficients would stand for these pixels (not
     // turned, not resized), so one no finer than what the search picks is only rewritten.
     Encoding(Decoded &decoded, const QByteArray &original, bool rewritable, const ImageHeader &header,
-             const OutputOptions &options, const std::atomic_bool &cancelled)
+             const OutputOptions &options)
         : m_decoded(decoded)
         , m_original(original)
         , m_rewritable(rewritable)
         , m_header(header)
         , m_options(options)
         , m_target(options.quality)
-        , m_cancelled(cancelled)
     {
     }
 
@@ -290,14 +283,14 @@ private:
         const double wanted = QualitySearch::sampleTarget(
             picture, m_target.lossless() ? QualityTarget(Quality::fromLevel(Quality::Highest - 1)).distance()
                                          : m_target.distance());
-        QualitySearch::Trial found = QualitySearch::find(sample, encodeDecode, codec.range, wanted, m_cancelled);
-        checkCancelled(m_cancelled);
+        QualitySearch::Trial found = QualitySearch::find(sample, encodeDecode, codec.range, wanted);
+        CancelScope::check();
         Made made{codec.output(picture, found.setting), found.distance, found.reached};
         if (fits(made))
             return made;
         const double floor = std::max(wanted, QualitySearch::sampleTarget(picture, QualityTarget::floor().distance()));
         const QualitySearch::Trial lowest =
-            QualitySearch::find(sample, encodeDecode, {codec.range.lowest, found.setting}, floor, m_cancelled);
+            QualitySearch::find(sample, encodeDecode, {codec.range.lowest, found.setting}, floor);
         Made fitting{codec.output(picture, lowest.setting), lowest.distance};
         if (!fits(fitting))
             return std::nullopt;
@@ -305,7 +298,7 @@ private:
         // does not.
         int lo = lowest.setting, hi = found.setting - 1;
         while (lo < hi) {
-            checkCancelled(m_cancelled);
+            CancelScope::check();
             const int mid = (lo + hi + 1) / 2;
             Made trial{codec.output(picture, mid), std::nullopt};
             if (fits(trial)) {
@@ -343,7 +336,7 @@ private:
         const double wanted = m_target.lossless() ? QualityTarget(Quality::fromLevel(Quality::Highest - 1)).distance()
                                                   : m_target.distance();
         const auto made = [&](double distance) {
-            PngEncoder::Made png = PngEncoder::encode(raster, metadata, distance, m_cancelled);
+            PngEncoder::Made png = PngEncoder::encode(raster, metadata, distance);
             return Made{std::move(png.bytes), png.distance};
         };
         Made closest = made(wanted);
@@ -432,7 +425,6 @@ private:
     const ImageHeader &m_header;
     const OutputOptions &m_options;
     const QualityTarget m_target;
-    const std::atomic_bool &m_cancelled;
     std::optional<bool> m_drawn;
 };
 
@@ -445,7 +437,7 @@ LocalResult failed(LocalFailure kind, const QString &detail)
     return result;
 }
 
-LocalResult run(const QByteArray &original, const LocalRequest &request, const std::atomic_bool &cancelled)
+LocalResult run(const QByteArray &original, const LocalRequest &request)
 {
     const OutputOptions &options = request.options;
     const ImageHeader header = ImageHeader::read(original, request.pixelLimit);
@@ -460,7 +452,7 @@ LocalResult run(const QByteArray &original, const LocalRequest &request, const s
         result.mediaType = sourceType;
         return result;
     }
-    checkCancelled(cancelled);
+    CancelScope::check();
 
     QStringList types = options.convertTypes();
     if (types.isEmpty())
@@ -468,7 +460,7 @@ LocalResult run(const QByteArray &original, const LocalRequest &request, const s
     const bool sameType = types == QStringList{sourceType};
 
     Decoded decoded = decode(original, header);
-    checkCancelled(cancelled);
+    CancelScope::check();
 
     const bool resizing = options.resize != OutputOptions::Resize::Off;
     // A JPEG keeps its orientation tag as long as its pixels are untouched; anything else gets
@@ -482,7 +474,7 @@ LocalResult run(const QByteArray &original, const LocalRequest &request, const s
         const Resizer::Plan plan = Resizer::plan(options, decoded.raster.width(), decoded.raster.height());
         if (plan.changes(decoded.raster.width(), decoded.raster.height()))
             decoded.raster = Resizer::resize(decoded.raster, plan);
-        checkCancelled(cancelled);
+        CancelScope::check();
     }
     result.width = decoded.raster.width();
     result.height = decoded.raster.height();
@@ -499,10 +491,10 @@ LocalResult run(const QByteArray &original, const LocalRequest &request, const s
         }
     }
     if (result.bytes.isEmpty()) {
-        Encoding encoding(decoded, original, keepTag, header, options, cancelled);
+        Encoding encoding(decoded, original, keepTag, header, options);
         for (qsizetype i = 0; i < types.size(); ++i) {
             std::optional<Made> made = encoding.to(types[i], metadata, i == types.size() - 1);
-            checkCancelled(cancelled);
+            CancelScope::check();
             // Each type was searched to the same target: the smaller is the better at equal quality.
             if (made && (result.bytes.isEmpty() || made->bytes.size() < result.bytes.size())) {
                 result.bytes = std::move(made->bytes);
@@ -543,7 +535,7 @@ LocalResult run(const QByteArray &original, const LocalRequest &request, const s
 
 } // namespace
 
-LocalResult LocalCompressor::compress(const LocalRequest &request, const std::atomic_bool &cancelled)
+LocalResult LocalCompressor::compress(const LocalRequest &request, const CancelToken &cancel)
 {
     QFile file(request.inputPath);
     if (!file.open(QIODevice::ReadOnly))
@@ -551,15 +543,15 @@ LocalResult LocalCompressor::compress(const LocalRequest &request, const std::at
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return failed(LocalFailure::Unreadable, file.errorString());
-    return compressBytes(bytes, request, cancelled);
+    return compressBytes(bytes, request, cancel);
 }
 
 LocalResult LocalCompressor::compressBytes(const QByteArray &bytes, const LocalRequest &request,
-                                           const std::atomic_bool &cancelled)
+                                           const CancelToken &cancel)
 {
-    const CancelScope scope(cancelled);
+    const CancelScope scope(cancel);
     try {
-        return run(bytes, request, cancelled);
+        return run(bytes, request);
     } catch (const LocalError &error) {
         return failed(error.kind(), error.detail());
     } catch (const std::bad_alloc &) {

@@ -2,13 +2,13 @@
 #pragma once
 
 #include "Butteraugli.h"
+#include "CancelToken.h"
 #include "LocalFailure.h"
 #include "OutputOptions.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <atomic>
 #include <optional>
 
 struct LocalRequest
@@ -41,12 +41,13 @@ struct LocalResult
 
 // Compresses one picture on this computer with the codec libraries: PNG, JPEG and WebP in,
 // the options' type out. Blocking and thread-safe: the pipeline runs it on a worker pool, one
-// picture per call. It checks `cancelled` between steps and inside the quality search.
+// picture per call. Stop reaches it through the token, which the codecs below read from
+// CancelScope: between steps, inside the quality search and in the codecs' own loops.
 class LocalCompressor
 {
 public:
-    static LocalResult compress(const LocalRequest &request, const std::atomic_bool &cancelled);
+    static LocalResult compress(const LocalRequest &request, const CancelToken &cancel);
     // The same on bytes already read.
     static LocalResult compressBytes(const QByteArray &bytes, const LocalRequest &request,
-                                     const std::atomic_bool &cancelled);
+                                     const CancelToken &cancel);
 };

@@ -11,17 +11,17 @@ MemoryBudget::MemoryBudget(qint64 bytes)
 {
 }
 
-bool MemoryBudget::acquire(qint64 bytes, const std::atomic_bool &cancelled)
+bool MemoryBudget::acquire(qint64 bytes, const CancelToken &cancel)
 {
     bytes = std::clamp<qint64>(bytes, 0, m_total);
     std::unique_lock lock(m_mutex);
-    // Woken by every release; the cancel flag is looked at often enough for Stop to be quick.
+    // Woken by every release; the token is looked at often enough for Stop to be quick.
     while (m_used + bytes > m_total) {
-        if (cancelled)
+        if (cancel.isCancelled())
             return false;
         m_freed.wait_for(lock, std::chrono::milliseconds(50));
     }
-    if (cancelled)
+    if (cancel.isCancelled())
         return false;
     m_used += bytes;
     return true;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "CancelToken.h"
+
 #include <QtGlobal>
 
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 
@@ -17,7 +18,7 @@ public:
     explicit MemoryBudget(qint64 bytes);
 
     // Blocking; false when cancelled while waiting (nothing is then held).
-    bool acquire(qint64 bytes, const std::atomic_bool &cancelled);
+    bool acquire(qint64 bytes, const CancelToken &cancel);
     void release(qint64 bytes);
 
     qint64 total() const { return m_total; }

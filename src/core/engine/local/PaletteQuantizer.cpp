@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PaletteQuantizer.h"
 
+#include "CancelScope.h"
 #include "CodecLibrary.h"
 #include "ImageQuantLibrary.h"
 #include "LocalFailure.h"
@@ -87,12 +88,12 @@ void rgbRow(liq_color out[], int y, int width, void *user)
 
 int keepGoing(float, void *user)
 {
-    return static_cast<const std::atomic_bool *>(user)->load() ? 0 : 1;
+    return static_cast<const CancelToken *>(user)->isCancelled() ? 0 : 1;
 }
 
-void throwIfCancelled(const std::atomic_bool &cancelled, liq_error status = LIQ_OK)
+void throwIfCancelled(const CancelToken &cancel, liq_error status = LIQ_OK)
 {
-    if (cancelled || status == LIQ_ABORTED)
+    if (cancel.isCancelled() || status == LIQ_ABORTED)
         throw LocalError(LocalFailure::Cancelled, QString());
 }
 
@@ -140,7 +141,7 @@ struct PaletteQuantizer::Parts
     // A palette for the image's colours at libimagequant's quality from minimum to maximum;
     // none below the minimum. A histogram gives one palette only, so each is counted anew; the
     // first count of an image also makes the edge map its remapping is guided by.
-    Result quantize(liq_image *of, int minimum, int maximum, const std::atomic_bool &cancelled)
+    Result quantize(liq_image *of, int minimum, int maximum, const CancelToken &cancel)
     {
         useOneThread();
         std::unique_ptr<liq_histogram, LiqFree> histogram(liq.histogramCreate(attr.get()), LiqFree{&liq});
@@ -153,22 +154,22 @@ struct PaletteQuantizer::Parts
             status = liq.histogramQuantize(histogram.get(), attr.get(), &made);
         }
         Result result(made, LiqFree{&liq});
-        throwIfCancelled(cancelled, status);
+        throwIfCancelled(cancel, status);
         if (status == LIQ_QUALITY_TOO_LOW)
             return Result(nullptr, LiqFree{&liq});
         if (status != LIQ_OK)
             throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant failed (%1)").arg(int(status)));
         liq.setDitheringLevel(made, 1.0f);
         // Remapping with dithering takes longer than choosing the palette; it reports per row.
-        liq.resultSetProgressCallback(made, keepGoing, const_cast<std::atomic_bool *>(&cancelled));
+        liq.resultSetProgressCallback(made, keepGoing, const_cast<CancelToken *>(&cancel));
         return result;
     }
     void useOneThread() const { liq.useOneThread(); }
 };
 
-PaletteQuantizer::PaletteQuantizer(const Raster &raster, const std::atomic_bool &cancelled)
+PaletteQuantizer::PaletteQuantizer(const Raster &raster)
     : m_raster(raster)
-    , m_cancelled(cancelled)
+    , m_cancel(CancelScope::current())
     , m_parts(std::make_unique<Parts>())
 {
     Parts &p = *m_parts;
@@ -176,7 +177,7 @@ PaletteQuantizer::PaletteQuantizer(const Raster &raster, const std::atomic_bool 
     if (!p.attr)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant could not start"));
     p.liq.setSpeed(p.attr.get(), speedFor(raster));
-    p.liq.attrSetProgressCallback(p.attr.get(), keepGoing, const_cast<std::atomic_bool *>(&cancelled));
+    p.liq.attrSetProgressCallback(p.attr.get(), keepGoing, const_cast<CancelToken *>(&m_cancel));
     p.image = p.imageOf(raster, p.rgbaRows);
 }
 
@@ -187,7 +188,7 @@ std::vector<uint8_t> PaletteQuantizer::remap(liq_result *result, liq_image *imag
     Parts &p = *m_parts;
     std::vector<uint8_t> indices(std::size_t(width) * std::size_t(height));
     const liq_error remapped = p.liq.writeRemappedImage(result, image, indices.data(), indices.size());
-    throwIfCancelled(m_cancelled, remapped);
+    throwIfCancelled(m_cancel, remapped);
     if (remapped != LIQ_OK)
         throw LocalError(LocalFailure::EncodeFailed, QStringLiteral("libimagequant could not remap"));
     return indices;
@@ -223,7 +224,7 @@ Raster PaletteQuantizer::remapped(const Raster &sample, int setting)
         p.sample = &sample;
     }
     setting = std::clamp(setting, Settings.lowest, Settings.highest);
-    const Result made = p.quantize(p.sampleImage.get(), 0, setting, m_cancelled);
+    const Result made = p.quantize(p.sampleImage.get(), 0, setting, m_cancel);
     return pixelsOf(made.get(), sample);
 }
 
@@ -231,7 +232,7 @@ PngWriter::Image PaletteQuantizer::image(int setting, const Raster *sample, Rast
 {
     Parts &p = *m_parts;
     setting = std::clamp(setting, Settings.lowest, Settings.highest);
-    const Result made = p.quantize(p.image.get(), 0, setting, m_cancelled);
+    const Result made = p.quantize(p.image.get(), 0, setting, m_cancel);
     if (sample && sampleRemapped)
         *sampleRemapped = pixelsOf(made.get(), *sample);
     return imageOf(made.get());
@@ -294,12 +295,11 @@ Raster PaletteQuantizer::pixelsOf(const PngWriter::Image &image, int channels)
     return out;
 }
 
-std::optional<PngWriter::Image> PaletteQuantizer::quantize(const Raster &raster, Quality quality,
-                                                           const std::atomic_bool &cancelled)
+std::optional<PngWriter::Image> PaletteQuantizer::quantize(const Raster &raster, Quality quality)
 {
-    PaletteQuantizer quantizer(raster, cancelled);
+    PaletteQuantizer quantizer(raster);
     Parts &p = *quantizer.m_parts;
-    const Result made = p.quantize(p.image.get(), quality.minimum, quality.maximum, cancelled);
+    const Result made = p.quantize(p.image.get(), quality.minimum, quality.maximum, quantizer.m_cancel);
     if (!made)
         return std::nullopt;
     return quantizer.imageOf(made.get());

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "CancelToken.h"
 #include "PngWriter.h"
 #include "QualitySearch.h"
 #include "Raster.h"
 
-#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -24,8 +24,8 @@ public:
     static constexpr QualitySearch::Range Settings{0, 100};
 
     // Counts the picture's colours; the raster must outlive the quantizer. Throws LocalError
-    // (EncodeFailed, Cancelled).
-    PaletteQuantizer(const Raster &raster, const std::atomic_bool &cancelled);
+    // (EncodeFailed, Cancelled: this thread's CancelScope).
+    explicit PaletteQuantizer(const Raster &raster);
     ~PaletteQuantizer();
     PaletteQuantizer(const PaletteQuantizer &) = delete;
     PaletteQuantizer &operator=(const PaletteQuantizer &) = delete;
@@ -47,8 +47,7 @@ public:
         int minimum = 65;
         int maximum = 80;
     };
-    static std::optional<PngWriter::Image> quantize(const Raster &raster, Quality quality,
-                                                    const std::atomic_bool &cancelled);
+    static std::optional<PngWriter::Image> quantize(const Raster &raster, Quality quality);
 
 private:
     struct Parts;
@@ -57,6 +56,7 @@ private:
     PngWriter::Image imageOf(liq_result *result);
 
     const Raster &m_raster;
-    const std::atomic_bool &m_cancelled;
+    // This thread's, for libimagequant's callbacks.
+    const CancelToken &m_cancel;
     std::unique_ptr<Parts> m_parts;
 };

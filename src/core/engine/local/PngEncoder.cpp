@@ -13,13 +13,12 @@ constexpr qint64 WholeCheck = 4'200'000;
 
 } // namespace
 
-PngEncoder::Made PngEncoder::encode(const Raster &raster, const OutputMetadata &metadata, double distance,
-                                    const std::atomic_bool &cancelled)
+PngEncoder::Made PngEncoder::encode(const Raster &raster, const OutputMetadata &metadata, double distance)
 {
     std::optional<Made> palette;
     {
         const Raster sample = QualitySearch::sample(raster);
-        PaletteQuantizer palettes(raster, cancelled);
+        PaletteQuantizer palettes(raster);
         // The most colours first: a photograph that even 256 cannot show closely enough needs
         // no search (above where the palette is full, every setting gives the same one).
         const auto remapped = [&](int setting) { return palettes.remapped(sample, setting); };
@@ -27,7 +26,7 @@ PngEncoder::Made PngEncoder::encode(const Raster &raster, const OutputMetadata &
         const PerceptualDistance most = Butteraugli::compare(sample, remapped(PaletteQuantizer::Settings.highest));
         QualitySearch::Trial found{PaletteQuantizer::Settings.highest, most, false};
         if (most.norm <= onSample)
-            found = QualitySearch::find(sample, remapped, PaletteQuantizer::Settings, onSample, cancelled);
+            found = QualitySearch::find(sample, remapped, PaletteQuantizer::Settings, onSample);
         // The sample's own palette fits it better than the whole picture's, and dither shows
         // most on the smooth parts (a button's shading) that tiles may miss: the whole
         // picture's palette is measured again, on the whole picture up to a few megapixels,

@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 
-#include <atomic>
 #include <optional>
 
 // A picture to the smallest PNG that looks close enough: a palette when one reaches the
@@ -26,8 +25,7 @@ public:
     // `distance` (Butteraugli's 3-norm), found by QualitySearch; the exact forms when no
     // palette reaches it, or when the picture has 256 colours or fewer and they are smaller.
     // Throws LocalError (EncodeFailed, Cancelled).
-    static Made encode(const Raster &raster, const OutputMetadata &metadata, double distance,
-                       const std::atomic_bool &cancelled);
+    static Made encode(const Raster &raster, const OutputMetadata &metadata, double distance);
     // Every visible pixel kept; the smallest of the exact forms. Takes the raster over.
     static QByteArray encodeLossless(Raster &&raster, const OutputMetadata &metadata);
     // A PNG of 16-bit samples with every bit kept; none when its samples all fit in 8 bits

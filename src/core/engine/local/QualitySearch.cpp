@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "QualitySearch.h"
 
-#include "LocalFailure.h"
+#include "CancelScope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,12 +19,11 @@ constexpr int Step = 4;
 } // namespace
 
 QualitySearch::Trial QualitySearch::find(const Raster &sample, const EncodeDecode &encodeDecode, Range range,
-                                         double target, const std::atomic_bool &cancelled)
+                                         double target)
 {
     std::map<int, PerceptualDistance> tried;
     const auto tryAt = [&](int setting) {
-        if (cancelled)
-            throw LocalError(LocalFailure::Cancelled, QString());
+        CancelScope::check();
         const PerceptualDistance distance = Butteraugli::compare(sample, encodeDecode(setting));
         tried[setting] = distance;
         return distance;

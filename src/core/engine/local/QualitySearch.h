@@ -4,7 +4,6 @@
 #include "Butteraugli.h"
 #include "Raster.h"
 
-#include <atomic>
 #include <functional>
 
 // The lowest setting of an encoder whose output still looks as close to the original as a
@@ -33,9 +32,8 @@ public:
 
     // The lowest setting in range whose output is within target (a Butteraugli 3-norm); the
     // highest, not reached, when none is. A higher setting is taken to look no worse. Throws
-    // LocalError (Cancelled) when cancelled between trials.
-    static Trial find(const Raster &sample, const EncodeDecode &encodeDecode, Range range, double target,
-                      const std::atomic_bool &cancelled);
+    // LocalError (Cancelled) when this thread's CancelScope is cancelled between trials.
+    static Trial find(const Raster &sample, const EncodeDecode &encodeDecode, Range range, double target);
 
     // Tiles spread evenly over the picture, smooth parts and detailed ones alike, packed into
     // one picture of about a quarter of a megapixel; the picture itself when it is small.
