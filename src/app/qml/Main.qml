@@ -76,6 +76,7 @@ ApplicationWindow {
             firstFrame.enabled = false
             // No popup opens before the first frame; the overlay is made when first asked for.
             softwarePopups.overlay = window.Overlay.overlay
+            softwareRipples.window = window
             app.start()
         }
     }
@@ -103,5 +104,9 @@ ApplicationWindow {
     // Drop-down lists, menus and choosers keep their background under the software renderer.
     SoftwarePopups {
         id: softwarePopups
+    }
+    // Hover, focus and press tints where their controls are under the software renderer.
+    SoftwareRipples {
+        id: softwareRipples
     }
 }
