@@ -12,13 +12,12 @@
 
 #include <QCoro/QCoroTask>
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <utility>
-#include <vector>
+
+class TransferLoop;
 
 // One HTTP request as the engine runs it.
 struct TransferRequest
@@ -85,9 +84,11 @@ struct TransferResult
 };
 
 // The one place every request of the process goes through: a single libcurl multi handle on
-// its own network thread, with connection reuse, shared TLS sessions and a cap on open
-// connections. TLS and file writes stay on that thread; a run()'s result and progress come
-// back to the thread that called that run(), which must run an event loop.
+// its own network thread (TransferLoop, which alone owns libcurl's handles), with connection
+// reuse, shared TLS sessions and a cap on open connections. TLS and the download file's
+// writes (DownloadFile) stay on that thread, the digests of what moves are made on a thread
+// of their own (TransferHashing); a run()'s result and progress come back to the thread that
+// called that run(), which must run an event loop.
 class TransferEngine
 {
 public:
@@ -115,8 +116,6 @@ public:
     void wake();
 
 private:
-    struct Transfer;
-    struct Worker;
-    class Submit;
-    std::unique_ptr<Worker> d;
+    // None without libcurl.
+    std::unique_ptr<TransferLoop> m_loop;
 };
