@@ -173,7 +173,9 @@ Item {
             compare(view.outputPathField.placeholderText, "choose your output path")
             for (const button of [view.getApiKeyButton, view.chooseButton]) {
                 verify(button.flat)
-                verify(button.font.underline)
+                const underline = findChild(button, "linkUnderline")
+                verify(underline.visible)
+                fuzzyCompare(underline.width, button.contentItem.implicitWidth, 1)
                 compare(button.font.capitalization, Font.MixedCase)
             }
             // The suffix, when shown, follows the mode on its row.

@@ -10,6 +10,9 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QScreen>
+
+#include <algorithm>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <QtQml/qqmlextensionplugin.h>
@@ -151,6 +154,25 @@ public:
         enter(item, x, y, paths);
         move(item, x, y);
         return drop(item, x, y);
+    }
+
+    // The longest run of dark pixels along one line of the item's rectangle (x, y, w, h) as the
+    // screen shows it: the window's backing store, which the software renderer paints into
+    // frame by frame, not a fresh render of the whole scene as grabImage() makes.
+    Q_INVOKABLE int longestDarkRunShown(QQuickItem *item, qreal x, qreal y, qreal w, qreal h)
+    {
+        QQuickWindow *window = item->window();
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+        const QRect area = QRectF(item->mapToScene(QPointF(x, y)), QSizeF(w, h)).toAlignedRect() & shown.rect();
+        int longest = 0;
+        for (int row = area.top(); row <= area.bottom(); ++row) {
+            int run = 0;
+            for (int column = area.left(); column <= area.right(); ++column) {
+                run = qGray(shown.pixel(column, row)) < 64 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        return longest;
     }
 
 private:

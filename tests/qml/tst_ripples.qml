@@ -30,6 +30,13 @@ Rectangle {
         text: "Keep file dates"
     }
 
+    LinkButton {
+        id: link
+        x: 60
+        y: 30
+        text: "Get your API key"
+    }
+
     Component {
         id: laterButton
         FlatButton {
@@ -42,6 +49,24 @@ Rectangle {
     TestCase {
         name: "Ripples"
         when: windowShown
+
+        // A link's underline as the screen shows it: a dark line nearly as long as its text,
+        // under it, before, while and after the pointer is over the link.
+        function test_linkUnderlineShown() {
+            link.hoverEnabled = true
+            const line = () => testDesktop.longestDarkRunShown(link, 0, link.height / 2, link.width, link.height / 2 - 6)
+            const text = link.contentItem.implicitWidth
+            waitForRendering(root)
+            verify(line() > text * 0.9, "before: " + line() + " of " + text)
+            mouseMove(link, link.width / 2, link.height / 2)
+            tryVerify(() => link.hovered, 2000)
+            wait(400)
+            verify(line() > text * 0.9, "hovered: " + line() + " of " + text)
+            mouseMove(root, 390, 290)
+            tryVerify(() => !link.hovered, 2000)
+            wait(400)
+            verify(line() > text * 0.9, "after: " + line() + " of " + text)
+        }
 
         function white(pixel) {
             return pixel.r > 0.99 && pixel.g > 0.99 && pixel.b > 0.99
