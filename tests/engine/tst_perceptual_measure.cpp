@@ -5,9 +5,11 @@
 // the same picture within it.
 #include "Butteraugli.h"
 #include "CancelScope.h"
+#include "CodecLibrary.h"
 #include "ImageHeader.h"
 #include "JpegDecoder.h"
 #include "JpegEncoder.h"
+#include "JxlLibrary.h"
 #include "QualitySearch.h"
 #include "QualityTarget.h"
 #include "LocalFailure.h"
@@ -146,6 +148,22 @@ Raster cropped(const Raster &raster, int width, int height)
     return out;
 }
 
+// libjxl's Butteraugli of the two pictures at once, as butteraugli_main gives it.
+PerceptualDistance wholeAtOnce(const Raster &a, const Raster &b)
+{
+    const JxlLibrary &jxl = codecLibrary<JxlLibrary>();
+    JxlButteraugliApi *api = jxl.apiCreate(nullptr);
+    jxl.apiSetIntensityTarget(api, 80);
+    const JxlPixelFormat format{uint32_t(a.channels()), JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    const std::size_t size = std::size_t(a.height()) * a.stride();
+    JxlButteraugliResult *result =
+        jxl.compute(api, uint32_t(a.width()), uint32_t(a.height()), &format, a.data(), size, &format, b.data(), size);
+    const PerceptualDistance distance{jxl.resultGetDistance(result, Butteraugli::PNorm), jxl.resultGetMaxDistance(result)};
+    jxl.resultDestroy(result);
+    jxl.apiDestroy(api);
+    return distance;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Damage)
@@ -199,6 +217,43 @@ private slots:
         }
         QVERIFY2((distance.norm <= target) == withinBalanced, qPrintable(figures));
         QVERIFY2(distance.max >= distance.norm, qPrintable(figures));
+    }
+
+    // A picture larger than the measure's tile is compared a tile at a time, in a fraction of
+    // the memory, and scores what libjxl gives for the whole picture at once.
+    void tiles_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<Damage>("damage");
+
+        QTest::newRow("photo, JPEG 50") << QStringLiteral("skimage/retina.jpg") << 1411 << 1411 << Damage::Jpeg50;
+        QTest::newRow("wide sky, JPEG 35") << QStringLiteral("skimage/rocket.jpg") << 640 << 300 << Damage::Jpeg35;
+        QTest::newRow("illustration, dithered") << QStringLiteral("backgrounds/adwaita-l.webp") << 1100 << 700
+                                                << Damage::Dither15;
+        QTest::newRow("photo, chroma shifted") << QStringLiteral("skimage/coffee.png") << 600 << 400 << Damage::ChromaShift;
+    }
+
+    void tiles()
+    {
+        QFETCH(QString, picture);
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(Damage, damage);
+        Raster original = realPicture(picture);
+        if (original.isEmpty())
+            QSKIP("the real pictures are missing: run scripts/pictures");
+        original = cropped(original, width, height);
+        QCOMPARE(original.width(), width);
+        const Raster distorted = damaged(original, damage);
+        const PerceptualDistance tiled = Butteraugli::compare(original, distorted);
+        const PerceptualDistance whole = wholeAtOnce(original, distorted);
+        const QString figures = QStringLiteral("tiled %1 (max %2), whole %3 (max %4)")
+                                    .arg(tiled.norm).arg(tiled.max).arg(whole.norm).arg(whole.max);
+        QVERIFY2(whole.norm > 0.5, qPrintable(figures));
+        QVERIFY2(std::abs(tiled.norm / whole.norm - 1) < 0.002, qPrintable(figures));
+        QVERIFY2(std::abs(tiled.max / whole.max - 1) < 0.002, qPrintable(figures));
     }
 
     // Translucent pixels are judged over both backgrounds: a change that only shows over

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "LocalEngine.h"
 
-#include "AvifEncoder.h"
 #include "ByteSize.h"
 #include "ImageHeader.h"
 #include "InputFile.h"
@@ -17,7 +16,11 @@
 #include <QCoro/QCoroFuture>
 
 #include <cerrno>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <unistd.h>
 
@@ -64,15 +67,24 @@ LocalResult failed(LocalFailure kind, const QString &detail)
     return result;
 }
 
-// The memory one picture takes at its peak, from its header and the options: the AVIF
-// encoder's own process counts too, at what it takes with full chroma (the compressor chooses
-// that for drawn pictures only once it has the pixels).
-qint64 memoryFor(const ImageHeader &header, qint64 fileBytes, const OutputOptions &options)
+// What a picture's work frees goes back to the system, so that what the budget counts is what
+// the process holds. glibc keeps a freed block below its mmap threshold in the freeing thread's
+// arena, where another thread's picture cannot use it, and raises that threshold to 32 MiB as
+// large blocks are freed: a batch of 12-megapixel photos on 15 threads peaked at 1.3 GiB that
+// way within a budget of 384 MiB. Blocks of a megabyte and more (pixels, planes, the measure's
+// maps) are mapped and unmapped whole, and the arenas are trimmed after each picture.
+void mapLargeBlocks()
 {
-    qint64 need = MemoryBudget::estimate(header.width, header.height, fileBytes);
-    if (options.convertTypes().contains(QStringLiteral("image/avif")))
-        need += AvifEncoder::memoryNeed(header.width, header.height, true);
-    return need;
+#ifdef __GLIBC__
+    ::mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
+void giveBackFreed()
+{
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
 }
 
 // The header from the file's first bytes, or none when they do not tell (the codecs say why
@@ -137,12 +149,15 @@ Compressed compressFile(const QString &path, const OutputOptions &options, qint6
         return out;
     }
     start = QByteArray();
-    qint64 held = memoryFor(early.value_or(ImageHeader()), fileSize, options);
+    qint64 held = LocalCompressor::memoryNeed(early.value_or(ImageHeader()), fileSize, options);
     if (!budget.acquire(held, cancel)) {
         out.result = failed(LocalFailure::Cancelled, QString());
         return out;
     }
-    const auto releaseHeld = qScopeGuard([&] { budget.release(held); });
+    const auto releaseHeld = qScopeGuard([&] {
+        giveBackFreed();
+        budget.release(held);
+    });
 
     // The file as it is now: it may have changed while it waited.
     struct stat now = {};
@@ -163,7 +178,7 @@ Compressed compressFile(const QString &path, const OutputOptions &options, qint6
     // A header past the first bytes (a JPEG behind large segments), or a file that changed
     // meanwhile, may ask for more than was held.
     if (const std::optional<ImageHeader> header = headerOf(bytes, pixelLimit)) {
-        const qint64 need = memoryFor(*header, bytes.size(), options);
+        const qint64 need = LocalCompressor::memoryNeed(*header, bytes.size(), options);
         if (need > held) {
             budget.release(held);
             held = 0;
@@ -210,6 +225,8 @@ LocalEngine::LocalEngine()
 LocalEngine::LocalEngine(std::shared_ptr<MemoryBudget> budget)
     : m_budget(std::move(budget))
 {
+    static std::once_flag once;
+    std::call_once(once, mapLargeBlocks);
 }
 
 QThreadPool &LocalEngine::pool()

@@ -3,6 +3,8 @@
 
 #include "Raster.h"
 
+#include <QtGlobal>
+
 // How far a picture made here looks from its original: libjxl's Butteraugli, which compares
 // colour as the eye sees it (not luma alone), weighs smooth areas where blocks and bands show,
 // and reports the worst regions. 0 is identical; about 1 is where a careful look at 100 % starts
@@ -21,4 +23,7 @@ public:
     // and over black, the worse of the two. Throws LocalError when libjxl cannot be loaded or
     // refuses the pixels.
     static PerceptualDistance compare(const Raster &original, const Raster &distorted);
+    // The memory one compare() of pictures this size takes while it runs (large ones are
+    // compared a tile at a time, so it has a ceiling), beside the pictures themselves.
+    static qint64 workingBytes(qint64 width, qint64 height);
 };

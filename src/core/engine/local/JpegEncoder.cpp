@@ -488,3 +488,9 @@ QByteArray JpegEncoder::encodeQuick(const Raster &raster, int quality, bool grey
     settings.searchScans = false;
     return encode(raster, settings);
 }
+
+qint64 JpegEncoder::memoryNeed(qint64 width, qint64 height)
+{
+    // The coefficients of every component at full resolution (4:4:4), for the scan search.
+    return width * height * 6;
+}

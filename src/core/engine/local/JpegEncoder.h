@@ -3,6 +3,8 @@
 
 #include "Raster.h"
 
+#include <QtGlobal>
+
 #include <QByteArray>
 
 #include <array>
@@ -55,4 +57,6 @@ public:
                              const QByteArray &icc = {});
     // Sequential: the same pixels as encode() at these settings, made quicker (for trials).
     static QByteArray encodeQuick(const Raster &raster, int quality, bool grey);
+    // What encoding a picture of this size takes beside its pixels, at its peak.
+    static qint64 memoryNeed(qint64 width, qint64 height);
 };

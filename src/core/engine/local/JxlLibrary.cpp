@@ -14,5 +14,6 @@ bool JxlLibrary::resolve(QLibrary &library)
         && resolveFunction(library, "JxlButteraugliCompute", &compute)
         && resolveFunction(library, "JxlButteraugliResultGetDistance", &resultGetDistance)
         && resolveFunction(library, "JxlButteraugliResultGetMaxDistance", &resultGetMaxDistance)
+        && resolveFunction(library, "JxlButteraugliResultGetDistmap", &resultGetDistmap)
         && resolveFunction(library, "JxlButteraugliResultDestroy", &resultDestroy);
 }

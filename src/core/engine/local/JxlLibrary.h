@@ -18,6 +18,7 @@ public:
     decltype(&::JxlButteraugliCompute) compute = nullptr;
     decltype(&::JxlButteraugliResultGetDistance) resultGetDistance = nullptr;
     decltype(&::JxlButteraugliResultGetMaxDistance) resultGetMaxDistance = nullptr;
+    decltype(&::JxlButteraugliResultGetDistmap) resultGetDistmap = nullptr;
     decltype(&::JxlButteraugliResultDestroy) resultDestroy = nullptr;
 
 private:

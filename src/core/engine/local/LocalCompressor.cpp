@@ -230,7 +230,7 @@ public:
                 made = better(std::move(made), lossy(raster, near));
             }
             if (made && !made->reached)
-                made = better(std::move(made), lossless(Made{WebpEncoder::encodeLossless(raster, metadata.exif, metadata.icc)}));
+                made = better(std::move(made), lossless(Made{WebpEncoder::encodeLossless(raster, metadata.exif, metadata.icc), std::nullopt}));
             return made;
         }
         if (type == Avif) {
@@ -251,7 +251,7 @@ public:
             std::optional<Made> made = lossy(raster, codec);
             if (made && !made->reached)
                 made = better(std::move(made),
-                              lossless(Made{AvifEncoder::encode(raster, {0, true, true}, metadata.exif, metadata.icc)}));
+                              lossless(Made{AvifEncoder::encode(raster, {0, true, true}, metadata.exif, metadata.icc), std::nullopt}));
             return made;
         }
         throw LocalError(LocalFailure::Unsupported, QCoreApplication::translate("LocalCompressor", "cannot write %1").arg(type));
@@ -534,6 +534,32 @@ LocalResult run(const QByteArray &original, const LocalRequest &request)
 }
 
 } // namespace
+
+qint64 LocalCompressor::memoryNeed(const ImageHeader &header, qint64 fileBytes, const OutputOptions &options)
+{
+    const qint64 width = header.width, height = header.height;
+    // Held throughout: the file, the output, and the decoded pixels (a JPEG's without alpha).
+    const qint64 pixelBytes = width * height * (header.format == ImageHeader::Format::Jpeg ? 3 : 4);
+    QStringList types = options.convertTypes();
+    if (types.isEmpty())
+        types = {ImageHeader::mediaType(header.format)};
+    // Beside them one step runs at a time: a copy of the pixels (turned, resized, flattened),
+    // the measure, or one encoder. Measured through quillby-cli, each alone: a 12-megapixel
+    // JPEG re-encoded peaked at 102 MiB over the program, converted to WebP at 189 MiB, a
+    // 4-megapixel PNG at 193 MiB.
+    qint64 step = std::max(pixelBytes, Butteraugli::workingBytes(width, height));
+    for (const QString &type : types) {
+        if (type == Png)
+            step = std::max(step, PngEncoder::memoryNeed(width, height));
+        else if (type == Webp)
+            step = std::max(step, WebpEncoder::memoryNeed(width, height));
+        else if (type == Jpeg)
+            step = std::max(step, JpegEncoder::memoryNeed(width, height));
+        else if (type == Avif) // its own process, with full chroma (chosen once the pixels are seen)
+            step = std::max(step, AvifEncoder::memoryNeed(width, height, true));
+    }
+    return 2 * fileBytes + pixelBytes + step;
+}
 
 LocalResult LocalCompressor::compress(const LocalRequest &request, const CancelToken &cancel)
 {

@@ -3,6 +3,7 @@
 
 #include "Butteraugli.h"
 #include "CancelToken.h"
+#include "ImageHeader.h"
 #include "LocalFailure.h"
 #include "OutputOptions.h"
 
@@ -50,4 +51,8 @@ public:
     // The same on bytes already read.
     static LocalResult compressBytes(const QByteArray &bytes, const LocalRequest &request,
                                      const CancelToken &cancel);
+    // What compressing a picture of this size to these options takes at its peak, for the
+    // memory budget: its pixels and files, and the largest of what each step adds while it
+    // runs (the measure, each encoder; the AVIF encoder's own process too).
+    static qint64 memoryNeed(const ImageHeader &header, qint64 fileBytes, const OutputOptions &options);
 };

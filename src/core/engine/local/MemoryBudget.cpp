@@ -37,13 +37,6 @@ void MemoryBudget::release(qint64 bytes)
     m_freed.notify_all();
 }
 
-qint64 MemoryBudget::estimate(qint64 width, qint64 height, qint64 fileBytes)
-{
-    // RGBA pixels (4 bytes) about twice over (a copy for an encoder, the quantizer's or the
-    // resizer's working copy), plus the file and the encoded output.
-    return width * height * 8 + fileBytes * 2;
-}
-
 qint64 MemoryBudget::defaultBytes()
 {
     const long pages = sysconf(_SC_PHYS_PAGES);

@@ -22,9 +22,6 @@ public:
     void release(qint64 bytes);
 
     qint64 total() const { return m_total; }
-    // What one picture of this many pixels takes at its peak: the decoded pixels, the copies
-    // the encoders and the similarity search make, and the file's bytes in and out.
-    static qint64 estimate(qint64 width, qint64 height, qint64 fileBytes);
     // The default: a quarter of the machine's memory, between 128 and 384 MiB: with
     // what the program itself takes, a batch of 50-megapixel photos stays under 500 MiB.
     static qint64 defaultBytes();

@@ -78,3 +78,12 @@ std::optional<QByteArray> PngEncoder::encodeSixteen(const QByteArray &png, const
         return std::nullopt;
     return PngWriter::writeSmallest(std::move(forms), metadata);
 }
+
+qint64 PngEncoder::memoryNeed(qint64 width, qint64 height)
+{
+    // libimagequant's float copy of the picture (16 bytes a pixel, kept up to its 4-megapixel
+    // cache), its maps and the indices, while the palette found is measured on the whole
+    // picture; the exact forms and their filtered rows after that.
+    const qint64 pixels = width * height;
+    return Butteraugli::workingBytes(width, height) + pixels * (pixels <= 4'200'000 ? 20 : 8);
+}

@@ -32,4 +32,6 @@ public:
     // (encodeLossless loses nothing then).
     static std::optional<QByteArray> encodeSixteen(const QByteArray &png, const ImageHeader &header,
                                                    const OutputMetadata &metadata);
+    // What encoding a picture of this size takes beside its pixels, at its peak.
+    static qint64 memoryNeed(qint64 width, qint64 height);
 };

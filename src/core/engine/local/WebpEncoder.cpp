@@ -107,3 +107,9 @@ QByteArray WebpEncoder::encodeLossless(const Raster &raster, const QByteArray &e
     config.exact = 0;
     return withMetadata(webp, encode(webp, raster, config), exif, icc);
 }
+
+qint64 WebpEncoder::memoryNeed(qint64 width, qint64 height)
+{
+    // libwebp's ARGB copy, its YUV planes, sharp YUV's working rows and the method's own.
+    return width * height * 13;
+}

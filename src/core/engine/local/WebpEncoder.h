@@ -22,4 +22,6 @@ public:
     static QByteArray encodeNearLossless(const Raster &raster, int level, const QByteArray &exif = {},
                                          const QByteArray &icc = {});
     static QByteArray encodeLossless(const Raster &raster, const QByteArray &exif = {}, const QByteArray &icc = {});
+    // What encoding a picture of this size takes beside its pixels, at its peak.
+    static qint64 memoryNeed(qint64 width, qint64 height);
 };
