@@ -291,17 +291,25 @@ private slots:
         QTest::addColumn<int>("lowest");
         QTest::addColumn<int>("highest");
         QTest::addColumn<int>("start"); // the expected answer; -1: none
+        QTest::addColumn<double>("slope"); // the encoder's usual slope; 0: none
         QTest::addColumn<bool>("reached");
 
         const QString sky = QStringLiteral("skimage/rocket.jpg");
-        QTest::newRow("sky, Balanced") << sky << 60 << 20 << 98 << -1 << true;
-        QTest::newRow("sky, High") << sky << 80 << 20 << 98 << -1 << true;
-        QTest::newRow("sky, Smallest") << sky << 40 << 20 << 98 << -1 << true;
-        QTest::newRow("wallpaper, Balanced") << QStringLiteral("backgrounds/wood-d.webp") << 60 << 20 << 98 << -1 << true;
-        QTest::newRow("sky, High, out of range") << sky << 80 << 20 << 40 << -1 << false;
-        QTest::newRow("sky, Balanced, expected far too low") << sky << 60 << 20 << 98 << 25 << true;
-        QTest::newRow("sky, Balanced, expected far too high") << sky << 60 << 20 << 98 << 97 << true;
-        QTest::newRow("sky, Balanced, expected at the top") << sky << 60 << 20 << 98 << 98 << true;
+        QTest::newRow("sky, Balanced") << sky << 60 << 20 << 98 << -1 << 0.0 << true;
+        QTest::newRow("sky, High") << sky << 80 << 20 << 98 << -1 << 0.0 << true;
+        QTest::newRow("sky, Smallest") << sky << 40 << 20 << 98 << -1 << 0.0 << true;
+        QTest::newRow("wallpaper, Balanced") << QStringLiteral("backgrounds/wood-d.webp") << 60 << 20 << 98 << -1 << 0.0 << true;
+        QTest::newRow("sky, High, out of range") << sky << 80 << 20 << 40 << -1 << 0.0 << false;
+        QTest::newRow("sky, Balanced, expected far too low") << sky << 60 << 20 << 98 << 25 << 0.0 << true;
+        QTest::newRow("sky, Balanced, expected far too high") << sky << 60 << 20 << 98 << 97 << 0.0 << true;
+        QTest::newRow("sky, Balanced, expected at the top") << sky << 60 << 20 << 98 << 98 << 0.0 << true;
+        // A slope jumps from the first trial to where the answer should lie: right, far too
+        // steep (short jumps) or far too shallow (the longest jumps), the answer is the same.
+        QTest::newRow("sky, Balanced, expected too high, usual slope") << sky << 60 << 20 << 98 << 90 << 0.035 << true;
+        QTest::newRow("sky, Balanced, expected too low, usual slope") << sky << 60 << 20 << 98 << 30 << 0.035 << true;
+        QTest::newRow("sky, Balanced, slope far too steep") << sky << 60 << 20 << 98 << 90 << 0.5 << true;
+        QTest::newRow("sky, Smallest, slope far too shallow") << sky << 40 << 20 << 98 << 97 << 0.002 << true;
+        QTest::newRow("sky, High, out of range, with a slope") << sky << 80 << 20 << 40 << 25 << 0.035 << false;
     }
 
     void search()
@@ -311,6 +319,7 @@ private slots:
         QFETCH(int, lowest);
         QFETCH(int, highest);
         QFETCH(int, start);
+        QFETCH(double, slope);
         QFETCH(bool, reached);
         const Raster original = realPicture(picture);
         if (original.isEmpty())
@@ -322,7 +331,7 @@ private slots:
             return [&raster](int q) { return jpegRoundTrip(raster, q); };
         };
         const QualitySearch::Trial found =
-            QualitySearch::find(sample, encodeDecode(sample), {lowest, highest, start}, target);
+            QualitySearch::find(sample, encodeDecode(sample), {lowest, highest, start, slope}, target);
         const QString figures = QStringLiteral("q%1: %2 for %3").arg(found.setting).arg(found.distance.norm).arg(target);
         QCOMPARE(found.reached, reached);
         if (!reached) {

@@ -32,17 +32,20 @@
 namespace {
 
 // The settings each lossy encoder's search runs over (higher is closer to the original).
-constexpr QualitySearch::Range JpegRange{20, 98};
+// With the slope of the distance's logarithm each one usually has near the answer (medians on
+// bench/local's wallpapers); WebP's is too uneven (steep, then flat) to jump by.
+constexpr QualitySearch::Range JpegRange{20, 98, -1, 0.035};
 constexpr QualitySearch::Range WebpRange{5, 100};
 // Where each one's answer lay at Smallest, Balanced and High, in the middle of bench/local's
-// photographs and wallpapers: the search's first trial, so that two or three more find it.
+// photographs and wallpapers: the search's first trial, so that one or two more find it.
 constexpr std::array<int, 3> JpegExpected{62, 81, 92};
 constexpr std::array<int, 3> WebpExpected{78, 88, 96};
+constexpr std::array<int, 3> AvifExpected{40, 50, 60};
 // libwebp's near-lossless levels that differ (0, 20 … 80: 5 to 1 bits of each sample may go),
 // as settings 0 … 4.
 constexpr QualitySearch::Range NearLosslessRange{0, 4};
 // AV1's quantizer 63 (smallest) … 0, as settings 0 … 63.
-constexpr QualitySearch::Range AvifRange{8, 63};
+constexpr QualitySearch::Range AvifRange{8, 63, -1, 0.04};
 constexpr int AvifQuantizers = 63;
 
 const QString Png = QStringLiteral("image/png");
@@ -220,7 +223,7 @@ public:
             std::optional<Made> made = lossy(raster, codec);
             // Drawn pictures: near-lossless keeps flat areas flat, and often wins; it is also
             // the way to closer than lossy WebP, whose colour is always halved, can go.
-            if (drawn() || (made && !made->reached)) {
+            if ((drawn() && nearLosslessMayWin(raster, made)) || (made && !made->reached)) {
                 const LossyCodec near{
                     NearLosslessRange,
                     [](const Raster &sample, int level) { return WebpEncoder::encodeNearLossless(sample, level * 20); },
@@ -242,7 +245,7 @@ public:
             const bool full = drawn();
             const int channels = raster.channels();
             const LossyCodec codec{
-                AvifRange,
+                expectedAt(AvifRange, AvifExpected, m_options.quality),
                 [full](const Raster &sample, int s) { return AvifEncoder::encode(sample, {AvifQuantizers - s, full, false}); },
                 [full, &metadata](const Raster &picture, int s) {
                     return AvifEncoder::encode(picture, {AvifQuantizers - s, full, false}, metadata.exif, metadata.icc);
@@ -263,6 +266,21 @@ private:
         if (!m_drawn)
             m_drawn = looksDrawn(QualitySearch::sample(m_decoded.raster));
         return *m_drawn;
+    }
+
+    // Near-lossless at its smallest, on the sample, against the lossy output per pixel: a
+    // photograph with flat stretches looks drawn, and its near-lossless trials (lossless
+    // encodes) only cost time when even the smallest is larger.
+    bool nearLosslessMayWin(const Raster &picture, const std::optional<Made> &lossy)
+    {
+        if (!lossy || !lossy->reached)
+            return true;
+        const Raster sample = QualitySearch::sample(picture);
+        const double smallest = double(WebpEncoder::encodeNearLossless(sample, NearLosslessRange.lowest * 20).size())
+            / (double(sample.width()) * sample.height());
+        // The whole picture gives lossless coding more context than the sample's tiles: a
+        // fifth is left for that.
+        return smallest * picture.width() * picture.height() * 0.8 < double(lossy->bytes.size());
     }
 
     bool fits(const Made &made) const { return m_options.maxSize <= 0 || made.bytes.size() <= m_options.maxSize; }

@@ -13,8 +13,10 @@ namespace {
 // A passing trial this close under the target is taken: the settings between it and the
 // answer differ by a percent or two of bytes, and each trial costs a Butteraugli.
 constexpr double CloseEnough = 0.95;
-// The first step away from the expected answer, in settings.
+// The first step away from the expected answer, in settings, when the encoder has no usual
+// slope; the farthest jump along a slope.
 constexpr int Step = 4;
+constexpr int MaxJump = 16;
 
 } // namespace
 
@@ -29,47 +31,63 @@ QualitySearch::Trial QualitySearch::find(const Raster &sample, const EncodeDecod
         return distance;
     };
     // The answer lies in [lo, hi]: hi passes (or is the highest), lo - 1 fails. The first trial
-    // is where the encoder expects the answer, and the next ones step away from it, twice as
-    // far each time, until the answer is bracketed. The distance's logarithm falls about
-    // linearly with the setting over a stretch this short, so once a passing and a failing
-    // trial are known the next guess is where the line between them meets the target; a guess
-    // that leaves more than half the interval is followed by a plain halving.
+    // is where the encoder expects the answer. The distance's logarithm falls about linearly
+    // with the setting over a stretch this short, so the next trials aim at the middle of the
+    // band that is close enough: on one side of the answer along the line through the two
+    // nearest trials there (the encoder's usual slope while only one is known; without one,
+    // steps twice as far each time), and once a passing and a failing trial are known, where
+    // the line between them meets the target. A guess that leaves more than half the interval
+    // is followed by a plain halving.
     int lo = range.lowest, hi = range.highest;
     struct Known
     {
         int setting = -1;
         double log = 0;
     };
-    Known failing, passing;
+    Known failing, passing, before; // before: the trial before the last one on the same side
     bool halve = false;
     int step = Step;
     const double logTarget = std::log(target);
+    const double logAim = std::log(target * (1 + CloseEnough) / 2);
     while (lo < hi) {
         int next = (lo + hi) / 2;
         const bool guess = !halve && failing.setting >= 0 && passing.setting >= 0 && passing.log < failing.log;
         if (range.start >= 0 && tried.empty()) {
             next = std::clamp(range.start, lo, hi - 1);
         } else if (!halve && (failing.setting < 0) != (passing.setting < 0)) {
-            next = std::clamp(passing.setting >= 0 ? passing.setting - step : failing.setting + step, lo, hi - 1);
-            step *= 2;
+            const Known &last = passing.setting >= 0 ? passing : failing;
+            const double slope = before.setting >= 0 && before.setting != last.setting && before.log != last.log
+                ? (before.log - last.log) / (last.setting - before.setting)
+                : range.slope;
+            if (slope > 0) {
+                // Down from a pass, up from a failure, at least one setting and at most MaxJump.
+                const double at = last.setting + (last.log - logAim) / slope;
+                const int jump = std::clamp(int(std::lround(std::abs(at - last.setting))), 1, MaxJump);
+                next = std::clamp(passing.setting >= 0 ? last.setting - jump : last.setting + jump, lo, hi - 1);
+            } else {
+                next = std::clamp(passing.setting >= 0 ? passing.setting - step : failing.setting + step, lo, hi - 1);
+                step *= 2;
+            }
         } else if (guess) {
             const double at = failing.setting
                 + (failing.log - logTarget) * (passing.setting - failing.setting) / (failing.log - passing.log);
             next = std::clamp(int(std::ceil(at)), lo, hi - 1);
         }
-        const int before = hi - lo;
+        const int interval = hi - lo;
         const PerceptualDistance distance = tryAt(next);
         const double log = std::log(std::max(distance.norm, 1e-6));
         if (distance.norm <= target) {
             hi = next;
+            before = passing.setting >= 0 && failing.setting < 0 ? passing : Known{};
             passing = {next, log};
             if (distance.norm >= target * CloseEnough)
                 break;
         } else {
             lo = next + 1;
+            before = failing.setting >= 0 && passing.setting < 0 ? failing : Known{};
             failing = {next, log};
         }
-        halve = guess && 2 * (hi - lo) > before;
+        halve = guess && 2 * (hi - lo) > interval;
     }
     const auto found = tried.find(hi);
     const PerceptualDistance distance = found != tried.end() ? found->second : tryAt(hi);

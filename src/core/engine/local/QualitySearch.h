@@ -19,6 +19,10 @@ public:
         int lowest;
         int highest;
         int start = -1; // where the answer is expected; the middle when none is
+        // How fast the distance's logarithm usually falls per setting near the answer; with
+        // it, a first trial that misses is followed by a jump to where the answer then lies
+        // instead of a step of a few settings.
+        double slope = 0;
     };
     // One setting tried on the sample, and how it looked.
     struct Trial
