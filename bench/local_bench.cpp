@@ -433,6 +433,37 @@ bool copyTo(const QString &in, const QString &out)
     return QFile::copy(in, out);
 }
 
+// The chunk of type `type` in a PNG (length, type, data and CRC), or nothing.
+QByteArray pngChunk(const QByteArray &png, const char *type)
+{
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const auto *p = reinterpret_cast<const uchar *>(png.constData() + at);
+        const qsizetype length = qsizetype(p[0]) << 24 | qsizetype(p[1]) << 16 | qsizetype(p[2]) << 8 | p[3];
+        if (length < 0 || at + 12 + length > png.size())
+            break;
+        if (png.mid(at + 4, 4) == type)
+            return png.mid(at, 12 + length);
+        at += 12 + length;
+    }
+    return {};
+}
+
+// pngquant (built here without Little CMS) drops the original's colour profile, which our
+// outputs keep; the peer keeps it too, so both pay for the same bytes: the original's iCCP
+// chunk goes back right after IHDR.
+bool keepProfile(const QString &original, const QString &out)
+{
+    const QByteArray icc = pngChunk(readAll(original), "iCCP");
+    if (icc.isEmpty())
+        return true;
+    QByteArray png = readAll(out);
+    if (png.size() < 33 || !pngChunk(png, "iCCP").isEmpty())
+        return png.size() >= 33;
+    png.insert(33, icc); // signature (8) and IHDR (25)
+    writeAll(out, png);
+    return true;
+}
+
 QList<Tool> makeTools()
 {
     QList<Tool> tools;
@@ -450,14 +481,14 @@ QList<Tool> makeTools()
                       if (run(QStringLiteral("pngquant --quality=65-80 --output %1 -- %2 2>/dev/null").arg(quoted(out), quoted(p.path))) != 0
                           && !copyTo(p.path, out)) // no palette reaches the floor: the original, optimised
                           return false;
-                      return run(QStringLiteral("optipng -o2 -quiet %1").arg(quoted(out))) == 0;
+                      return keepProfile(p.path, out) && run(QStringLiteral("optipng -o2 -quiet %1").arg(quoted(out))) == 0;
                   },
                   false, {}};
     // The default run quantizes at 65-80; the search at 0-q, where 101 is the original
     // itself (lossless). zopflipng runs once on each output the bytes are counted on.
     auto zopfli = [](const QString &out) {
         const QString tmp = out + QStringLiteral(".z.png");
-        if (run(QStringLiteral("zopflipng -y %1 %2 >/dev/null 2>&1").arg(quoted(out), quoted(tmp))) != 0)
+        if (run(QStringLiteral("zopflipng -y --keepchunks=iCCP %1 %2 >/dev/null 2>&1").arg(quoted(out), quoted(tmp))) != 0)
             return false;
         QFile::remove(out);
         return QFile::rename(tmp, out);
@@ -470,7 +501,7 @@ QList<Tool> makeTools()
                       const QString range = q < 0 ? QStringLiteral("65-80") : QStringLiteral("0-%1").arg(q);
                       if (run(QStringLiteral("pngquant --speed 1 --quality=%1 --output %2 -- %3 2>/dev/null")
                                   .arg(range, quoted(out), quoted(p.path))) == 0)
-                          return true;
+                          return keepProfile(p.path, out);
                       return q < 0 && copyTo(p.path, out);
                   },
                   true, zopfli};

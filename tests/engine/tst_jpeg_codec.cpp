@@ -8,6 +8,7 @@
 #include "JpegTranscoder.h"
 #include "LocalCompressor.h"
 #include "Raster.h"
+#include "RealPictures.h"
 #include "Ssim.h"
 
 #include <QBuffer>
@@ -188,8 +189,7 @@ private slots:
 
 void TestJpegCodec::initTestCase()
 {
-    if (picture(QStringLiteral("skimage/astronaut.png")).isNull())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!picture(QStringLiteral("skimage/astronaut.png")).isNull());
 }
 
 void TestJpegCodec::qualityEstimate_data()
@@ -205,8 +205,7 @@ void TestJpegCodec::qualityEstimate()
     // real photograph's file read back from its header.
     QFETCH(int, quality);
     const QImage chelsea = picture(QStringLiteral("skimage/chelsea.png"));
-    if (chelsea.isNull())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!chelsea.isNull());
     const std::optional<JpegQualityEstimate::Estimate> e = JpegQualityEstimate::of(savedByQt(chelsea, quality));
     QVERIFY(e);
     QCOMPARE(e->luma, quality);
@@ -270,8 +269,7 @@ void TestJpegCodec::subsampling()
     QFETCH(QString, name);
     QFETCH(bool, full);
     QFile file(pictures() + QLatin1Char('/') + name);
-    if (!file.open(QIODevice::ReadOnly))
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(file.open(QIODevice::ReadOnly));
     const LocalResult result = compress(file.readAll(), QStringLiteral("jpeg"));
     QCOMPARE(result.mediaType, QStringLiteral("image/jpeg"));
     const Coefficients c = coefficientsOf(result.bytes);
@@ -297,8 +295,7 @@ void TestJpegCodec::trellisBeatsRounding()
     QFETCH(QString, name);
     QFETCH(int, quality);
     const QImage image = picture(name);
-    if (image.isNull())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!image.isNull());
     const Raster raster = rasterOf(image);
     JpegEncoder::Settings plain;
     plain.quality = quality;
@@ -334,8 +331,7 @@ void TestJpegCodec::scanLayoutNoLargerThanLibjpegs()
     // scans out so) take at least as many bytes as in the layout the search keeps.
     for (const char *name : {"skimage/astronaut.png", "skimage/logo.png", "skimage/camera.png"}) {
         const QImage image = picture(QString::fromLatin1(name));
-        if (image.isNull())
-            QSKIP("the real pictures are missing: run scripts/pictures");
+        QUILLBY_REQUIRE_PICTURES(!image.isNull());
         const Raster raster = rasterOf(image);
         const QByteArray ours = JpegEncoder::encode(raster, JpegEncoder::Settings{80, JpegEncoder::choose(raster, raster.isGrey())});
         const CancelToken cancelled;
@@ -367,8 +363,7 @@ void TestJpegCodec::validOutput()
     QFETCH(bool, grey);
     QFETCH(bool, full);
     QImage image = picture(QStringLiteral("skimage/astronaut.png"));
-    if (image.isNull())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!image.isNull());
     image = image.copy(QRect(QPoint(180, 100), size));
     if (grey)
         image = image.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB888);
@@ -398,8 +393,7 @@ void TestJpegCodec::stopsInside()
 {
     // With the token already cancelled, the encoder gives up at its first row of blocks.
     const QImage image = picture(QStringLiteral("skimage/astronaut.png"));
-    if (image.isNull())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!image.isNull());
     CancelToken stopped;
     stopped.cancel();
     const CancelScope scope(stopped);

@@ -1191,8 +1191,7 @@ void TestLocalCompressor::presets()
     QFETCH(QByteArray, input);
     QFETCH(OutputOptions::Convert, convert);
     QFETCH(int, level);
-    if (input.isEmpty())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!input.isEmpty());
     const Quality quality = Quality::fromLevel(level);
     const LocalResult result = compress(input, withQuality(quality, convert));
     QVERIFY2(result.outcome == LocalResult::Outcome::Compressed || result.outcome == LocalResult::Outcome::KeptOriginal,
@@ -1240,8 +1239,7 @@ void TestLocalCompressor::lossless()
     QFETCH(QByteArray, input);
     QFETCH(OutputOptions::Convert, convert);
     QFETCH(bool, possible);
-    if (input.isEmpty())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!input.isEmpty());
     const LocalResult result = compress(input, withQuality(Quality::Preset::Lossless, convert));
     if (!possible) {
         QCOMPARE(result.outcome, LocalResult::Outcome::Failed);
@@ -1290,8 +1288,7 @@ void TestLocalCompressor::sizeLimit()
     QFETCH(Quality, quality);
     QFETCH(double, share);
     QFETCH(bool, fits);
-    if (input.isEmpty())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!input.isEmpty());
     const LocalResult free = compress(input, withQuality(quality, convert));
     QVERIFY2(free.outcome == LocalResult::Outcome::Compressed || free.outcome == LocalResult::Outcome::KeptOriginal,
              qPrintable(free.detail));

@@ -14,6 +14,7 @@
 #include "QualityTarget.h"
 #include "LocalFailure.h"
 #include "Raster.h"
+#include "RealPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -202,8 +203,7 @@ private slots:
         QFETCH(Damage, damage);
         QFETCH(bool, withinBalanced);
         Raster original = realPicture(picture);
-        if (original.isEmpty())
-            QSKIP("the real pictures are missing: run scripts/pictures");
+        QUILLBY_REQUIRE_PICTURES(!original.isEmpty());
         // Wallpapers are 16 megapixels: their middle says as much.
         original = cropped(original, 768, 768);
         if (greyFirst)
@@ -242,8 +242,7 @@ private slots:
         QFETCH(int, height);
         QFETCH(Damage, damage);
         Raster original = realPicture(picture);
-        if (original.isEmpty())
-            QSKIP("the real pictures are missing: run scripts/pictures");
+        QUILLBY_REQUIRE_PICTURES(!original.isEmpty());
         original = cropped(original, width, height);
         QCOMPARE(original.width(), width);
         const Raster distorted = damaged(original, damage);
@@ -262,8 +261,7 @@ private slots:
     void alpha()
     {
         Raster photo = realPicture(QStringLiteral("skimage/chelsea.png"));
-        if (photo.isEmpty())
-            QSKIP("the real pictures are missing: run scripts/pictures");
+        QUILLBY_REQUIRE_PICTURES(!photo.isEmpty());
         const Raster rgba = photo.withAlpha();
         Raster faded = rgba;
         for (int y = 0; y < faded.height(); ++y) {
@@ -322,8 +320,7 @@ private slots:
         QFETCH(double, slope);
         QFETCH(bool, reached);
         const Raster original = realPicture(picture);
-        if (original.isEmpty())
-            QSKIP("the real pictures are missing: run scripts/pictures");
+        QUILLBY_REQUIRE_PICTURES(!original.isEmpty());
         const Raster sample = QualitySearch::sample(original);
         QVERIFY(qint64(sample.width()) * sample.height() <= 600 * 600);
         const double target = QualityTarget(Quality::fromLevel(level)).distance();
@@ -351,8 +348,7 @@ private slots:
     void searchStops()
     {
         const Raster original = realPicture(QStringLiteral("skimage/rocket.jpg"));
-        if (original.isEmpty())
-            QSKIP("the real pictures are missing: run scripts/pictures");
+        QUILLBY_REQUIRE_PICTURES(!original.isEmpty());
         CancelToken stop;
         const CancelScope scope(stop);
         int trials = 0;

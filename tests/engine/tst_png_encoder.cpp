@@ -9,6 +9,7 @@
 #include "QualitySearch.h"
 #include "QualityTarget.h"
 #include "Raster.h"
+#include "RealPictures.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -187,8 +188,7 @@ void TestPngEncoder::losslessKeepsEveryPixel()
 {
     QFETCH(QString, name);
     const QByteArray original = picture(name);
-    if (original.isEmpty())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!original.isEmpty());
     const LocalResult result = compress(original, Quality::Preset::Lossless);
     QVERIFY2(result.outcome == LocalResult::Outcome::Compressed || result.outcome == LocalResult::Outcome::KeptOriginal,
              qPrintable(result.detail));
@@ -212,8 +212,7 @@ void TestPngEncoder::transparentColourCleared_data()
 void TestPngEncoder::transparentColourCleared()
 {
     QFETCH(QByteArray, original);
-    if (original.isEmpty())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!original.isEmpty());
     const QImage before = decoded(original);
     QVERIFY(hiddenColours(before).size() > 1);
     const QImage after = decoded(PngEncoder::encodeLossless(rasterOf(before), {}));
@@ -237,8 +236,7 @@ void TestPngEncoder::lowBitGrey()
 {
     QFETCH(QByteArray, original);
     QFETCH(int, bitDepth);
-    if (original.isEmpty())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!original.isEmpty());
     for (const Quality::Preset preset : {Quality::Preset::Lossless, Quality::Preset::Balanced}) {
         const LocalResult result = compress(original, preset);
         QCOMPARE(result.outcome, LocalResult::Outcome::Compressed);
@@ -264,8 +262,7 @@ void TestPngEncoder::drawingKeepsItsLook()
 {
     QFETCH(QString, name);
     const QByteArray original = picture(name);
-    if (original.isEmpty())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!original.isEmpty());
     const LocalResult result = compress(original, Quality::Preset::Balanced);
     QCOMPARE(result.outcome, LocalResult::Outcome::Compressed);
     const QImage before = decoded(original), after = decoded(result.bytes);
@@ -296,8 +293,7 @@ void TestPngEncoder::sixteenBitKept()
     // Eight greys at 16 bits that 8 bits cannot hold (11411, 12845 …), written by Qt as RGBA
     // at 16 bits without compression.
     const QImage chessboard = decoded(picture(QStringLiteral("skimage/chessboard_RGB.png")));
-    if (chessboard.isNull())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!chessboard.isNull());
     QCOMPARE(chessboard.format(), QImage::Format_RGBX64);
     const QByteArray original = encoded(chessboard.convertToFormat(QImage::Format_RGBA64), 100);
     const LocalResult result = compress(original, Quality::Preset(preset));
@@ -313,8 +309,7 @@ void TestPngEncoder::sixteenBitKept()
 void TestPngEncoder::zopfliStream()
 {
     const QImage photo = decoded(picture(QStringLiteral("skimage/astronaut.png")));
-    if (photo.isNull())
-        QSKIP("the real pictures are missing: run scripts/pictures");
+    QUILLBY_REQUIRE_PICTURES(!photo.isNull());
     const QImage rgb = photo.convertToFormat(QImage::Format_RGB888);
     const QByteArray pixels(reinterpret_cast<const char *>(rgb.constBits()), qsizetype(rgb.sizeInBytes()));
     QVERIFY(std::size_t(pixels.size()) > 2 * PieceDeflater::ZopfliPiece);
