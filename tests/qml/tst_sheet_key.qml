@@ -82,5 +82,62 @@ Item {
             sheet.close()
             tryVerify(() => !sheet.visible, 5000)
         }
+
+        function luminance(c) {
+            const linear = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+            return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b)
+        }
+
+        function contrast(a, b) {
+            const [la, lb] = [luminance(a), luminance(b)]
+            return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+        }
+
+        // The colour drawn over most of the item's rectangle: the ground its words lie on.
+        function groundOf(image, item) {
+            const box = item.mapToItem(root, 0, 0, item.width, item.height)
+            const counts = new Map()
+            let best = null
+            for (let y = Math.ceil(box.y); y < box.y + box.height; ++y) {
+                for (let x = Math.ceil(box.x); x < box.x + box.width; ++x) {
+                    const p = image.pixel(x, y)
+                    const key = [p.r, p.g, p.b].map(v => Math.round(v * 255)).join()
+                    const n = (counts.get(key) || 0) + 1
+                    counts.set(key, n)
+                    if (!best || n > best.n)
+                        best = { n: n, colour: p }
+                }
+            }
+            return best.colour
+        }
+
+        function test_wordsReadable_data() {
+            return [ { tag: "light", appearance: "light" }, { tag: "dark", appearance: "dark" } ]
+        }
+
+        // What the key row says reads as drawn, in either theme: words at 4.5:1 against the
+        // ground they lie on. (After test_noKeyring, which needs the process's first
+        // "no keyring" toast.)
+        function test_wordsReadable(data) {
+            Settings.appearance = data.appearance
+            testStore.useCountingKeyring(false)
+            sheet.offerLocal = true
+            try {
+                const field = openField()
+                field.selectAll()
+                typeText("session-key")
+                keyClick(Qt.Key_Return)
+                const status = sheet.view.apiKeyRow.keyringStatus
+                tryVerify(() => status.text.length > 0, 5000)
+                waitForRendering(root)
+                const image = grabImage(root)
+                const words = contrast(status.color, groundOf(image, status))
+                verify(words >= 4.5, "the keyring's words at " + words.toFixed(2) + ":1")
+            } finally {
+                sheet.close()
+                tryVerify(() => !sheet.visible, 5000)
+                Settings.appearance = "system"
+            }
+        }
     }
 }

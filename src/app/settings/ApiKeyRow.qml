@@ -54,25 +54,21 @@ SettingRow {
 
     below: [
         // What the service said of the key stored last.
-        Label {
+        SheetNote {
             id: keyStatus
             objectName: "keyStatus"
-            width: parent.width
-            wrapMode: Text.Wrap
-            visible: text.length > 0
+            font.pixelSize: 14
             text: Settings.keyCheckText
-            color: Settings.keyCheck === Settings.KeyRefused ? Theme.keyRefused
-                 : Settings.keyCheck === Settings.KeyValid || Settings.keyCheck === Settings.KeyLimitReached
-                   ? Theme.keyAccepted : Theme.secondaryText
+            tone: Settings.keyCheck === Settings.KeyRefused ? "bad"
+                : Settings.keyCheck === Settings.KeyValid || Settings.keyCheck === Settings.KeyLimitReached
+                  ? "good" : "plain"
         },
-        Label {
+        SheetNote {
             id: keyringStatus
             objectName: "keyringStatus"
-            width: parent.width
-            wrapMode: Text.Wrap
-            visible: text.length > 0
+            font.pixelSize: 14
             text: Settings.keyringText
-            color: Theme.keyRefused
+            tone: "bad"
         },
         Column {
             width: parent.width

@@ -18,7 +18,7 @@ SettingRow {
     setting: "resize"
     spacing: 8
     note.objectName: "resizeHint"
-    note.color: Theme.keyRefused
+    note.tone: "bad"
 
     ChoiceBox {
         id: resizeBox

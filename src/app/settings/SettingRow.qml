@@ -57,14 +57,9 @@ Item {
             width: parent.width
             spacing: 12
         }
-        Label {
+        SheetNote {
             id: noteLabel
             objectName: "settingNote"
-            width: parent.width
-            wrapMode: Text.Wrap
-            font.pixelSize: 12
-            color: Theme.secondaryText
-            visible: text.length > 0
         }
         Column {
             id: belowColumn

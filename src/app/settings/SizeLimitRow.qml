@@ -11,7 +11,7 @@ SettingRow {
 
     setting: "maxSize"
     note.objectName: "sizeLimitNote"
-    note.color: Theme.keyRefused
+    note.tone: "bad"
 
     SheetTextField {
         id: sizeField

@@ -68,12 +68,11 @@ SettingRow {
                         color: Theme.text
                         text: entry.folder
                     }
-                    Label {
+                    SheetNote {
                         objectName: "watchState"
-                        width: parent.width
+                        wrapMode: Text.NoWrap
                         elide: Text.ElideRight
-                        font.pixelSize: 12
-                        color: entry.troubled ? Theme.keyRefused : Theme.secondaryText
+                        tone: entry.troubled ? "bad" : "plain"
                         text: entry.stateText
                     }
                     Label {

@@ -33,6 +33,10 @@ class Theme : public QObject
     // What the service said of a typed key.
     Q_PROPERTY(QColor keyAccepted READ keyAccepted NOTIFY darkChanged)
     Q_PROPERTY(QColor keyRefused READ keyRefused NOTIFY darkChanged)
+    // The ground those words lie on, and a neutral one's colour there: on the light page no
+    // colour but black reads (at 4.5:1), so they lie on a pale box of their own.
+    Q_PROPERTY(QColor noteBackground READ noteBackground NOTIFY darkChanged)
+    Q_PROPERTY(QColor noteText READ noteText NOTIFY darkChanged)
     // The window behind the open sheet.
     Q_PROPERTY(QColor dim READ dim NOTIFY darkChanged)
     // The window while files are dragged over it.
@@ -63,6 +67,8 @@ public:
     QColor outline() const { return pick(0x61000000, 0x61FFFFFF); }
     QColor keyAccepted() const { return pick(0xFF1B3A2B, 0xFFA5D6A7); }
     QColor keyRefused() const { return pick(0xFFB71C1C, 0xFFEF9A9A); }
+    QColor noteBackground() const { return pick(0xFFECEFF1, 0x00000000); }
+    QColor noteText() const { return pick(0xFF37474F, 0xFFB0BEC5); }
     QColor dim() const { return pick(0x8A000000, 0x99000000); }
     QColor dropHighlight() const { return pick(0xFF78909C, 0xFF37474F); }
     QColor dropBorder() const { return pick(0xFFFFFFFF, 0xFFB0BEC5); }
