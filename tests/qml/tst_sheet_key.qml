@@ -115,9 +115,10 @@ Item {
             return [ { tag: "light", appearance: "light" }, { tag: "dark", appearance: "dark" } ]
         }
 
-        // What the key row says reads as drawn, in either theme: words at 4.5:1 against the
-        // ground they lie on. (After test_noKeyring, which needs the process's first
-        // "no keyring" toast.)
+        // What the key row says and its "Compress on this computer" button read as drawn, in
+        // either theme and under the software renderer: words at 4.5:1 against the ground
+        // they lie on, the button's ground set off from the sheet's. (After test_noKeyring,
+        // which needs the process's first "no keyring" toast.)
         function test_wordsReadable(data) {
             Settings.appearance = data.appearance
             testStore.useCountingKeyring(false)
@@ -129,10 +130,17 @@ Item {
                 keyClick(Qt.Key_Return)
                 const status = sheet.view.apiKeyRow.keyringStatus
                 tryVerify(() => status.text.length > 0, 5000)
+                const button = findChild(sheet.view, "compressHereButton")
+                verify(button.visible)
                 waitForRendering(root)
                 const image = grabImage(root)
                 const words = contrast(status.color, groundOf(image, status))
                 verify(words >= 4.5, "the keyring's words at " + words.toFixed(2) + ":1")
+                const ground = groundOf(image, button.background)
+                const set = contrast(ground, Theme.surface)
+                verify(set >= 3, "the button's ground against the sheet at " + set.toFixed(2) + ":1")
+                const label = contrast(button.contentItem.color, ground)
+                verify(label >= 4.5, "the button's words at " + label.toFixed(2) + ":1")
             } finally {
                 sheet.close()
                 tryVerify(() => !sheet.visible, 5000)

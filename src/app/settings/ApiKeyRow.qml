@@ -82,10 +82,9 @@ SettingRow {
                 color: Theme.text
                 text: qsTr("No key? Your pictures can be compressed on this computer instead: nothing is uploaded and no account is needed. \"Compress with:\" below changes it back.")
             }
-            Button {
+            FilledButton {
                 id: compressHereButton
                 objectName: "compressHereButton"
-                highlighted: true
                 text: qsTr("Compress on this computer")
                 Accessible.name: text
                 Accessible.description: qsTr("Compresses the files without a key, on this computer, from now on")

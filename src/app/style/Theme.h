@@ -37,6 +37,9 @@ class Theme : public QObject
     // colour but black reads (at 4.5:1), so they lie on a pale box of their own.
     Q_PROPERTY(QColor noteBackground READ noteBackground NOTIFY darkChanged)
     Q_PROPERTY(QColor noteText READ noteText NOTIFY darkChanged)
+    // A button that stands out on its row ("Compress on this computer"): its ground and words.
+    Q_PROPERTY(QColor filledButton READ filledButton NOTIFY darkChanged)
+    Q_PROPERTY(QColor filledButtonText READ filledButtonText NOTIFY darkChanged)
     // The window behind the open sheet.
     Q_PROPERTY(QColor dim READ dim NOTIFY darkChanged)
     // The window while files are dragged over it.
@@ -69,6 +72,8 @@ public:
     QColor keyRefused() const { return pick(0xFFB71C1C, 0xFFEF9A9A); }
     QColor noteBackground() const { return pick(0xFFECEFF1, 0x00000000); }
     QColor noteText() const { return pick(0xFF37474F, 0xFFB0BEC5); }
+    QColor filledButton() const { return pick(0xFFECEFF1, 0xFFB0BEC5); }
+    QColor filledButtonText() const { return pick(0xFF263238, 0xFF1F292E); }
     QColor dim() const { return pick(0x8A000000, 0x99000000); }
     QColor dropHighlight() const { return pick(0xFF78909C, 0xFF37474F); }
     QColor dropBorder() const { return pick(0xFFFFFFFF, 0xFFB0BEC5); }
