@@ -1167,6 +1167,45 @@ oder behalten Sie den Standard</translation>
     </message>
 </context>
 <context>
+    <name>PictureChooser</name>
+    <message>
+        <source>Add Files</source>
+        <translation>Dateien hinzufügen</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Shows the folder above this one</source>
+        <translation>Zeigt den übergeordneten Ordner</translation>
+    </message>
+    <message>
+        <source>Folders and pictures</source>
+        <translation>Ordner und Bilder</translation>
+    </message>
+    <message>
+        <source>No folders and no PNG, JPEG or WebP pictures here</source>
+        <translation>Hier gibt es keine Ordner und keine PNG-, JPEG- oder WebP-Bilder</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Chosen: %1</source>
+        <translation>Ausgewählt: %1</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+</context>
+<context>
     <name>PreserveBox</name>
     <message>
         <source>Keep metadata: %1</source>

@@ -1167,6 +1167,45 @@ o use la predeterminada</translation>
     </message>
 </context>
 <context>
+    <name>PictureChooser</name>
+    <message>
+        <source>Add Files</source>
+        <translation>Añadir archivos</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Shows the folder above this one</source>
+        <translation>Muestra la carpeta que contiene esta</translation>
+    </message>
+    <message>
+        <source>Folders and pictures</source>
+        <translation>Carpetas e imágenes</translation>
+    </message>
+    <message>
+        <source>No folders and no PNG, JPEG or WebP pictures here</source>
+        <translation>Aquí no hay carpetas ni imágenes PNG, JPEG o WebP</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Seleccionar todo</translation>
+    </message>
+    <message>
+        <source>Chosen: %1</source>
+        <translation>Seleccionadas: %1</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir</translation>
+    </message>
+</context>
+<context>
     <name>PreserveBox</name>
     <message>
         <source>Keep metadata: %1</source>

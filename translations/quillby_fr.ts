@@ -1168,6 +1168,45 @@ ou garder celui par défaut</translation>
     </message>
 </context>
 <context>
+    <name>PictureChooser</name>
+    <message>
+        <source>Add Files</source>
+        <translation>Ajouter des fichiers</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Dossier parent</translation>
+    </message>
+    <message>
+        <source>Shows the folder above this one</source>
+        <translation>Affiche le dossier qui contient celui-ci</translation>
+    </message>
+    <message>
+        <source>Folders and pictures</source>
+        <translation>Dossiers et images</translation>
+    </message>
+    <message>
+        <source>No folders and no PNG, JPEG or WebP pictures here</source>
+        <translation>Ni dossier ni image PNG, JPEG ou WebP ici</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Chosen: %1</source>
+        <translation>Sélectionnées : %1</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+</context>
+<context>
     <name>PreserveBox</name>
     <message>
         <source>Keep metadata: %1</source>

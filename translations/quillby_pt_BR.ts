@@ -1167,6 +1167,45 @@ ou use a padrão</translation>
     </message>
 </context>
 <context>
+    <name>PictureChooser</name>
+    <message>
+        <source>Add Files</source>
+        <translation>Adicionar arquivos</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Shows the folder above this one</source>
+        <translation>Mostra a pasta acima desta</translation>
+    </message>
+    <message>
+        <source>Folders and pictures</source>
+        <translation>Pastas e imagens</translation>
+    </message>
+    <message>
+        <source>No folders and no PNG, JPEG or WebP pictures here</source>
+        <translation>Não há pastas nem imagens PNG, JPEG ou WebP aqui</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Selecionar tudo</translation>
+    </message>
+    <message>
+        <source>Chosen: %1</source>
+        <translation>Selecionadas: %1</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Adicionar</translation>
+    </message>
+</context>
+<context>
     <name>PreserveBox</name>
     <message>
         <source>Keep metadata: %1</source>

@@ -1139,6 +1139,45 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
     </message>
 </context>
 <context>
+    <name>PictureChooser</name>
+    <message>
+        <source>Add Files</source>
+        <translation>添加文件</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>上一级</translation>
+    </message>
+    <message>
+        <source>Shows the folder above this one</source>
+        <translation>显示上一级文件夹</translation>
+    </message>
+    <message>
+        <source>Folders and pictures</source>
+        <translation>文件夹和图片</translation>
+    </message>
+    <message>
+        <source>No folders and no PNG, JPEG or WebP pictures here</source>
+        <translation>这里没有文件夹，也没有 PNG、JPEG 或 WebP 图片</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Chosen: %1</source>
+        <translation>已选：%1</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+</context>
+<context>
     <name>PreserveBox</name>
     <message>
         <source>Keep metadata: %1</source>

@@ -73,41 +73,85 @@ Rectangle {
             return found[0]
         }
 
-        // The add-files chooser: pictures of the three kinds, several at once, starting in the
+        // Our add-files chooser's rows, by the names they show.
+        function rowNames(dialog) {
+            const list = findChild(dialog.contentItem, "pictureList")
+            const names = []
+            for (let i = 0; i < list.count; ++i)
+                names.push(list.itemAtIndex(i) ? list.itemAtIndex(i).text : "")
+            return names
+        }
+
+        function row(dialog, name) {
+            const list = findChild(dialog.contentItem, "pictureList")
+            for (let i = 0; i < list.count; ++i) {
+                if (list.itemAtIndex(i) && list.itemAtIndex(i).text === name)
+                    return list.itemAtIndex(i)
+            }
+            return null
+        }
+
+        // Waits for the rows to show these names (the list is filled from another thread).
+        function waitForRows(dialog, names) {
+            tryVerify(() => JSON.stringify(rowNames(dialog)) === JSON.stringify(names), 5000)
+            compare(rowNames(dialog), names)
+        }
+
+        function openFilesChooser() {
+            page._pickFiles()
+            tryVerify(() => findChild(page, "fileDialog") !== null && findChild(page, "fileDialog").opened, 5000)
+            return findChild(page, "fileDialog")
+        }
+
+        // The add-files chooser where no portal runs: sub-folders and pictures of the three
+        // kinds whatever their endings' case, nothing else; several at once; starting in the
         // user's Pictures folder, then in the folder of the files last chosen.
         function test_filesChooser() {
             Settings.apiKey = "chooser key"
             Settings.savePath = testTempDir + "/chooser-out"
-            const pictures = testDesktop.makeTree(["holiday/", "notes.txt"])
+            const pictures = testDesktop.makeTree(["holiday/", "notes.txt", "holiday/readme.txt", "holiday/beach.jpg",
+                                                   "holiday/Dunes.JPEG", "holiday/sea.webp", "holiday/map.PNG"])
             verify(testDesktop.usePicturesFolder(pictures))
             page = Qt.createComponent("qrc:/Quillby/MyHomePage.qml").createObject(root, { width: 900, height: 600 })
-            page._pickFiles()
-            tryVerify(() => findChild(page, "fileDialog") !== null && findChild(page, "fileDialog").visible, 5000)
-            let dialog = findChild(page, "fileDialog")
+            let dialog = openFilesChooser()
             compare(dialog.title, "Add Files")
-            compare(dialog.fileMode, FileDialog.OpenFiles)
             compare(String(dialog.currentFolder), "file://" + pictures)
-            verify(dialog.nameFilters[0].startsWith("PNG, JPEG and WebP pictures ("))
-            compare(dialog.selectedNameFilter.index, 0)
-            for (const ending of ["*.png", "*.jpg", "*.jpeg", "*.webp", "*.PNG", "*.JPG", "*.JPEG", "*.WEBP"])
-                verify(dialog.selectedNameFilter.globs.indexOf(ending) >= 0, ending)
+            waitForRows(dialog, ["holiday"])
+            const add = findChild(dialog.footer, "addButton")
+            verify(!add.enabled)
 
-            // A file from another folder, picked there and opened: added, and the next chooser
-            // starts in that folder.
-            const elsewhere = testDesktop.makeImage("beach.jpg", 40, 30)
-            dialog.currentFolder = "file://" + elsewhere.substring(0, elsewhere.lastIndexOf("/"))
-            const chooser = openPopupItem()
-            tryVerify(() => items(chooser).some(item => item.text === "beach.jpg"), 5000)
-            mouseClick(items(chooser).filter(item => item.text === "beach.jpg")[0])
-            mouseClick(button(chooser, "Open"))
-            tryCompare(page.controller, "taskCount", 1, 5000)
-            page._pickFiles()
-            tryVerify(() => findChild(page, "fileDialog") !== null && findChild(page, "fileDialog") !== dialog
-                            && findChild(page, "fileDialog").visible, 5000)
-            dialog = findChild(page, "fileDialog")
-            compare(String(dialog.currentFolder), "file://" + elsewhere.substring(0, elsewhere.lastIndexOf("/")))
-            dialog.reject()
+            // Into the folder: its pictures, the endings' case aside; three of them ticked, by a
+            // click, a click on the tick and Space.
+            mouseClick(row(dialog, "holiday"))
+            waitForRows(dialog, ["beach.jpg", "Dunes.JPEG", "map.PNG", "sea.webp"])
+            mouseClick(row(dialog, "beach.jpg"))
+            mouseClick(findChild(row(dialog, "map.PNG"), "tick"))
+            const list = findChild(dialog.contentItem, "pictureList")
+            list.forceActiveFocus()
+            list.currentIndex = 3
+            keyClick(Qt.Key_Space)
+            compare(dialog.selectedFiles.map(String), ["beach.jpg", "map.PNG", "sea.webp"].map(n => "file://" + pictures + "/holiday/" + n))
+            compare(findChild(dialog.footer, "tickedCount").text, "Chosen: 3")
+            // A second click takes one back.
+            mouseClick(row(dialog, "map.PNG"))
+            compare(dialog.selectedFiles.length, 2)
+            verify(add.enabled)
+            mouseClick(add)
+            tryCompare(page.controller, "taskCount", 2, 5000)
+
+            // The next chooser starts where those were; Ctrl+A ticks every picture; Backspace
+            // goes up.
+            dialog = openFilesChooser()
+            compare(String(dialog.currentFolder), "file://" + pictures + "/holiday")
+            waitForRows(dialog, ["beach.jpg", "Dunes.JPEG", "map.PNG", "sea.webp"])
+            keySequence(StandardKey.SelectAll)
+            compare(dialog.selectedFiles.length, 4)
+            keyClick(Qt.Key_Backspace)
+            compare(String(dialog.currentFolder), "file://" + pictures)
+            compare(dialog.selectedFiles.length, 0)
+            keyClick(Qt.Key_Escape)
             tryCompare(toasts, "count", 1, 5000)
+            compare(toasts.signalArguments[0][0], "Cancel Pick files")
             tryCompare(page.controller, "runningTasks", 0, 20000)
         }
 
@@ -144,6 +188,7 @@ Rectangle {
             return [
                 { tag: "drop-down list", open: () => combo.popup.open(), close: () => combo.popup.close() },
                 { tag: "file chooser", dialog: "FilesDialog.qml" },
+                { tag: "our file chooser", dialog: "PictureChooser.qml" },
                 { tag: "folder chooser", dialog: "FolderChooser.qml" },
             ]
         }

@@ -50,13 +50,19 @@ QUrl FileChoosers::startFolder() const
     return QUrl::fromLocalFile(picturesFolder());
 }
 
-QStringList FileChoosers::pictureFilters() const
+QStringList FileChoosers::picturePatterns() const
 {
     QStringList patterns;
     for (const char *ending : {"png", "jpg", "jpeg", "webp"})
         patterns << QStringLiteral("*.") + QLatin1String(ending);
-    for (const char *ending : {"PNG", "JPG", "JPEG", "WEBP"})
-        patterns << QStringLiteral("*.") + QLatin1String(ending);
+    return patterns;
+}
+
+QStringList FileChoosers::pictureFilters() const
+{
+    QStringList patterns = picturePatterns();
+    for (const QString &pattern : picturePatterns())
+        patterns << pattern.toUpper();
     return {tr("PNG, JPEG and WebP pictures (%1)").arg(patterns.join(QLatin1Char(' '))),
             tr("All files (*)")};
 }

@@ -46,6 +46,8 @@ public:
     // "PNG, JPEG and WebP pictures (*.png *.PNG …)", then all files. Both cases of each
     // ending: Qt's own chooser and the portal's match names case by case.
     Q_INVOKABLE QStringList pictureFilters() const;
+    // "*.png", "*.jpg", "*.jpeg", "*.webp": for a chooser that matches without case.
+    Q_INVOKABLE QStringList picturePatterns() const;
     // A chooser was accepted with this folder, or with files in it: the next one starts there.
     Q_INVOKABLE void chose(const QUrl &folderOrFile);
 

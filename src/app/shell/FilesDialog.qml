@@ -2,15 +2,14 @@
 import QtQuick.Dialogs
 import Quillby
 
-// The file chooser of the add-files flow: several pictures at once, starting where the last
-// one was accepted (Pictures the first time). The desktop's own through the portal where one
-// runs; Qt's otherwise (Qt's portal dialog would fail to open there, showing nothing at all).
+// The file chooser of the add-files flow where the desktop portal runs: the desktop's own,
+// several pictures at once, starting where the last one was accepted (Pictures the first
+// time). Without the portal the flow uses PictureChooser (Qt's own takes one file at a time).
 FileDialog {
     objectName: "fileDialog"
     title: qsTr("Add Files")
     fileMode: FileDialog.OpenFiles
     nameFilters: FileChoosers.pictureFilters()
     currentFolder: FileChoosers.startFolder
-    options: FileChoosers.portalFiles ? 0 : FileDialog.DontUseNativeDialog
     onAccepted: FileChoosers.chose(selectedFiles.length > 0 ? selectedFiles[0] : currentFolder)
 }

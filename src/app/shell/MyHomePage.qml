@@ -38,7 +38,9 @@ Item {
     // The add-files flow: both checks, then the dialog, then the ending filter.
     function _pickFiles() {
         _whenReady(function () {
-            _openDialog("FilesDialog.qml", {}, function (dialog) { controller.addPickedFiles(dialog.selectedFiles) },
+            // The desktop's own chooser through the portal; else ours, as Qt's own takes one file.
+            _openDialog(() => FileChoosers.portalFiles ? "FilesDialog.qml" : "PictureChooser.qml", {},
+                        function (dialog) { controller.addPickedFiles(dialog.selectedFiles) },
                         function () { Toaster.toastMessage(qsTr("Cancel Pick files")) })
         })
     }
@@ -115,8 +117,9 @@ Item {
         FileChoosers.ask()
     }
 
+    // file: the chooser's file name, or what gives it once the portal is known.
     function _openDialogNow(file, properties, onAccepted, onRejected) {
-        const component = Qt.createComponent(file)
+        const component = Qt.createComponent(typeof file === "function" ? file() : file)
         if (component.status !== Component.Ready) {
             console.warn(component.errorString())
             return
