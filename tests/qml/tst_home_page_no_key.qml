@@ -33,11 +33,11 @@ Item {
                 const tree = testDesktop.makeTree(["pics/a.png", "b.png"])
                 verify(testDesktop.dropPaths(page, 450, 300, relativePaths.map(p => tree + "/" + p)))
             }
-            return [{ tag: "add files button", act: click("addFilesButton") },
-                    { tag: "empty state", act: click("emptyState") },
-                    { tag: "add folder button", act: click("addFolderButton") },
-                    { tag: "dropped folder", act: drop(["pics"]) },
-                    { tag: "dropped files and folder", act: drop(["b.png", "pics"]) }]
+            return [{ tag: "add files button", act: click("addFilesButton"), files: false },
+                    { tag: "empty state", act: click("emptyState"), files: false },
+                    { tag: "add folder button", act: click("addFolderButton"), files: false },
+                    { tag: "dropped folder", act: drop(["pics"]), files: true },
+                    { tag: "dropped files and folder", act: drop(["b.png", "pics"]), files: true }]
         }
 
         function test_missingKeyOpensSheet(data) {
@@ -56,12 +56,24 @@ Item {
             wait(200)
             compare(page.controller.taskCount, 0)
             compare(toasts.count, 1)
-            // Closed with neither a key nor this computer: the files wait, and a toast says so.
+            // Closed with neither a key nor this computer: files given wait, and a toast says
+            // so; a chooser asked for is let go, no file having been chosen: nothing waits, and
+            // the sheet opened again offers nothing of the kind.
             sheet.close()
             tryVerify(() => !sheet.visible, 5000)
-            tryCompare(toasts, "count", 2, 5000)
-            compare(toasts.signalArguments[1][0],
-                    "Your files are waiting: enter an API key or choose \"Compress on this computer\" in the settings")
+            if (data.files) {
+                tryCompare(toasts, "count", 2, 5000)
+                compare(toasts.signalArguments[1][0],
+                        "Your files are waiting: enter an API key or choose \"Compress on this computer\" in the settings")
+            } else {
+                wait(300)
+                compare(toasts.count, 1)
+                sheet.open()
+                tryVerify(() => sheet.opened && sheet.view !== null && sheet.view.filled, 5000)
+                verify(!findChild(sheet.view, "compressHereButton").visible)
+                sheet.close()
+                tryVerify(() => !sheet.visible, 5000)
+            }
             compare(page.controller.taskCount, 0)
             page.destroy()
         }

@@ -77,18 +77,19 @@ Item {
         const given = []
         for (let i = 0; i < urls.length; ++i)
             given.push(urls[i])
-        _whenReady(function () { controller.addInputs(given) })
+        _whenReady(function () { controller.addInputs(given) }, true)
     }
 
     // Runs `next` once a key and an output folder are stored; a missing one opens the sheet
-    // with a toast saying which.
-    function _whenReady(next) {
+    // with a toast saying which. `files`: next hands over files already given (dropped, from
+    // the command line), not a chooser still to open.
+    function _whenReady(next, files) {
         controller.missingSetting().then(function (missing) {
             if (missing === null)
                 return
             if (missing === "apiKey") {
-                // The files wait, the sheet open or not, until a key or this computer lets them go.
-                page._waitingForKey = page._waitingForKey.concat([next])
+                // It waits, the sheet open or not, until a key or this computer lets it go.
+                page._waitingForKey = page._waitingForKey.concat([{ next: next, files: !!files }])
                 settingSheet().offerLocal = true
                 _showSettingBottomSheet()
                 Toaster.toastMessage(qsTr("Please enter your TinyPNG Apikey"))
@@ -144,8 +145,9 @@ Item {
     // Set by the first task: the rows and the batch controls are made then, and kept.
     property bool _hadTasks: false
 
-    // What was asked for while no key was stored: each runs once a key is stored (and not
-    // refused) or "This computer" is chosen, whether the sheet is still open or not.
+    // What was asked for while no key was stored ({next, files}, as _whenReady takes them):
+    // each runs once a key is stored (and not refused) or "This computer" is chosen, whether
+    // the sheet is still open or not; a chooser, only while the sheet it opened is.
     property var _waitingForKey: []
 
     function _releaseWaiting() {
@@ -155,8 +157,8 @@ Item {
         page._waitingForKey = []
         if (settingSheetLoader.item)
             settingSheetLoader.item.offerLocal = false
-        for (const next of waiting)
-            page._whenReady(next)
+        for (const waited of waiting)
+            page._whenReady(waited.next, waited.files)
     }
 
     // "Compress on this computer": stored as the choice, so later files run without asking;
@@ -168,9 +170,11 @@ Item {
             settingSheet().close()
         }
         function onClosed() {
+            // Closing with neither: a chooser asked for is not opened later, out of the blue (no
+            // file was chosen yet); files given stay, and the sheet offers this computer again.
+            page._waitingForKey = page._waitingForKey.filter(waited => waited.files)
             if (page._waitingForKey.length === 0)
                 return
-            // Closing with neither: the files stay, and the sheet offers this computer again.
             Toaster.toastMessage(qsTr("Your files are waiting: enter an API key or choose \"Compress on this computer\" in the settings"))
         }
         function onAboutToShow() {
