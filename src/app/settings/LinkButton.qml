@@ -25,7 +25,8 @@ FlatButton {
                       + metrics.underlinePosition)
         width: Math.min(link.contentItem.implicitWidth, link.contentItem.width)
         height: Math.max(1, Math.round(metrics.lineWidth))
-        color: link.contentItem.color
+        // As the button draws its words (FlatButton).
+        color: link.enabled ? link.Material.foreground : link.Material.hintTextColor
     }
 
     FocusRing {}
