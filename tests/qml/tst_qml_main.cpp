@@ -284,6 +284,9 @@ public:
     // Uploads that are no picture (empty, text) are refused as the real service refuses them.
     Q_INVOKABLE void setRefusesNonImages(bool refuses) { m_service->setRefusesNonImages(refuses); }
 
+    // Requests the service has answered or is answering, whatever they were.
+    Q_INVOKABLE int requestCount() const { return int(m_service->requests().size()); }
+
 private:
     std::unique_ptr<TestService> &m_service;
 };

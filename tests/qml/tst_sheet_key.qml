@@ -33,9 +33,17 @@ Item {
                 keyClick(c)
         }
 
+        // Each key written is checked with the service: the test ends once every check it
+        // started has its answer, so none is left running when the process exits.
+        function checksAnswered(before, checks) {
+            tryVerify(() => testService.requestCount() === before + checks, 10000)
+            tryVerify(() => Settings.keyCheck !== Settings.KeyChecking, 10000)
+        }
+
         function test_keySavedOncePerEdit() {
             testStore.useCountingKeyring(true)
             toasts.clear()
+            const requests = testService.requestCount()
             const field = openField()
             // Fifteen characters, one write, when Enter ends the edit.
             typeText("abcdefghij12345")
@@ -56,6 +64,7 @@ Item {
             compare(testStore.apiKey(), "abcdefghij12345xyz")
             compare(toasts.count, 0)
             compare(Settings.keyringText, "")
+            checksAnswered(requests, 2)
         }
 
         // No keyring: the key is kept for the session, said once in the window and beside
@@ -63,6 +72,7 @@ Item {
         function test_noKeyring() {
             testStore.useCountingKeyring(false)
             toasts.clear()
+            const requests = testService.requestCount()
             const field = openField()
             field.selectAll()
             typeText("session-key")
@@ -81,6 +91,7 @@ Item {
             compare(testStore.stored("apiKey"), "other-key")
             sheet.close()
             tryVerify(() => !sheet.visible, 5000)
+            checksAnswered(requests, 2)
         }
 
         function luminance(c) {

@@ -22,6 +22,7 @@ Item {
 
         function test_keyKeptForTheSession() {
             toasts.clear()
+            const requests = testService.requestCount()
             sheet.open()
             tryVerify(() => sheet.opened && sheet.view && sheet.view.filled, 10000)
             const field = sheet.view.apiKeyField
@@ -43,6 +44,9 @@ Item {
             compare(testStore.preferenceFileText().indexOf("key2"), -1)
             sheet.close()
             tryVerify(() => !sheet.visible, 5000)
+            // Every key written is checked with the service; none is left running at exit.
+            tryVerify(() => testService.requestCount() === requests + 3, 10000)
+            tryVerify(() => Settings.keyCheck !== Settings.KeyChecking, 10000)
         }
     }
 }
