@@ -87,8 +87,7 @@ private slots:
         QStringList sorted = keys;
         sorted.sort();
         QCOMPARE(keys, sorted);
-        for (const char *asset : {"images/error.png", "images/success.png", "images/icons/folder_open.png",
-                                  "images/icons/settings.png", "images/icons/add.png"})
+        for (const char *asset : {"images/error.png", "images/success.png"})
             QVERIFY2(keys.contains(asset), asset);
 
         const QStringList frames = *AssetManifest::keysUnder(*text, "images/loading/");

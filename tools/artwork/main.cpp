@@ -3,7 +3,6 @@
 // name@3x.png by itself on high-density screens), and, given a second folder, the application
 // icon: one geometry written both as SVG text and as hicolor PNGs.
 // Usage: quillby_artwork <images folder> [<app icon folder>]
-#include "HomeGlyph.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -24,8 +23,6 @@ using Drawing = std::function<void(QPainter &)>;
 
 const QColor kErrorRed(0xF4, 0x43, 0x36);
 const QColor kSuccessGreen(0x43, 0xA0, 0x47);
-// Dark grey reads better than white on the home screen's grey (0x9E9E9E) round buttons.
-const QColor kIconInk(0x21, 0x21, 0x21);
 
 constexpr int kFrameCount = 12;
 
@@ -96,12 +93,6 @@ Drawing loadingFrame(int index)
         p.setPen(roundPen(Qt::white, 3));
         p.drawArc(ring, start * 16, -100 * 16);
     };
-}
-
-// The home screen's 24x24 button glyphs: the window paints the same drawings (GlyphIcon).
-Drawing homeGlyph(HomeGlyph::Kind kind)
-{
-    return [kind](QPainter &p) { HomeGlyph::paint(p, kind, kIconInk); };
 }
 
 // The application icon, on a 256x256 canvas: a rounded teal tile, a white picture card in the
@@ -288,11 +279,7 @@ int main(int argc, char *argv[])
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     bool ok = save(out, QStringLiteral("error.png"), 30, drawError)
-              && save(out, QStringLiteral("success.png"), 30, drawSuccess)
-              && save(out, QStringLiteral("icons/folder_open.png"), 24, homeGlyph(HomeGlyph::Kind::FolderOpen))
-              && save(out, QStringLiteral("icons/folder_add.png"), 24, homeGlyph(HomeGlyph::Kind::FolderAdd))
-              && save(out, QStringLiteral("icons/settings.png"), 24, homeGlyph(HomeGlyph::Kind::Settings))
-              && save(out, QStringLiteral("icons/add.png"), 24, homeGlyph(HomeGlyph::Kind::Add));
+              && save(out, QStringLiteral("success.png"), 30, drawSuccess);
     // Two digits, so the file names sort in display order.
     for (int i = 0; ok && i < kFrameCount; ++i)
         ok = save(out, QStringLiteral("loading/%1.png").arg(i, 2, 10, QLatin1Char('0')), 30, loadingFrame(i));
