@@ -8,12 +8,10 @@
 // (--search-all: every preset against every searched peer). Prints the figures and the targets
 // they meet; never fails on them.
 #include "ImageHeader.h"
-#include "JpegDecoder.h"
 #include "LocalCompressor.h"
-#include "PngDecoder.h"
+#include "LocalDecoder.h"
 #include "Quality.h"
 #include "Ssim.h"
-#include "WebpDecoder.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -172,12 +170,7 @@ Raster decodeFile(const QString &path)
             return raster;
         }
         const ImageHeader header = ImageHeader::read(bytes, std::numeric_limits<qint64>::max());
-        switch (header.format) {
-        case ImageHeader::Format::Png: return PngDecoder::decode(bytes, header).raster;
-        case ImageHeader::Format::Jpeg: return JpegDecoder::decode(bytes, header).raster;
-        case ImageHeader::Format::WebP: return WebpDecoder::decode(bytes, header).raster;
-        case ImageHeader::Format::Unknown: break;
-        }
+        return LocalDecoder::decode(bytes, header).raster;
     } catch (...) {
     }
     return {};

@@ -4,10 +4,8 @@
 // nothing aborts, overruns or leaks. The EXIF reader and writer get whatever EXIF came out.
 #include "ExifSubset.h"
 #include "ImageHeader.h"
-#include "JpegDecoder.h"
+#include "LocalDecoder.h"
 #include "LocalFailure.h"
-#include "PngDecoder.h"
-#include "WebpDecoder.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -31,22 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         const ImageHeader header = ImageHeader::read(bytes, PixelLimit);
         check(header.width > 0 && header.height > 0 && qint64(header.width) * header.height <= PixelLimit);
-        Decoded decoded;
-        switch (header.format) {
-        case ImageHeader::Format::Png:
-            decoded = PngDecoder::decode(bytes, header);
-            break;
-        case ImageHeader::Format::Jpeg:
-            decoded = JpegDecoder::decode(bytes, header);
-            break;
-        case ImageHeader::Format::WebP:
-            if (header.animated)
-                return 0;
-            decoded = WebpDecoder::decode(bytes, header);
-            break;
-        case ImageHeader::Format::Unknown:
-            check(false);
-        }
+        if (header.format == ImageHeader::Format::WebP && header.animated)
+            return 0;
+        const Decoded decoded = LocalDecoder::decode(bytes, header);
         check(decoded.raster.width() == header.width && decoded.raster.height() == header.height);
         check(decoded.orientation >= 1 && decoded.orientation <= 8);
         const QByteArray kept = ExifSubset::subset(decoded.exif, {true, true, true, true});

@@ -2,6 +2,7 @@
 #include "CompareDecoder.h"
 
 #include "AvifReader.h"
+#include "ImageFormat.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -68,7 +69,7 @@ CompareDecoder::Info CompareDecoder::probe(const QString &path)
     }
     info.size = AvifReader::size(path);
     if (info.size.isValid())
-        info.format = QByteArrayLiteral("avif");
+        info.format = ImageFormat::of(ImageFormat::Id::Avif).key;
     return info;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FileChoosers.h"
 
+#include "ImageFormat.h"
 #include "SettingStore.h"
 
 #include <QDBusConnectionInterface>
@@ -53,8 +54,8 @@ QUrl FileChoosers::startFolder() const
 QStringList FileChoosers::picturePatterns() const
 {
     QStringList patterns;
-    for (const char *ending : {"png", "jpg", "jpeg", "webp"})
-        patterns << QStringLiteral("*.") + QLatin1String(ending);
+    for (const QString &ending : ImageFormat::inputEndings())
+        patterns << QStringLiteral("*.") + ending;
     return patterns;
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OutputName.h"
 
-#include "OutputOptions.h"
+#include "ImageFormat.h"
 
 qsizetype OutputName::endingDot(const QString &name)
 {
@@ -19,14 +19,13 @@ QString OutputName::withSuffix(const QString &name, const QString &suffix)
 
 QString OutputName::withEndingOf(const QString &name, const QString &mediaType)
 {
-    const QString ending = OutputOptions::extensionFor(mediaType);
-    if (ending.isEmpty())
+    const ImageFormat *format = ImageFormat::byMediaType(mediaType);
+    if (!format)
         return name;
     const qsizetype dot = endingDot(name);
-    const QString current = dot < 0 ? QString() : name.mid(dot + 1).toLower();
-    if (current == ending || (ending == QLatin1String("jpg") && current == QLatin1String("jpeg")))
+    if (dot >= 0 && format->hasEnding(QStringView(name).mid(dot + 1)))
         return name;
-    return (dot < 0 ? name : name.left(dot)) + QLatin1Char('.') + ending;
+    return (dot < 0 ? name : name.left(dot)) + QLatin1Char('.') + format->outputEnding();
 }
 
 QString OutputName::numbered(const QString &name, int counter, bool keepStem)

@@ -23,6 +23,23 @@ constexpr ResizeName resizeNames[] = {
     {OutputOptions::Resize::Thumb, "thumb"},
 };
 
+struct ConvertFormat
+{
+    OutputOptions::Convert convert;
+    ImageFormat::Id format;
+};
+constexpr ConvertFormat convertFormats[] = {
+    {OutputOptions::Convert::WebP, ImageFormat::Id::WebP},
+    {OutputOptions::Convert::Avif, ImageFormat::Id::Avif},
+    {OutputOptions::Convert::Png, ImageFormat::Id::Png},
+    {OutputOptions::Convert::Jpeg, ImageFormat::Id::Jpeg},
+};
+
+QString mediaTypeOf(ImageFormat::Id id)
+{
+    return QLatin1String(ImageFormat::of(id).mediaType);
+}
+
 // The resize method as a person reads it; resizeName is the service's word for it.
 QString resizeWords(OutputOptions::Resize resize)
 {
@@ -76,22 +93,21 @@ int OutputOptions::compressionsPerImage() const
     return 1 + (resize != Resize::Off ? 1 : 0) + (convert != Convert::Keep ? 1 : 0);
 }
 
+const ImageFormat *OutputOptions::convertFormat(Convert value)
+{
+    for (const ConvertFormat &entry : convertFormats) {
+        if (entry.convert == value)
+            return &ImageFormat::of(entry.format);
+    }
+    return nullptr;
+}
+
 QStringList OutputOptions::convertTypes() const
 {
-    switch (convert) {
-    case Convert::Keep:
-        return {};
-    case Convert::WebP:
-        return {QStringLiteral("image/webp")};
-    case Convert::Avif:
-        return {QStringLiteral("image/avif")};
-    case Convert::Png:
-        return {QStringLiteral("image/png")};
-    case Convert::Jpeg:
-        return {QStringLiteral("image/jpeg")};
-    case Convert::Smallest:
-        return {QStringLiteral("image/avif"), QStringLiteral("image/webp")};
-    }
+    if (const ImageFormat *format = convertFormat(convert))
+        return {QLatin1String(format->mediaType)};
+    if (convert == Convert::Smallest)
+        return {mediaTypeOf(ImageFormat::Id::Avif), mediaTypeOf(ImageFormat::Id::WebP)};
     return {};
 }
 
@@ -144,25 +160,10 @@ void OutputOptions::addToKey(nlohmann::ordered_json &key, bool local) const
 QString OutputOptions::describe() const
 {
     QStringList parts;
-    switch (convert) {
-    case Convert::Keep:
-        break;
-    case Convert::WebP:
-        parts << QStringLiteral("WebP");
-        break;
-    case Convert::Avif:
-        parts << QStringLiteral("AVIF");
-        break;
-    case Convert::Png:
-        parts << QStringLiteral("PNG");
-        break;
-    case Convert::Jpeg:
-        parts << QStringLiteral("JPEG");
-        break;
-    case Convert::Smallest:
+    if (const ImageFormat *format = convertFormat(convert))
+        parts << QLatin1String(format->name);
+    else if (convert == Convert::Smallest)
         parts << QCoreApplication::translate("OutputOptions", "smallest of WebP and AVIF");
-        break;
-    }
     if (resize != Resize::Off) {
         const QString w = width > 0 ? QString::number(width) : QString();
         const QString h = height > 0 ? QString::number(height) : QString();
@@ -183,46 +184,23 @@ QString OutputOptions::describe() const
     return parts.join(QStringLiteral(" · "));
 }
 
-QString OutputOptions::extensionFor(const QString &mediaType)
-{
-    const QString type = mediaType.section(QLatin1Char(';'), 0, 0).trimmed().toLower();
-    if (type == QLatin1String("image/webp"))
-        return QStringLiteral("webp");
-    if (type == QLatin1String("image/avif"))
-        return QStringLiteral("avif");
-    if (type == QLatin1String("image/jpeg"))
-        return QStringLiteral("jpg");
-    if (type == QLatin1String("image/png"))
-        return QStringLiteral("png");
-    return {};
-}
-
 QString OutputOptions::convertName(Convert value)
 {
-    switch (value) {
-    case Convert::Keep:
-        return QStringLiteral("keep");
-    case Convert::WebP:
-        return QStringLiteral("webp");
-    case Convert::Avif:
-        return QStringLiteral("avif");
-    case Convert::Png:
-        return QStringLiteral("png");
-    case Convert::Jpeg:
-        return QStringLiteral("jpeg");
-    case Convert::Smallest:
-        return QStringLiteral("smallest");
-    }
-    return {};
+    if (const ImageFormat *format = convertFormat(value))
+        return QLatin1String(format->key);
+    return value == Convert::Smallest ? QStringLiteral("smallest") : QStringLiteral("keep");
 }
 
 std::optional<OutputOptions::Convert> OutputOptions::parseConvert(const QString &text, QString *error)
 {
+    QStringList targets;
     for (const Convert value : Converts) {
         if (convertName(value) == text)
             return value;
+        if (value != Convert::Keep)
+            targets << convertName(value);
     }
-    *error = QStringLiteral("wants webp, avif, png, jpeg or smallest");
+    *error = QStringLiteral("wants %1 or %2").arg(targets.mid(0, targets.size() - 1).join(QStringLiteral(", ")), targets.last());
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ImageFormat.h"
 #include "Quality.h"
 
 #include <QRegularExpression>
@@ -57,9 +58,8 @@ struct OutputOptions
 
     // The media types a convert asks for, in order; empty when keeping the type.
     QStringList convertTypes() const;
-    // The file ending an output of this media type takes ("webp", "avif", "jpg", "png"); empty
-    // for a type we do not know.
-    static QString extensionFor(const QString &mediaType);
+    // The one format a convert makes; null for Keep and Smallest.
+    static const ImageFormat *convertFormat(Convert convert);
 
     // The texts the terminal options and the preference file use. A parse fails (none) with
     // *error set to what is wrong.

@@ -4,6 +4,7 @@
 #include "AsyncMutex.h"
 #include "Console.h"
 #include "FileExtention.h"
+#include "ImageFormat.h"
 #include "InputFile.h"
 #include "KeepDates.h"
 #include "OutputCommit.h"
@@ -40,12 +41,8 @@ auto inWaitPool(Work work)
 // The media type a file's ending names; empty for one we do not know.
 QString mediaTypeByName(const QString &path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
-        return QStringLiteral("image/jpeg");
-    if (suffix == QLatin1String("png") || suffix == QLatin1String("webp") || suffix == QLatin1String("avif"))
-        return QStringLiteral("image/") + suffix;
-    return {};
+    const ImageFormat *format = ImageFormat::byPath(path);
+    return format ? QLatin1String(format->mediaType) : QString();
 }
 
 // The row's status for an engine's stage.

@@ -2,6 +2,7 @@
 #include "InputCollector.h"
 
 #include "Console.h"
+#include "ImageFormat.h"
 #include "NumberText.h"
 
 #include <QCoreApplication>
@@ -157,21 +158,8 @@ InputCollector::Result InputCollector::collect(const QStringList &paths)
 
 bool InputCollector::hasImageExtension(const QString &path)
 {
-    qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-#ifdef Q_OS_WIN
-    slash = std::max(slash, path.lastIndexOf(QLatin1Char('\\')));
-#endif
-    const QStringView name = QStringView(path).mid(slash + 1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return false;
-    const QStringView extension = name.mid(dot + 1);
-    for (const QLatin1String image : {QLatin1String("png"), QLatin1String("jpg"), QLatin1String("jpeg"),
-                                      QLatin1String("webp")}) {
-        if (extension.compare(image, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    const ImageFormat *format = ImageFormat::byPath(path);
+    return format && format->isInput();
 }
 
 QString InputCollector::summary(int images, int folders)

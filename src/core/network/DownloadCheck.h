@@ -26,9 +26,6 @@ public:
     // came. head: the body's first bytes after decoding (up to HeadSize); written: its length.
     ServiceFailure check(int status, QByteArrayView contentType, qint64 written, QByteArrayView head) const;
 
-    // The media type whose signature the bytes start with (PNG, JPEG, WebP or AVIF); empty
-    // when none.
-    static QString signatureType(QByteArrayView head);
     // "image/png" of "Image/PNG; charset=x": the type without parameters, lower case.
     static QString mediaType(QByteArrayView contentType);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ServiceFailure.h"
 
+#include "ImageFormat.h"
+
 #include <QCoreApplication>
 
 QString ServiceFailure::reason() const
@@ -63,13 +65,7 @@ QString ServiceFailure::noImageReason() const
 
 QString ServiceFailure::formatName(const QString &type)
 {
-    if (type == QLatin1String("image/png"))
-        return QCoreApplication::translate("ServiceFailure", "a PNG");
-    if (type == QLatin1String("image/jpeg"))
-        return QCoreApplication::translate("ServiceFailure", "a JPEG");
-    if (type == QLatin1String("image/webp"))
-        return QCoreApplication::translate("ServiceFailure", "a WebP");
-    if (type == QLatin1String("image/avif"))
-        return QCoreApplication::translate("ServiceFailure", "an AVIF");
+    if (const ImageFormat *format = ImageFormat::byMediaType(type))
+        return QCoreApplication::translate("ServiceFailure", format->withArticle);
     return QCoreApplication::translate("ServiceFailure", "a %1").arg(type);
 }

@@ -77,14 +77,18 @@ const QList<Setting::Choice> outputModeChoices{
     {QStringLiteral("replaceOriginals"), QT_TRANSLATE_NOOP("SettingChoices", "Replace originals (originals go to the Trash)")},
 };
 
-const QList<Setting::Choice> convertChoices{
-    {QStringLiteral("keep"), QT_TRANSLATE_NOOP("SettingChoices", "Keep the format")},
-    {QStringLiteral("webp"), "WebP"},
-    {QStringLiteral("avif"), "AVIF"},
-    {QStringLiteral("png"), "PNG"},
-    {QStringLiteral("jpeg"), "JPEG"},
-    {QStringLiteral("smallest"), QT_TRANSLATE_NOOP("SettingChoices", "Smallest of WebP and AVIF")},
-};
+// A format's choice is its own name, the same in every language.
+const QList<Setting::Choice> convertChoices = [] {
+    QList<Setting::Choice> choices;
+    for (const OutputOptions::Convert value : OutputOptions::Converts) {
+        const ImageFormat *format = OutputOptions::convertFormat(value);
+        const char *words = format ? format->name
+            : value == OutputOptions::Convert::Keep ? QT_TRANSLATE_NOOP("SettingChoices", "Keep the format")
+                                                    : QT_TRANSLATE_NOOP("SettingChoices", "Smallest of WebP and AVIF");
+        choices.append({OutputOptions::convertName(value), words});
+    }
+    return choices;
+}();
 
 const QList<Setting::Choice> resizeChoices{
     {QStringLiteral("off"), QT_TRANSLATE_NOOP("SettingChoices", "Off")},

@@ -118,16 +118,27 @@ ImageHeader readWebp(const QByteArray &bytes)
 
 ImageHeader ImageHeader::read(const QByteArray &bytes, qint64 pixelLimit)
 {
+    const auto unsupported = [] {
+        return LocalError(LocalFailure::Unsupported,
+                          QCoreApplication::translate("LocalCompressor", "not a PNG, JPEG or WebP picture"));
+    };
+    const ImageFormat *format = ImageFormat::sniffed(bytes);
+    if (!format || !format->local.input)
+        throw unsupported();
     ImageHeader header;
-    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+    switch (format->id) {
+    case Format::Png:
         header = readPng(bytes);
-    else if (bytes.startsWith("\xff\xd8\xff"))
+        break;
+    case Format::Jpeg:
         header = readJpeg(bytes);
-    else if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        break;
+    case Format::WebP:
         header = readWebp(bytes);
-    else
-        throw LocalError(LocalFailure::Unsupported,
-                         QCoreApplication::translate("LocalCompressor", "not a PNG, JPEG or WebP picture"));
+        break;
+    case Format::Avif: // no reader of its own here
+        throw unsupported();
+    }
     if (qint64(header.width) * header.height > pixelLimit)
         throw LocalError(LocalFailure::TooLarge,
                          QCoreApplication::translate("LocalCompressor", "%1×%2 is more than %3 megapixels")
@@ -135,19 +146,4 @@ ImageHeader ImageHeader::read(const QByteArray &bytes, qint64 pixelLimit)
                              .arg(header.height)
                              .arg(double(pixelLimit) / 1e6));
     return header;
-}
-
-QString ImageHeader::mediaType(Format format)
-{
-    switch (format) {
-    case Format::Png:
-        return QStringLiteral("image/png");
-    case Format::Jpeg:
-        return QStringLiteral("image/jpeg");
-    case Format::WebP:
-        return QStringLiteral("image/webp");
-    case Format::Unknown:
-        break;
-    }
-    return {};
 }

@@ -1,17 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ImageFormat.h"
+
 #include <QByteArray>
-#include <QString>
 
 // What the first bytes of a file say: its type, its size in pixels, whether it moves. Read
 // before anything is decoded, so a picture above the pixel limit is refused before any large
 // allocation.
 struct ImageHeader
 {
-    enum class Format { Unknown, Png, Jpeg, WebP };
+    using Format = ImageFormat::Id;
 
-    Format format = Format::Unknown;
+    Format format = Format::Png; // as read(): only a format this computer reads has a header
     int width = 0;
     int height = 0;
     bool animated = false;
@@ -20,5 +21,4 @@ struct ImageHeader
     // Throws LocalError (Unsupported, Truncated, Corrupt, TooLarge) when the header cannot be
     // read or announces more than pixelLimit pixels.
     static ImageHeader read(const QByteArray &bytes, qint64 pixelLimit);
-    static QString mediaType(Format format);
 };

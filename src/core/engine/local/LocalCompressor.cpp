@@ -5,18 +5,17 @@
 #include "Butteraugli.h"
 #include "CancelScope.h"
 #include "ExifSubset.h"
+#include "ImageFormat.h"
 #include "ImageHeader.h"
-#include "JpegDecoder.h"
+#include "LocalDecoder.h"
 #include "JpegEncoder.h"
 #include "JpegQualityEstimate.h"
 #include "JpegTranscoder.h"
 #include "OutputMetadata.h"
-#include "PngDecoder.h"
 #include "PngEncoder.h"
 #include "QualitySearch.h"
 #include "QualityTarget.h"
 #include "Resizer.h"
-#include "WebpDecoder.h"
 #include "WebpEncoder.h"
 
 #include <QCoreApplication>
@@ -48,31 +47,10 @@ constexpr QualitySearch::Range NearLosslessRange{0, 4};
 constexpr QualitySearch::Range AvifRange{8, 63, -1, 0.04};
 constexpr int AvifQuantizers = 63;
 
-const QString Png = QStringLiteral("image/png");
-const QString Jpeg = QStringLiteral("image/jpeg");
-const QString Webp = QStringLiteral("image/webp");
-const QString Avif = QStringLiteral("image/avif");
-
-Decoded decode(const QByteArray &bytes, const ImageHeader &header)
-{
-    switch (header.format) {
-    case ImageHeader::Format::Png:
-        return PngDecoder::decode(bytes, header);
-    case ImageHeader::Format::Jpeg:
-        return JpegDecoder::decode(bytes, header);
-    case ImageHeader::Format::WebP:
-        return WebpDecoder::decode(bytes, header);
-    case ImageHeader::Format::Unknown:
-        break;
-    }
-    throw LocalError(LocalFailure::Unsupported,
-                     QCoreApplication::translate("LocalCompressor", "not a PNG, JPEG or WebP picture"));
-}
-
 Raster roundTrip(const QByteArray &encoded)
 {
     const ImageHeader header = ImageHeader::read(encoded, std::numeric_limits<qint64>::max());
-    return decode(encoded, header).raster;
+    return LocalDecoder::decode(encoded, header).raster;
 }
 
 struct Background
@@ -203,11 +181,15 @@ public:
     std::optional<Made> to(const QString &type, const OutputMetadata &metadata, bool last)
     {
         const Raster &raster = m_decoded.raster;
-        if (type == Png)
+        const ImageFormat *format = ImageFormat::byMediaType(type);
+        if (!format || !format->local.output)
+            throw LocalError(LocalFailure::Unsupported, QCoreApplication::translate("LocalCompressor", "cannot write %1").arg(type));
+        switch (format->id) {
+        case ImageFormat::Id::Png:
             return png(metadata, last);
-        if (type == Jpeg)
+        case ImageFormat::Id::Jpeg:
             return jpeg(metadata);
-        if (type == Webp) {
+        case ImageFormat::Id::WebP: {
             if (m_target.lossless() || (m_header.format == ImageHeader::Format::WebP && m_header.lossless)) {
                 Made made{WebpEncoder::encodeLossless(raster, metadata.exif, metadata.icc), std::nullopt};
                 if (fits(made))
@@ -236,7 +218,7 @@ public:
                 made = better(std::move(made), lossless(Made{WebpEncoder::encodeLossless(raster, metadata.exif, metadata.icc), std::nullopt}));
             return made;
         }
-        if (type == Avif) {
+        case ImageFormat::Id::Avif: {
             if (m_target.lossless()) {
                 Made made{AvifEncoder::encode(raster, {0, true, true}, metadata.exif, metadata.icc), std::nullopt};
                 if (fits(made))
@@ -257,7 +239,8 @@ public:
                               lossless(Made{AvifEncoder::encode(raster, {0, true, true}, metadata.exif, metadata.icc), std::nullopt}));
             return made;
         }
-        throw LocalError(LocalFailure::Unsupported, QCoreApplication::translate("LocalCompressor", "cannot write %1").arg(type));
+        }
+        Q_UNREACHABLE();
     }
 
 private:
@@ -459,7 +442,7 @@ LocalResult run(const QByteArray &original, const LocalRequest &request)
 {
     const OutputOptions &options = request.options;
     const ImageHeader header = ImageHeader::read(original, request.pixelLimit);
-    const QString sourceType = ImageHeader::mediaType(header.format);
+    const QString sourceType = QLatin1String(ImageFormat::of(header.format).mediaType);
     LocalResult result;
     result.width = header.width;
     result.height = header.height;
@@ -477,7 +460,7 @@ LocalResult run(const QByteArray &original, const LocalRequest &request)
         types = {sourceType};
     const bool sameType = types == QStringList{sourceType};
 
-    Decoded decoded = decode(original, header);
+    Decoded decoded = LocalDecoder::decode(original, header);
     CancelScope::check();
 
     const bool resizing = options.resize != OutputOptions::Resize::Off;
@@ -560,21 +543,30 @@ qint64 LocalCompressor::memoryNeed(const ImageHeader &header, qint64 fileBytes, 
     const qint64 pixelBytes = width * height * (header.format == ImageHeader::Format::Jpeg ? 3 : 4);
     QStringList types = options.convertTypes();
     if (types.isEmpty())
-        types = {ImageHeader::mediaType(header.format)};
+        types = {QLatin1String(ImageFormat::of(header.format).mediaType)};
     // Beside them one step runs at a time: a copy of the pixels (turned, resized, flattened),
     // the measure, or one encoder. Measured through quillby-cli, each alone: a 12-megapixel
     // JPEG re-encoded peaked at 102 MiB over the program, converted to WebP at 189 MiB, a
     // 4-megapixel PNG at 193 MiB.
     qint64 step = std::max(pixelBytes, Butteraugli::workingBytes(width, height));
     for (const QString &type : types) {
-        if (type == Png)
+        const ImageFormat *format = ImageFormat::byMediaType(type);
+        if (!format)
+            continue;
+        switch (format->id) {
+        case ImageFormat::Id::Png:
             step = std::max(step, PngEncoder::memoryNeed(width, height));
-        else if (type == Webp)
+            break;
+        case ImageFormat::Id::WebP:
             step = std::max(step, WebpEncoder::memoryNeed(width, height));
-        else if (type == Jpeg)
+            break;
+        case ImageFormat::Id::Jpeg:
             step = std::max(step, JpegEncoder::memoryNeed(width, height));
-        else if (type == Avif) // its own process, with full chroma (chosen once the pixels are seen)
+            break;
+        case ImageFormat::Id::Avif: // its own process, with full chroma (chosen once the pixels are seen)
             step = std::max(step, AvifEncoder::memoryNeed(width, height, true));
+            break;
+        }
     }
     return 2 * fileBytes + pixelBytes + step;
 }
