@@ -7,6 +7,7 @@
 // worse than Balanced's on Butteraugli, and again on SSIMULACRA: the bytes at equal quality
 // (--search-all: every preset against every searched peer). Prints the figures and the targets
 // they meet; never fails on them.
+#include "ImageFormat.h"
 #include "ImageHeader.h"
 #include "LocalCompressor.h"
 #include "LocalDecoder.h"
@@ -127,29 +128,17 @@ void progress(const char *format, auto... args)
 // ---------------------------------------------------------------------------------------------
 // Pictures and measures
 
-enum class Kind { Png, Jpeg, WebP, Avif };
+using Kind = ImageFormat::Id;
 
 QString extensionOf(Kind kind)
 {
-    switch (kind) {
-    case Kind::Png: return QStringLiteral("png");
-    case Kind::Jpeg: return QStringLiteral("jpg");
-    case Kind::WebP: return QStringLiteral("webp");
-    case Kind::Avif: return QStringLiteral("avif");
-    }
-    return {};
+    return ImageFormat::of(kind).outputEnding();
 }
 
 std::optional<Kind> kindOfBytes(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\x89PNG"))
-        return Kind::Png;
-    if (bytes.startsWith("\xff\xd8"))
-        return Kind::Jpeg;
-    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
-        return Kind::WebP;
-    if (bytes.mid(4, 4) == "ftyp")
-        return Kind::Avif;
+    if (const ImageFormat *format = ImageFormat::sniffed(bytes))
+        return format->id;
     return std::nullopt;
 }
 
@@ -574,8 +563,8 @@ QList<Picture> picturesIn(const QString &set, const QString &folder, const QStri
         p.set = set;
         p.name = QFileInfo(name).completeBaseName();
         p.path = path;
-        const QString suffix = QFileInfo(name).suffix().toLower();
-        p.kind = suffix == QLatin1String("png") ? Kind::Png : suffix == QLatin1String("webp") ? Kind::WebP : Kind::Jpeg;
+        const ImageFormat *format = ImageFormat::byPath(name);
+        p.kind = format ? format->id : Kind::Jpeg;
         out << p;
     }
     return out;
