@@ -685,6 +685,49 @@ gespeicherte Einstellung es vorgibt.</translation>
     </message>
 </context>
 <context>
+    <name>HomeFlow</name>
+    <message>
+        <source>Monthly limit reached: the rest is compressed on this computer</source>
+        <translation>Monatliches Limit erreicht: der Rest wird auf diesem Computer komprimiert</translation>
+    </message>
+    <message>
+        <source>TinyPNG cannot be reached: the rest is compressed on this computer</source>
+        <translation>TinyPNG ist nicht erreichbar: der Rest wird auf diesem Computer komprimiert</translation>
+    </message>
+    <message>
+        <source>Your API key was refused</source>
+        <translation>Ihr API-Schlüssel wurde abgelehnt</translation>
+    </message>
+    <message>
+        <source>Monthly limit reached</source>
+        <translation>Monatliches Limit erreicht</translation>
+    </message>
+    <message>
+        <source>Could not save the settings: %1</source>
+        <translation>Die Einstellungen konnten nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>Please enter your TinyPNG Apikey</source>
+        <translation>Bitte geben Sie Ihren TinyPNG-API-Schlüssel ein</translation>
+    </message>
+    <message>
+        <source>Please choose your output path</source>
+        <translation>Bitte wählen Sie Ihren Ausgabeordner</translation>
+    </message>
+    <message>
+        <source>Cancel Pick files</source>
+        <translation>Dateiauswahl abgebrochen</translation>
+    </message>
+    <message>
+        <source>Cancel Pick folder</source>
+        <translation>Ordnerauswahl abgebrochen</translation>
+    </message>
+    <message>
+        <source>Your files are waiting: enter an API key or choose &quot;Compress on this computer&quot; in the settings</source>
+        <translation>Ihre Dateien warten: Geben Sie einen API-Schlüssel ein oder wählen Sie in den Einstellungen „Auf diesem Computer komprimieren“</translation>
+    </message>
+</context>
+<context>
     <name>HomeRoundButton</name>
     <message>
         <source>Shortcut %1</source>
@@ -941,34 +984,6 @@ gespeicherte Einstellung es vorgibt.</translation>
 <context>
     <name>MyHomePage</name>
     <message>
-        <source>Please enter your TinyPNG Apikey</source>
-        <translation>Bitte geben Sie Ihren TinyPNG-API-Schlüssel ein</translation>
-    </message>
-    <message>
-        <source>Please choose your output path</source>
-        <translation>Bitte wählen Sie Ihren Ausgabeordner</translation>
-    </message>
-    <message>
-        <source>Your API key was refused</source>
-        <translation>Ihr API-Schlüssel wurde abgelehnt</translation>
-    </message>
-    <message>
-        <source>Monthly limit reached</source>
-        <translation>Monatliches Limit erreicht</translation>
-    </message>
-    <message>
-        <source>Could not save the settings: %1</source>
-        <translation>Die Einstellungen konnten nicht gespeichert werden: %1</translation>
-    </message>
-    <message>
-        <source>Cancel Pick files</source>
-        <translation>Dateiauswahl abgebrochen</translation>
-    </message>
-    <message>
-        <source>Cancel Pick folder</source>
-        <translation>Ordnerauswahl abgebrochen</translation>
-    </message>
-    <message>
         <source>Add your file here</source>
         <translation>Dateien hier hinzufügen</translation>
     </message>
@@ -1039,14 +1054,6 @@ gespeicherte Einstellung es vorgibt.</translation>
         <translation>Ordner werden nach PNG-, JPEG- und WebP-Bildern durchsucht</translation>
     </message>
     <message>
-        <source>Monthly limit reached: the rest is compressed on this computer</source>
-        <translation>Monatliches Limit erreicht: der Rest wird auf diesem Computer komprimiert</translation>
-    </message>
-    <message>
-        <source>TinyPNG cannot be reached: the rest is compressed on this computer</source>
-        <translation>TinyPNG ist nicht erreichbar: der Rest wird auf diesem Computer komprimiert</translation>
-    </message>
-    <message>
         <source>Watch a folder</source>
         <translation>Ordner überwachen</translation>
     </message>
@@ -1057,10 +1064,6 @@ gespeicherte Einstellung es vorgibt.</translation>
     <message>
         <source>New and changed pictures in the folder are compressed as they arrive</source>
         <translation>Neue und geänderte Bilder im Ordner werden komprimiert, sobald sie ankommen</translation>
-    </message>
-    <message>
-        <source>Your files are waiting: enter an API key or choose &quot;Compress on this computer&quot; in the settings</source>
-        <translation>Ihre Dateien warten: Geben Sie einen API-Schlüssel ein oder wählen Sie in den Einstellungen „Auf diesem Computer komprimieren“</translation>
     </message>
 </context>
 <context>

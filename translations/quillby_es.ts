@@ -685,6 +685,49 @@ diga el ajuste guardado.</translation>
     </message>
 </context>
 <context>
+    <name>HomeFlow</name>
+    <message>
+        <source>Monthly limit reached: the rest is compressed on this computer</source>
+        <translation>Se alcanzó el límite mensual: el resto se comprime en este equipo</translation>
+    </message>
+    <message>
+        <source>TinyPNG cannot be reached: the rest is compressed on this computer</source>
+        <translation>No se puede acceder a TinyPNG: el resto se comprime en este equipo</translation>
+    </message>
+    <message>
+        <source>Your API key was refused</source>
+        <translation>Se rechazó su clave de API</translation>
+    </message>
+    <message>
+        <source>Monthly limit reached</source>
+        <translation>Se alcanzó el límite mensual</translation>
+    </message>
+    <message>
+        <source>Could not save the settings: %1</source>
+        <translation>No se pudieron guardar los ajustes: %1</translation>
+    </message>
+    <message>
+        <source>Please enter your TinyPNG Apikey</source>
+        <translation>Introduzca su clave de API de TinyPNG</translation>
+    </message>
+    <message>
+        <source>Please choose your output path</source>
+        <translation>Elija su carpeta de salida</translation>
+    </message>
+    <message>
+        <source>Cancel Pick files</source>
+        <translation>Selección de archivos cancelada</translation>
+    </message>
+    <message>
+        <source>Cancel Pick folder</source>
+        <translation>Selección de carpeta cancelada</translation>
+    </message>
+    <message>
+        <source>Your files are waiting: enter an API key or choose &quot;Compress on this computer&quot; in the settings</source>
+        <translation>Sus archivos esperan: introduzca una clave de API o elija «Comprimir en este equipo» en los ajustes</translation>
+    </message>
+</context>
+<context>
     <name>HomeRoundButton</name>
     <message>
         <source>Shortcut %1</source>
@@ -941,34 +984,6 @@ diga el ajuste guardado.</translation>
 <context>
     <name>MyHomePage</name>
     <message>
-        <source>Please enter your TinyPNG Apikey</source>
-        <translation>Introduzca su clave de API de TinyPNG</translation>
-    </message>
-    <message>
-        <source>Please choose your output path</source>
-        <translation>Elija su carpeta de salida</translation>
-    </message>
-    <message>
-        <source>Your API key was refused</source>
-        <translation>Se rechazó su clave de API</translation>
-    </message>
-    <message>
-        <source>Monthly limit reached</source>
-        <translation>Se alcanzó el límite mensual</translation>
-    </message>
-    <message>
-        <source>Could not save the settings: %1</source>
-        <translation>No se pudieron guardar los ajustes: %1</translation>
-    </message>
-    <message>
-        <source>Cancel Pick files</source>
-        <translation>Selección de archivos cancelada</translation>
-    </message>
-    <message>
-        <source>Cancel Pick folder</source>
-        <translation>Selección de carpeta cancelada</translation>
-    </message>
-    <message>
         <source>Add your file here</source>
         <translation>Añada aquí sus archivos</translation>
     </message>
@@ -1039,14 +1054,6 @@ diga el ajuste guardado.</translation>
         <translation>En las carpetas se buscan imágenes PNG, JPEG y WebP</translation>
     </message>
     <message>
-        <source>Monthly limit reached: the rest is compressed on this computer</source>
-        <translation>Se alcanzó el límite mensual: el resto se comprime en este equipo</translation>
-    </message>
-    <message>
-        <source>TinyPNG cannot be reached: the rest is compressed on this computer</source>
-        <translation>No se puede acceder a TinyPNG: el resto se comprime en este equipo</translation>
-    </message>
-    <message>
         <source>Watch a folder</source>
         <translation>Vigilar una carpeta</translation>
     </message>
@@ -1057,10 +1064,6 @@ diga el ajuste guardado.</translation>
     <message>
         <source>New and changed pictures in the folder are compressed as they arrive</source>
         <translation>Las imágenes nuevas o modificadas de la carpeta se comprimen en cuanto llegan</translation>
-    </message>
-    <message>
-        <source>Your files are waiting: enter an API key or choose &quot;Compress on this computer&quot; in the settings</source>
-        <translation>Sus archivos esperan: introduzca una clave de API o elija «Comprimir en este equipo» en los ajustes</translation>
     </message>
 </context>
 <context>

@@ -686,6 +686,49 @@ le paramètre enregistré l’indique.</translation>
     </message>
 </context>
 <context>
+    <name>HomeFlow</name>
+    <message>
+        <source>Monthly limit reached: the rest is compressed on this computer</source>
+        <translation>Limite mensuelle atteinte : la suite est compressée sur cet ordinateur</translation>
+    </message>
+    <message>
+        <source>TinyPNG cannot be reached: the rest is compressed on this computer</source>
+        <translation>TinyPNG est injoignable : la suite est compressée sur cet ordinateur</translation>
+    </message>
+    <message>
+        <source>Your API key was refused</source>
+        <translation>Votre clé d’API a été refusée</translation>
+    </message>
+    <message>
+        <source>Monthly limit reached</source>
+        <translation>Limite mensuelle atteinte</translation>
+    </message>
+    <message>
+        <source>Could not save the settings: %1</source>
+        <translation>Impossible d’enregistrer les paramètres : %1</translation>
+    </message>
+    <message>
+        <source>Please enter your TinyPNG Apikey</source>
+        <translation>Veuillez saisir votre clé d’API TinyPNG</translation>
+    </message>
+    <message>
+        <source>Please choose your output path</source>
+        <translation>Veuillez choisir votre dossier de sortie</translation>
+    </message>
+    <message>
+        <source>Cancel Pick files</source>
+        <translation>Choix des fichiers annulé</translation>
+    </message>
+    <message>
+        <source>Cancel Pick folder</source>
+        <translation>Choix du dossier annulé</translation>
+    </message>
+    <message>
+        <source>Your files are waiting: enter an API key or choose &quot;Compress on this computer&quot; in the settings</source>
+        <translation>Vos fichiers attendent : saisissez une clé d’API ou choisissez « Compresser sur cet ordinateur » dans les réglages</translation>
+    </message>
+</context>
+<context>
     <name>HomeRoundButton</name>
     <message>
         <source>Shortcut %1</source>
@@ -942,34 +985,6 @@ le paramètre enregistré l’indique.</translation>
 <context>
     <name>MyHomePage</name>
     <message>
-        <source>Please enter your TinyPNG Apikey</source>
-        <translation>Veuillez saisir votre clé d’API TinyPNG</translation>
-    </message>
-    <message>
-        <source>Please choose your output path</source>
-        <translation>Veuillez choisir votre dossier de sortie</translation>
-    </message>
-    <message>
-        <source>Your API key was refused</source>
-        <translation>Votre clé d’API a été refusée</translation>
-    </message>
-    <message>
-        <source>Monthly limit reached</source>
-        <translation>Limite mensuelle atteinte</translation>
-    </message>
-    <message>
-        <source>Could not save the settings: %1</source>
-        <translation>Impossible d’enregistrer les paramètres : %1</translation>
-    </message>
-    <message>
-        <source>Cancel Pick files</source>
-        <translation>Choix des fichiers annulé</translation>
-    </message>
-    <message>
-        <source>Cancel Pick folder</source>
-        <translation>Choix du dossier annulé</translation>
-    </message>
-    <message>
         <source>Add your file here</source>
         <translation>Ajoutez vos fichiers ici</translation>
     </message>
@@ -1040,14 +1055,6 @@ le paramètre enregistré l’indique.</translation>
         <translation>Les dossiers sont parcourus à la recherche d’images PNG, JPEG et WebP</translation>
     </message>
     <message>
-        <source>Monthly limit reached: the rest is compressed on this computer</source>
-        <translation>Limite mensuelle atteinte : la suite est compressée sur cet ordinateur</translation>
-    </message>
-    <message>
-        <source>TinyPNG cannot be reached: the rest is compressed on this computer</source>
-        <translation>TinyPNG est injoignable : la suite est compressée sur cet ordinateur</translation>
-    </message>
-    <message>
         <source>Watch a folder</source>
         <translation>Surveiller un dossier</translation>
     </message>
@@ -1058,10 +1065,6 @@ le paramètre enregistré l’indique.</translation>
     <message>
         <source>New and changed pictures in the folder are compressed as they arrive</source>
         <translation>Les images nouvelles ou modifiées du dossier sont compressées dès leur arrivée</translation>
-    </message>
-    <message>
-        <source>Your files are waiting: enter an API key or choose &quot;Compress on this computer&quot; in the settings</source>
-        <translation>Vos fichiers attendent : saisissez une clé d’API ou choisissez « Compresser sur cet ordinateur » dans les réglages</translation>
     </message>
 </context>
 <context>

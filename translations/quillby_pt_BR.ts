@@ -685,6 +685,49 @@ onde a configuração salva indicar.</translation>
     </message>
 </context>
 <context>
+    <name>HomeFlow</name>
+    <message>
+        <source>Monthly limit reached: the rest is compressed on this computer</source>
+        <translation>Limite mensal atingido: o restante é comprimido neste computador</translation>
+    </message>
+    <message>
+        <source>TinyPNG cannot be reached: the rest is compressed on this computer</source>
+        <translation>O TinyPNG está inacessível: o restante é comprimido neste computador</translation>
+    </message>
+    <message>
+        <source>Your API key was refused</source>
+        <translation>Sua chave de API foi recusada</translation>
+    </message>
+    <message>
+        <source>Monthly limit reached</source>
+        <translation>Limite mensal atingido</translation>
+    </message>
+    <message>
+        <source>Could not save the settings: %1</source>
+        <translation>Não foi possível salvar as configurações: %1</translation>
+    </message>
+    <message>
+        <source>Please enter your TinyPNG Apikey</source>
+        <translation>Informe sua chave de API do TinyPNG</translation>
+    </message>
+    <message>
+        <source>Please choose your output path</source>
+        <translation>Escolha sua pasta de saída</translation>
+    </message>
+    <message>
+        <source>Cancel Pick files</source>
+        <translation>Seleção de arquivos cancelada</translation>
+    </message>
+    <message>
+        <source>Cancel Pick folder</source>
+        <translation>Seleção de pasta cancelada</translation>
+    </message>
+    <message>
+        <source>Your files are waiting: enter an API key or choose &quot;Compress on this computer&quot; in the settings</source>
+        <translation>Seus arquivos estão esperando: digite uma chave de API ou escolha &quot;Comprimir neste computador&quot; nas configurações</translation>
+    </message>
+</context>
+<context>
     <name>HomeRoundButton</name>
     <message>
         <source>Shortcut %1</source>
@@ -941,34 +984,6 @@ onde a configuração salva indicar.</translation>
 <context>
     <name>MyHomePage</name>
     <message>
-        <source>Please enter your TinyPNG Apikey</source>
-        <translation>Informe sua chave de API do TinyPNG</translation>
-    </message>
-    <message>
-        <source>Please choose your output path</source>
-        <translation>Escolha sua pasta de saída</translation>
-    </message>
-    <message>
-        <source>Your API key was refused</source>
-        <translation>Sua chave de API foi recusada</translation>
-    </message>
-    <message>
-        <source>Monthly limit reached</source>
-        <translation>Limite mensal atingido</translation>
-    </message>
-    <message>
-        <source>Could not save the settings: %1</source>
-        <translation>Não foi possível salvar as configurações: %1</translation>
-    </message>
-    <message>
-        <source>Cancel Pick files</source>
-        <translation>Seleção de arquivos cancelada</translation>
-    </message>
-    <message>
-        <source>Cancel Pick folder</source>
-        <translation>Seleção de pasta cancelada</translation>
-    </message>
-    <message>
         <source>Add your file here</source>
         <translation>Adicione seus arquivos aqui</translation>
     </message>
@@ -1039,14 +1054,6 @@ onde a configuração salva indicar.</translation>
         <translation>As pastas são percorridas em busca de imagens PNG, JPEG e WebP</translation>
     </message>
     <message>
-        <source>Monthly limit reached: the rest is compressed on this computer</source>
-        <translation>Limite mensal atingido: o restante é comprimido neste computador</translation>
-    </message>
-    <message>
-        <source>TinyPNG cannot be reached: the rest is compressed on this computer</source>
-        <translation>O TinyPNG está inacessível: o restante é comprimido neste computador</translation>
-    </message>
-    <message>
         <source>Watch a folder</source>
         <translation>Monitorar uma pasta</translation>
     </message>
@@ -1057,10 +1064,6 @@ onde a configuração salva indicar.</translation>
     <message>
         <source>New and changed pictures in the folder are compressed as they arrive</source>
         <translation>Imagens novas e alteradas na pasta são comprimidas assim que chegam</translation>
-    </message>
-    <message>
-        <source>Your files are waiting: enter an API key or choose &quot;Compress on this computer&quot; in the settings</source>
-        <translation>Seus arquivos estão esperando: digite uma chave de API ou escolha &quot;Comprimir neste computador&quot; nas configurações</translation>
     </message>
 </context>
 <context>

@@ -663,6 +663,49 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
     </message>
 </context>
 <context>
+    <name>HomeFlow</name>
+    <message>
+        <source>Monthly limit reached: the rest is compressed on this computer</source>
+        <translation>已达到每月限额：其余文件在本机压缩</translation>
+    </message>
+    <message>
+        <source>TinyPNG cannot be reached: the rest is compressed on this computer</source>
+        <translation>无法连接 TinyPNG：其余文件在本机压缩</translation>
+    </message>
+    <message>
+        <source>Your API key was refused</source>
+        <translation>您的 API 密钥被拒绝</translation>
+    </message>
+    <message>
+        <source>Monthly limit reached</source>
+        <translation>已达到每月限额</translation>
+    </message>
+    <message>
+        <source>Could not save the settings: %1</source>
+        <translation>无法保存设置：%1</translation>
+    </message>
+    <message>
+        <source>Please enter your TinyPNG Apikey</source>
+        <translation>请输入您的 TinyPNG API 密钥</translation>
+    </message>
+    <message>
+        <source>Please choose your output path</source>
+        <translation>请选择输出文件夹</translation>
+    </message>
+    <message>
+        <source>Cancel Pick files</source>
+        <translation>已取消选择文件</translation>
+    </message>
+    <message>
+        <source>Cancel Pick folder</source>
+        <translation>已取消选择文件夹</translation>
+    </message>
+    <message>
+        <source>Your files are waiting: enter an API key or choose &quot;Compress on this computer&quot; in the settings</source>
+        <translation>您的文件正在等待：请在设置中输入 API 密钥或选择“在本机压缩”</translation>
+    </message>
+</context>
+<context>
     <name>HomeRoundButton</name>
     <message>
         <source>Shortcut %1</source>
@@ -915,34 +958,6 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
 <context>
     <name>MyHomePage</name>
     <message>
-        <source>Please enter your TinyPNG Apikey</source>
-        <translation>请输入您的 TinyPNG API 密钥</translation>
-    </message>
-    <message>
-        <source>Please choose your output path</source>
-        <translation>请选择输出文件夹</translation>
-    </message>
-    <message>
-        <source>Your API key was refused</source>
-        <translation>您的 API 密钥被拒绝</translation>
-    </message>
-    <message>
-        <source>Monthly limit reached</source>
-        <translation>已达到每月限额</translation>
-    </message>
-    <message>
-        <source>Could not save the settings: %1</source>
-        <translation>无法保存设置：%1</translation>
-    </message>
-    <message>
-        <source>Cancel Pick files</source>
-        <translation>已取消选择文件</translation>
-    </message>
-    <message>
-        <source>Cancel Pick folder</source>
-        <translation>已取消选择文件夹</translation>
-    </message>
-    <message>
         <source>Add your file here</source>
         <translation>在此添加文件</translation>
     </message>
@@ -1011,14 +1026,6 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
         <translation>会在文件夹中查找 PNG、JPEG 和 WebP 图片</translation>
     </message>
     <message>
-        <source>Monthly limit reached: the rest is compressed on this computer</source>
-        <translation>已达到每月限额：其余文件在本机压缩</translation>
-    </message>
-    <message>
-        <source>TinyPNG cannot be reached: the rest is compressed on this computer</source>
-        <translation>无法连接 TinyPNG：其余文件在本机压缩</translation>
-    </message>
-    <message>
         <source>Watch a folder</source>
         <translation>监视文件夹</translation>
     </message>
@@ -1029,10 +1036,6 @@ QUILLBY_API_KEY，否则取自 quillby 中保存的密钥。
     <message>
         <source>New and changed pictures in the folder are compressed as they arrive</source>
         <translation>文件夹中新增和更改的图片一到达就会被压缩</translation>
-    </message>
-    <message>
-        <source>Your files are waiting: enter an API key or choose &quot;Compress on this computer&quot; in the settings</source>
-        <translation>您的文件正在等待：请在设置中输入 API 密钥或选择“在本机压缩”</translation>
     </message>
 </context>
 <context>

@@ -98,7 +98,7 @@ Rectangle {
         }
 
         function openFilesChooser() {
-            page._pickFiles()
+            page.flow.pickFiles()
             tryVerify(() => findChild(page, "fileDialog") !== null && findChild(page, "fileDialog").opened, 5000)
             return findChild(page, "fileDialog")
         }

@@ -99,8 +99,8 @@ Rectangle {
             Settings.apiKey = "some key"
             Settings.savePath = "/tmp"
             // Two flows at once each get their own dialog.
-            page._pickFiles()
-            page._pickFiles()
+            page.flow.pickFiles()
+            page.flow.pickFiles()
             tryVerify(() => Overlay.overlay.children.length >= 2, 5000)
             wait(300)
             keyClick(Qt.Key_Escape)

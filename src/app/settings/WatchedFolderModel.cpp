@@ -21,11 +21,11 @@ QString stateName(FolderWatchFeed::State state)
     return {};
 }
 
-QCoro::Task<QVariant> addFolder(QPointer<WatchedFolderModel> model, FolderWatchFeed *feed, QString path)
+QCoro::Task<QString> addFolder(QPointer<WatchedFolderModel> model, FolderWatchFeed *feed, QString path)
 {
     const FolderWatchFeed::AddResult result = co_await feed->add(path);
     if (!model)
-        co_return QVariant();
+        co_return QString();
     co_return WatchedFolderModel::addedText(result, path);
 }
 
@@ -77,11 +77,19 @@ QHash<int, QByteArray> WatchedFolderModel::roleNames() const
             {StateTextRole, "stateText"}};
 }
 
-QCoro::QmlTask WatchedFolderModel::watchFolder(const QUrl &folder)
+QCoro::Task<QString> WatchedFolderModel::watch(const QUrl &folder)
 {
     if (!folder.isLocalFile())
-        return [](QString words) -> QCoro::Task<QVariant> { co_return words; }(tr("Only local folders can be watched"));
+        return [](QString words) -> QCoro::Task<QString> { co_return words; }(tr("Only local folders can be watched"));
     return addFolder(QPointer<WatchedFolderModel>(this), &m_feed, folder.toLocalFile());
+}
+
+QCoro::QmlTask WatchedFolderModel::watchFolder(const QUrl &folder)
+{
+    return [](QCoro::Task<QString> watching) -> QCoro::Task<QVariant> {
+        const QString words = co_await std::move(watching);
+        co_return words.isEmpty() ? QVariant() : QVariant(words);
+    }(watch(folder));
 }
 
 QString WatchedFolderModel::addedText(FolderWatchFeed::AddResult result, const QString &folder)

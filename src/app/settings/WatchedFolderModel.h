@@ -33,7 +33,9 @@ public:
     int count() const { return rowCount(); }
 
     // Watches the chosen folder with the output placement set now. Resolves to the words of
-    // a toast: what happened, or why it was not watched.
+    // a toast: what happened, or why it was not watched (none once the model is gone).
+    QCoro::Task<QString> watch(const QUrl &folder);
+    // The same, for QML.
     Q_INVOKABLE QCoro::QmlTask watchFolder(const QUrl &folder);
     Q_INVOKABLE void stopWatching(int row);
 

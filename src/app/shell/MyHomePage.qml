@@ -14,11 +14,28 @@ Item {
 
     property list<url> initialFiles
     readonly property alias controller: controller
+    readonly property alias flow: flow
     // False: the window calls start() once its first frame is shown.
     property bool startWhenCompleted: true
 
     TinyImageInfoController {
         id: controller
+    }
+
+    // The add-files, folder and key flows and their toasts; the page shows what it asks for.
+    HomeFlow {
+        id: flow
+        controller: controller
+        settings: Settings
+        choosers: FileChoosers
+
+        onSheetRequested: page.settingSheet().open()
+        onSheetCloseRequested: page.settingSheet().close()
+        onChooserRequested: function (chooser) { page._openChooser(chooser) }
+        onFilesWaitingChanged: {
+            if (settingSheetLoader.item)
+                settingSheetLoader.item.offerLocal = flow.filesWaiting
+        }
     }
 
     Component.onCompleted: {
@@ -28,111 +45,35 @@ Item {
 
     // The stored default output folder, the settings, then the files given at start.
     function start() {
-        Settings.initDefaultSavePath()
-        Settings.load()
-        controller.startWatching()
-        if (initialFiles.length > 0)
-            addPaths(initialFiles)
+        flow.start(initialFiles)
     }
 
-    // The add-files flow: both checks, then the dialog, then the ending filter.
-    function _pickFiles() {
-        _whenReady(function () {
-            // The desktop's own chooser through the portal; else ours, as Qt's own takes one file.
-            _openDialog(() => FileChoosers.portalFiles ? "FilesDialog.qml" : "PictureChooser.qml", {},
-                        function (dialog) { controller.addPickedFiles(dialog.selectedFiles) },
-                        function () { Toaster.toastMessage(qsTr("Cancel Pick files")) })
-        })
-    }
-
-    // The same checks, then a folder chooser; the folder is searched for images.
-    function _pickFolder() {
-        _whenReady(function () {
-            _openDialog("FolderChooser.qml", {objectName: "folderDialog", title: qsTr("Add Folder")},
-                        function (dialog) { controller.addInputs([dialog.selectedFolder]) },
-                        function () { Toaster.toastMessage(qsTr("Cancel Pick folder")) })
-        })
-    }
-
-    // The same checks, then a folder chooser; the folder is watched from now on.
-    function _pickWatchedFolder() {
-        _whenReady(function () {
-            _openDialog("FolderChooser.qml", {objectName: "watchFolderDialog", title: qsTr("Watch a folder")},
-                        function (dialog) {
-                            controller.watchedFolders.watchFolder(dialog.selectedFolder).then(function (words) {
-                                if (words)
-                                    Toaster.toastMessage(words)
-                            })
-                        }, null)
-        })
-    }
-
-    // Files and folders from elsewhere (dropped, the command line, another start): the same
-    // checks, then folders are searched for images and files given by name are filtered.
+    // Files and folders from elsewhere (dropped, the command line, another start).
     function addPaths(urls) {
-        // A later start without files only brings the window forward.
-        if (urls.length === 0)
-            return
-        // A copy: a drop's list ends with its event, before the checks answer.
-        const given = []
-        for (let i = 0; i < urls.length; ++i)
-            given.push(urls[i])
-        _whenReady(function () { controller.addInputs(given) }, true)
-    }
-
-    // Runs `next` once a key and an output folder are stored; a missing one opens the sheet
-    // with a toast saying which. `files`: next hands over files already given (dropped, from
-    // the command line), not a chooser still to open.
-    function _whenReady(next, files) {
-        controller.missingSetting().then(function (missing) {
-            if (missing === null)
-                return
-            if (missing === "apiKey") {
-                // It waits, the sheet open or not, until a key or this computer lets it go.
-                page._waitingForKey = page._waitingForKey.concat([{ next: next, files: !!files }])
-                settingSheet().offerLocal = true
-                _showSettingBottomSheet()
-                Toaster.toastMessage(qsTr("Please enter your TinyPNG Apikey"))
-            } else if (missing === "savePath") {
-                _showSettingBottomSheet()
-                Toaster.toastMessage(qsTr("Please choose your output path"))
-            } else {
-                next()
-            }
-        })
+        flow.addPaths(urls)
     }
 
     // One dialog per flow, so overlapping flows never share one. The dialogs' files are
-    // compiled the first time one is asked for: the first frame needs no QtQuick.Dialogs. The
-    // first also waits for the desktop's answer on its portal, so it is the right kind.
-    function _openDialog(file, properties, onAccepted, onRejected) {
-        if (FileChoosers.known) {
-            _openDialogNow(file, properties, onAccepted, onRejected)
-            return
-        }
-        const openOnceKnown = function () {
-            FileChoosers.knownChanged.disconnect(openOnceKnown)
-            page._openDialogNow(file, properties, onAccepted, onRejected)
-        }
-        FileChoosers.knownChanged.connect(openOnceKnown)
-        FileChoosers.ask()
-    }
-
-    // file: the chooser's file name, or what gives it once the portal is known.
-    function _openDialogNow(file, properties, onAccepted, onRejected) {
-        const component = Qt.createComponent(typeof file === "function" ? file() : file)
+    // compiled the first time one is asked for: the first frame needs no QtQuick.Dialogs.
+    function _openChooser(chooser) {
+        // The desktop's own chooser of files through the portal; else ours, as Qt's own takes one file.
+        const file = chooser !== HomeFlow.Files ? "FolderChooser.qml"
+                   : FileChoosers.portalFiles ? "FilesDialog.qml" : "PictureChooser.qml"
+        const properties = chooser === HomeFlow.Folder ? {objectName: "folderDialog", title: qsTr("Add Folder")}
+                         : chooser === HomeFlow.WatchedFolder ? {objectName: "watchFolderDialog", title: qsTr("Watch a folder")}
+                         : {}
+        const component = Qt.createComponent(file)
         if (component.status !== Component.Ready) {
             console.warn(component.errorString())
             return
         }
         const dialog = component.createObject(page, properties)
         dialog.accepted.connect(function () {
-            onAccepted(dialog)
+            flow.chosen(chooser, chooser === HomeFlow.Files ? dialog.selectedFiles : [dialog.selectedFolder])
             dialog.destroy()
         })
         dialog.rejected.connect(function () {
-            if (onRejected)
-                onRejected()
+            flow.cancelled(chooser)
             dialog.destroy()
         })
         dialog.open()
@@ -145,55 +86,17 @@ Item {
     // Set by the first task: the rows and the batch controls are made then, and kept.
     property bool _hadTasks: false
 
-    // What was asked for while no key was stored ({next, files}, as _whenReady takes them):
-    // each runs once a key is stored (and not refused) or "This computer" is chosen, whether
-    // the sheet is still open or not; a chooser, only while the sheet it opened is.
-    property var _waitingForKey: []
-
-    function _releaseWaiting() {
-        const waiting = page._waitingForKey
-        if (waiting.length === 0)
-            return
-        page._waitingForKey = []
-        if (settingSheetLoader.item)
-            settingSheetLoader.item.offerLocal = false
-        for (const waited of waiting)
-            page._whenReady(waited.next, waited.files)
-    }
-
-    // "Compress on this computer": stored as the choice, so later files run without asking;
-    // the sheet's "Compress with:" row changes it back.
+    // The sheet offers "Compress on this computer" while files wait for a key.
     Connections {
         target: settingSheetLoader.item
         function onLocalChosen() {
-            Settings.engine = "local"
-            settingSheet().close()
+            flow.compressHere()
         }
         function onClosed() {
-            // Closing with neither: a chooser asked for is not opened later, out of the blue (no
-            // file was chosen yet); files given stay, and the sheet offers this computer again.
-            page._waitingForKey = page._waitingForKey.filter(waited => waited.files)
-            if (page._waitingForKey.length === 0)
-                return
-            Toaster.toastMessage(qsTr("Your files are waiting: enter an API key or choose \"Compress on this computer\" in the settings"))
+            flow.sheetClosed()
         }
         function onAboutToShow() {
-            settingSheetLoader.item.offerLocal = page._waitingForKey.length > 0
-        }
-    }
-
-    Connections {
-        target: Settings
-        function onShownChanged(name) {
-            if (name === "engine" && Settings.engine === "local")
-                page._releaseWaiting()
-        }
-        function onKeyCheckChanged() {
-            // A refused key lets nothing go; one that could not be checked does (the first
-            // upload finds out, and Automatic falls back to this computer).
-            if (Settings.keyCheck !== Settings.KeyNotChecked && Settings.keyCheck !== Settings.KeyChecking
-                    && Settings.keyCheck !== Settings.KeyRefused)
-                page._releaseWaiting()
+            settingSheetLoader.item.offerLocal = flow.filesWaiting
         }
     }
 
@@ -214,67 +117,20 @@ Item {
         }
     }
 
-    // Automatic moved the rest of the batch to this computer: said once.
-    Connections {
-        target: controller
-        function onEngineSwitched(kind) {
-            Toaster.toastMessage(kind === ServiceFailure.MonthlyLimit
-                                 ? qsTr("Monthly limit reached: the rest is compressed on this computer")
-                                 : qsTr("TinyPNG cannot be reached: the rest is compressed on this computer"))
-        }
-    }
-
-    // A refused key or a used-up month stopped the batch: said once, with the way out.
-    Connections {
-        target: controller
-        function onUploadsStopped(kind) {
-            if (kind === ServiceFailure.KeyRefused) {
-                Toaster.toastMessage(qsTr("Your API key was refused"))
-                page._showSettingBottomSheet()
-            } else if (kind === ServiceFailure.MonthlyLimit) {
-                Toaster.toastMessage(qsTr("Monthly limit reached"))
-            }
-        }
-    }
-
-    // A setting that could not be saved is kept for this session; the user should know.
-    Connections {
-        target: Settings
-        function onWriteFailed(why) {
-            Toaster.toastMessage(qsTr("Could not save the settings: %1").arg(why))
-        }
-    }
-
-    function _showSettingBottomSheet() {
-        settingSheet().open()
-    }
-
-    function _openOutputFolder() {
-        controller.outputFolder().then(function (path) {
-            if (path === null || path === undefined || path === "")
-                return
-            controller.createDirectory(path).then(function (folder) {
-                if (folder === null || folder === undefined)
-                    return
-                HostActions.openFolder(path)
-            })
-        })
-    }
-
     // The window's keys. None acts behind the open sheet or compare view: Qt holds back a
     // window's shortcuts while a modal popup, or one that Escape closes, is open. A text field
     // with the keyboard keeps the keys it edits with (Delete, letters) for itself.
     Shortcut {
         sequence: AppShortcuts.addFiles
-        onActivated: page._pickFiles()
+        onActivated: flow.pickFiles()
     }
     Shortcut {
         sequence: AppShortcuts.addFolder
-        onActivated: page._pickFolder()
+        onActivated: flow.pickFolder()
     }
     Shortcut {
         sequence: AppShortcuts.settings
-        onActivated: page._showSettingBottomSheet()
+        onActivated: page.settingSheet().open()
     }
     Shortcut {
         sequences: [AppShortcuts.stop, AppShortcuts.stopKey]
@@ -314,7 +170,7 @@ Item {
             font.weight: Font.DemiBold
             font.capitalization: Font.MixedCase
             Material.foreground: Theme.text
-            onClicked: page._pickFiles()
+            onClicked: flow.pickFiles()
             T.ToolTip.visible: hovered || visualFocus
             T.ToolTip.delay: 500
             T.ToolTip.text: AppShortcuts.withKey(qsTr("Add Files"), AppShortcuts.addFiles)
@@ -453,7 +309,7 @@ Item {
                 text: qsTr("Watch a folder…")
                 font.capitalization: Font.MixedCase
                 Material.foreground: Theme.text
-                onClicked: page._pickWatchedFolder()
+                onClicked: flow.pickWatchedFolder()
                 T.ToolTip.visible: hovered || visualFocus
                 T.ToolTip.delay: 500
                 T.ToolTip.text: qsTr("New and changed pictures in the folder are compressed as they arrive")
@@ -466,28 +322,28 @@ Item {
                 objectName: "openFolderButton"
                 glyph: GlyphIcon.FolderOpen
                 toolTip: qsTr("Open compress image folder")
-                onClicked: page._openOutputFolder()
+                onClicked: flow.openOutputFolder()
             }
             HomeRoundButton {
                 objectName: "settingsButton"
                 glyph: GlyphIcon.Settings
                 toolTip: qsTr("Setting path and apiKey")
                 shortcut: AppShortcuts.settings
-                onClicked: page._showSettingBottomSheet()
+                onClicked: page.settingSheet().open()
             }
             HomeRoundButton {
                 objectName: "addFolderButton"
                 glyph: GlyphIcon.FolderAdd
                 toolTip: qsTr("Add Folder")
                 shortcut: AppShortcuts.addFolder
-                onClicked: page._pickFolder()
+                onClicked: flow.pickFolder()
             }
             HomeRoundButton {
                 objectName: "addFilesButton"
                 glyph: GlyphIcon.Add
                 toolTip: qsTr("Add Files")
                 shortcut: AppShortcuts.addFiles
-                onClicked: page._pickFiles()
+                onClicked: flow.pickFiles()
             }
         }
     }

@@ -24,28 +24,6 @@
 
 namespace {
 
-// The first setting that files cannot be added without, checked in the order the user is
-// asked for them.
-// The empty text counts as stored.
-QCoro::Task<QVariant> missingSettingOf(SettingStore &settings)
-{
-    try {
-        // With no key, only "This computer" needs none; Automatic asks, offering it.
-        const std::optional<QString> key = co_await settings.getApiKey();
-        if (!key) {
-            const EngineChoice::Choice engine = co_await settings.value(Settings::engine);
-            if (engine != EngineChoice::Choice::Local)
-                co_return QVariant(QStringLiteral("apiKey"));
-        }
-        if (!(co_await settings.getSavePath()).has_value())
-            co_return QVariant(QStringLiteral("savePath"));
-        co_return QVariant(QString());
-    } catch (const SettingsError &e) {
-        Console::line(QStringLiteral("settings unavailable: ") + QString::fromUtf8(e.what()));
-        co_return QVariant::fromValue(nullptr);
-    }
-}
-
 // Each argument on its own, so a missing one keeps its place: it goes on like any file given
 // by name, and its task reports the failed read.
 InputCollector::Result collectInOrder(const QStringList &paths)
@@ -69,7 +47,13 @@ InputCollector::Result collectInOrder(const QStringList &paths)
 } // namespace
 
 QmlTaskController::QmlTaskController(QObject *parent)
+    : QmlTaskController(SettingStore::instance(), AppEnvironment::current(), parent)
+{
+}
+
+QmlTaskController::QmlTaskController(SettingStore &settings, const AppEnvironment &environment, QObject *parent)
     : QObject(parent)
+    , m_controller(settings, environment)
     , m_rows(new TaskRowModel(m_controller.taskList(), this))
     , m_watchedFolders(new WatchedFolderModel(m_feed, this))
     , m_notifier(new BatchNotifier(this))
@@ -96,7 +80,7 @@ QmlTaskController::QmlTaskController(QObject *parent)
         notifyBatch(summary);
         emit batchFinished(summary);
     });
-    connect(&SettingStore::instance(), &SettingStore::changed, this, [this](const Setting &setting, const QString &text) {
+    connect(&settings, &SettingStore::changed, this, [this](const Setting &setting, const QString &text) {
         if (&setting != &Settings::parallelTransfers)
             return;
         m_parallelTransfersWritten = true;
@@ -112,7 +96,7 @@ QCoro::Task<> QmlTaskController::applyStoredParallelTransfers()
     QPointer<QmlTaskController> self(this);
     std::optional<int> stored;
     try {
-        stored = co_await SettingStore::instance().stored(Settings::parallelTransfers);
+        stored = co_await m_controller.settings().stored(Settings::parallelTransfers);
     } catch (const SettingsError &e) {
         // The controller keeps its default; the sheet can still set a new value.
         Console::line(QStringLiteral("settings unavailable: ") + QString::fromUtf8(e.what()));
@@ -167,7 +151,7 @@ QCoro::Task<> QmlTaskController::announceCost(int images)
     QPointer<QmlTaskController> self(this);
     OutputOptions options;
     try {
-        options = co_await OutputOptions::stored(SettingStore::instance());
+        options = co_await OutputOptions::stored(m_controller.settings());
     } catch (const SettingsError &) {
         co_return; // the pipelines say so on their rows
     }
@@ -183,40 +167,6 @@ QCoro::Task<> QmlTaskController::announceCost(int images)
     const QString warning = pastFreeWarning(images, options.compressionsPerImage(), compressionCount());
     if (!warning.isEmpty())
         Toaster::instance().toastMessage(warning);
-}
-
-QCoro::QmlTask QmlTaskController::missingSetting()
-{
-    return missingSettingOf(m_controller.settings());
-}
-
-QCoro::QmlTask QmlTaskController::outputFolder()
-{
-    return []() -> QCoro::Task<QVariant> {
-        try {
-            const std::optional<QString> folder = co_await SettingStore::instance().getSavePath();
-            if (folder)
-                co_return QVariant(*folder);
-        } catch (const SettingsError &) {
-        }
-        co_return QVariant::fromValue(nullptr);
-    }();
-}
-
-QCoro::QmlTask QmlTaskController::createDirectory(const QString &path)
-{
-    return [](QString path) -> QCoro::Task<QVariant> {
-        if (QFileInfo(path).isDir())
-            co_return QVariant(path);
-        // Only the last component of a folder the user chose: a missing parent is a failure,
-        // not something to invent. Our own default folder is made whole.
-        const bool whole = co_await SettingStore::instance().isDefaultSavePath(path);
-        const auto make = [path, whole] { return !path.isEmpty() && (whole ? QDir().mkpath(path) : QDir().mkdir(path)); };
-        QFuture<bool> making = QtConcurrent::run(make);
-        if (co_await making)
-            co_return QVariant(path);
-        co_return QVariant::fromValue(nullptr);
-    }(path);
 }
 
 void QmlTaskController::addPickedFiles(const QList<QUrl> &files)

@@ -55,7 +55,9 @@ class QmlTaskController : public QObject
     Q_PROPERTY(BatchProgress *batchProgress READ batchProgress CONSTANT)
 
 public:
+    // Over the process-wide settings store and the environment read at start.
     explicit QmlTaskController(QObject *parent = nullptr);
+    QmlTaskController(SettingStore &settings, const AppEnvironment &environment, QObject *parent = nullptr);
     ~QmlTaskController() override;
 
     TinyImageInfoController &controller() { return m_controller; }
@@ -87,15 +89,6 @@ public:
     Q_INVOKABLE void retryFailed() { m_controller.retryFailed(); }
     Q_INVOKABLE void compressAgain(int row) { m_controller.compressAgain(row); }
     Q_INVOKABLE void clearFinished() { m_controller.clearFinished(); }
-
-    // What is missing before files can be added: "apiKey", "savePath", or "" when nothing
-    // is; null when the settings store cannot be read.
-    Q_INVOKABLE QCoro::QmlTask missingSetting();
-    // Resolves to the stored output folder, or null when none is stored or the store cannot
-    // be read.
-    Q_INVOKABLE QCoro::QmlTask outputFolder();
-    // Resolves to the folder's path, or null when it neither exists nor can be created.
-    Q_INVOKABLE QCoro::QmlTask createDirectory(const QString &path);
 
     // Keeps the picked files whose lower-cased path ends with an image ending, in order, and
     // turns them into tasks; each other file gets a toast and a console line.
