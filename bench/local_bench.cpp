@@ -487,17 +487,19 @@ QList<Tool> makeTools()
                       return q < 0 && copyTo(p.path, out);
                   },
                   true, zopfli};
-    tools << Tool{QStringLiteral("cwebp"), QStringLiteral("cwebp -q 80"), Kind::WebP, 0, 100, 80, {},
+    // cwebp drops the original's colour profile unless asked; ours keeps it, so the peers keep
+    // it too and both pay for the same bytes.
+    tools << Tool{QStringLiteral("cwebp"), QStringLiteral("cwebp -q 80 -metadata icc"), Kind::WebP, 0, 100, 80, {},
                   [](const Picture &p, int q, const QString &out) {
-                      return run(QStringLiteral("cwebp -q %1 -quiet %2 -o %3 2>/dev/null").arg(q).arg(quoted(p.path), quoted(out))) == 0;
+                      return run(QStringLiteral("cwebp -q %1 -metadata icc -quiet %2 -o %3 2>/dev/null").arg(q).arg(quoted(p.path), quoted(out))) == 0;
                   },
                   false, {}};
     // 101 on a lossy scale: the encoder's lossless mode, so a lossless output of ours meets
     // its match too.
-    tools << Tool{QStringLiteral("cwebp-m6"), QStringLiteral("cwebp -m 6 -sharp_yuv (-lossless -z 9 above q100)"), Kind::WebP, 0, 101, 80, {},
+    tools << Tool{QStringLiteral("cwebp-m6"), QStringLiteral("cwebp -m 6 -sharp_yuv -metadata icc (-lossless -z 9 above q100)"), Kind::WebP, 0, 101, 80, {},
                   [](const Picture &p, int q, const QString &out) {
                       const QString mode = q > 100 ? QStringLiteral("-lossless -z 9") : QStringLiteral("-q %1 -m 6 -sharp_yuv").arg(q);
-                      return run(QStringLiteral("cwebp %1 -quiet %2 -o %3 2>/dev/null").arg(mode, quoted(p.path), quoted(out))) == 0;
+                      return run(QStringLiteral("cwebp %1 -metadata icc -quiet %2 -o %3 2>/dev/null").arg(mode, quoted(p.path), quoted(out))) == 0;
                   },
                   true, {}};
     tools << Tool{QStringLiteral("sharp-webp"), QStringLiteral("libwebp 1.6 (sharp, effort 6, smartSubsample; lossless above q100)"), Kind::WebP, 1, 101, 80,
