@@ -410,6 +410,8 @@ private slots:
     void pieceDeflate();
     void presets_data();
     void presets();
+    void avifFullChromaBeforeLossless_data();
+    void avifFullChromaBeforeLossless();
     void lossless_data();
     void lossless();
     void sizeLimit_data();
@@ -1211,6 +1213,32 @@ void TestLocalCompressor::presets()
         QVERIFY2(std::abs(result.distance->norm - distance.norm) <= 0.02 + distance.norm * 0.02, qPrintable(figures));
     else
         QVERIFY2(distance.norm == 0, qPrintable(figures));
+}
+
+// Pictures whose colour detail halved chroma cannot keep within Balanced (an icon's saturated
+// reds; the wallpapers' flowers and autumn leaves do the same at 2560×1600): AVIF stays lossy
+// at 4:4:4, within the target, instead of falling back to lossless at several times the bytes.
+void TestLocalCompressor::avifFullChromaBeforeLossless_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("red folder icon") << picture(QStringLiteral("mixed/folder-red.png"));
+}
+
+void TestLocalCompressor::avifFullChromaBeforeLossless()
+{
+    QFETCH(QByteArray, input);
+    QUILLBY_REQUIRE_PICTURES(!input.isEmpty());
+    const Quality balanced(Quality::Preset::Balanced);
+    const LocalResult result = compress(input, withQuality(balanced, OutputOptions::Convert::Avif));
+    QVERIFY2(result.outcome == LocalResult::Outcome::Compressed, qPrintable(result.detail));
+    QVERIFY2(result.distance.has_value(), "lossless AVIF where a lossy one is within the target");
+    const QImage original = decodedWithQt(input);
+    const double distance = Butteraugli::compare(rasterOf(original), outputRaster(result, original)).norm;
+    QVERIFY2(distance <= QualityTarget(balanced).distance() * 1.02, qPrintable(QString::number(distance)));
+    const LocalResult lossless =
+        compress(input, withQuality(Quality(Quality::Preset::Lossless), OutputOptions::Convert::Avif));
+    QVERIFY2(result.bytes.size() * 3 < lossless.bytes.size(),
+             qPrintable(QStringLiteral("%1 bytes, lossless %2").arg(result.bytes.size()).arg(lossless.bytes.size())));
 }
 
 // Lossless keeps every pixel, in every type that can; a JPEG gets only the lossless rewrite

@@ -54,5 +54,5 @@ struct OutputPlacement
     // An output made on this computer has its own key: it is not the service's output.
     QString optionsKey(const OutputOptions &options = {}, bool local = false) const;
     // Raised when the local codecs' settings change what they make.
-    static constexpr int LocalCodecsVersion = 2;
+    static constexpr int LocalCodecsVersion = 3;
 };

@@ -224,16 +224,22 @@ public:
                 if (fits(made))
                     return made;
             }
-            const bool full = drawn();
             const int channels = raster.channels();
-            const LossyCodec codec{
-                expectedAt(AvifRange, AvifExpected, m_options.quality),
-                [full](const Raster &sample, int s) { return AvifEncoder::encode(sample, {AvifQuantizers - s, full, false}); },
-                [full, &metadata](const Raster &picture, int s) {
-                    return AvifEncoder::encode(picture, {AvifQuantizers - s, full, false}, metadata.exif, metadata.icc);
-                },
-                [channels](const QByteArray &bytes) { return AvifEncoder::decode(bytes, channels); }};
-            std::optional<Made> made = lossy(raster, codec);
+            const auto codec = [&](bool full) {
+                return LossyCodec{
+                    expectedAt(AvifRange, AvifExpected, m_options.quality),
+                    [full](const Raster &sample, int s) { return AvifEncoder::encode(sample, {AvifQuantizers - s, full, false}); },
+                    [full, &metadata](const Raster &picture, int s) {
+                        return AvifEncoder::encode(picture, {AvifQuantizers - s, full, false}, metadata.exif, metadata.icc);
+                    },
+                    [channels](const QByteArray &bytes) { return AvifEncoder::decode(bytes, channels); }};
+            };
+            const bool full = drawn();
+            std::optional<Made> made = lossy(raster, codec(full));
+            // A photograph whose colour detail halved chroma cannot keep (saturated flowers,
+            // leaves) often still can at 4:4:4, at a tenth of the lossless bytes.
+            if (made && !made->reached && !full)
+                made = better(std::move(made), lossy(raster, codec(true)));
             if (made && !made->reached)
                 made = better(std::move(made),
                               lossless(Made{AvifEncoder::encode(raster, {0, true, true}, metadata.exif, metadata.icc), std::nullopt}));
