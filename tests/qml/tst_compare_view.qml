@@ -97,6 +97,54 @@ Item {
             verifyInStep(view)
         }
 
+        function test_headerTextsApart_data() {
+            const rows = []
+            for (const locale of ["en_US", "de_DE"])
+                for (const width of [600, 900, 1280])
+                    rows.push({ tag: locale + " " + width, locale: locale, width: width })
+            return rows
+        }
+
+        // In a narrow window too, in German too, no text of the top bar runs into another; the
+        // sizes, the saving and the quality always show.
+        function test_headerTextsApart(data) {
+            if (data.locale !== "en_US")
+                verify(testLanguage.use(data.locale))
+            root.width = data.width
+            try {
+                const view = openView(original, output, "Balanced, Butteraugli 0.72")
+                const header = part(view, "compareHeader")
+                const texts = []
+                const collect = item => {
+                    for (let i = 0; i < item.children.length; ++i) {
+                        const child = item.children[i]
+                        if (!child.visible)
+                            continue
+                        // Texts (labels), not the close button's glyph.
+                        if (child.elide !== undefined && child.text !== "")
+                            texts.push(child)
+                        collect(child)
+                    }
+                }
+                collect(header)
+                for (const name of ["originalSizeText", "outputSizeText", "savingText", "qualityText"])
+                    verify(texts.indexOf(part(view, name)) >= 0, name + " is not shown")
+                const boxes = texts.map(t => t.mapToItem(header, 0, 0, t.width, t.height))
+                for (let i = 0; i < boxes.length; ++i) {
+                    const a = boxes[i]
+                    verify(a.x >= 0 && a.x + a.width <= header.width + 0.5, texts[i].text + " leaves the bar")
+                    for (let j = i + 1; j < boxes.length; ++j) {
+                        const b = boxes[j]
+                        const overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height
+                        verify(!overlap, "\"" + texts[i].text + "\" runs into \"" + texts[j].text + "\"")
+                    }
+                }
+            } finally {
+                root.width = 900
+                testLanguage.reset()
+            }
+        }
+
         // An output made here says, under the saving, the quality asked for and how close it came.
         function test_qualityText() {
             const originalPath = testDesktop.makeImage("a.png", 1600, 1000, 200 * 1024)

@@ -76,6 +76,7 @@ Rectangle {
         Row {
             spacing: 12
             Label {
+                id: originalSize
                 objectName: "originalSizeText"
                 text: header._bytes(header.images.originalBytes)
                 color: Theme.text
@@ -85,6 +86,8 @@ Rectangle {
             Label {
                 objectName: "originalDimensionsText"
                 anchors.baseline: parent.children[0].baseline
+                // Only where it fits beside the size: in a narrow window it would run under the saving.
+                visible: originalInfo.width >= originalSize.implicitWidth + parent.spacing + implicitWidth
                 text: header._dimensions(header.images.originalPixelSize)
                 color: Theme.detailText
                 font.pixelSize: 14
@@ -95,10 +98,13 @@ Rectangle {
     Column {
         id: savingInfo
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, parent.width / 3)
+        // From its texts' own widths: the texts take theirs from it.
+        width: Math.min(Math.max(fileNameText.implicitWidth, savingText.implicitWidth,
+                                 qualityText.visible ? qualityText.implicitWidth : 0), parent.width / 3)
         spacing: 2
 
         Label {
+            id: fileNameText
             objectName: "fileNameText"
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, savingInfo.width)
@@ -108,14 +114,18 @@ Rectangle {
             elide: Text.ElideMiddle
         }
         Label {
+            id: savingText
             objectName: "savingText"
             anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, savingInfo.width)
+            elide: Text.ElideRight
             text: header._saving(header.images.originalBytes, header.images.outputBytes)
             color: header.images.outputBytes > header.images.originalBytes ? "#FFAB91" : header._accent
             font.pixelSize: 22
             font.weight: Font.Bold
         }
         Label {
+            id: qualityText
             objectName: "qualityText"
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(implicitWidth, savingInfo.width)
@@ -150,6 +160,7 @@ Rectangle {
             spacing: 12
             layoutDirection: Qt.RightToLeft
             Label {
+                id: outputSize
                 objectName: "outputSizeText"
                 text: header._bytes(header.images.outputBytes)
                 color: Theme.text
@@ -159,6 +170,7 @@ Rectangle {
             Label {
                 objectName: "outputDimensionsText"
                 anchors.baseline: parent.children[0].baseline
+                visible: outputInfo.width >= outputSize.implicitWidth + parent.spacing + implicitWidth
                 text: header._dimensions(header.images.outputPixelSize)
                 color: Theme.detailText
                 font.pixelSize: 14
