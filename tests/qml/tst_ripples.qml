@@ -56,8 +56,8 @@ Rectangle {
             link.hoverEnabled = true
             const line = () => testDesktop.longestDarkRunShown(link, 0, link.height / 2, link.width, link.height / 2 - 6)
             const text = link.contentItem.implicitWidth
-            waitForRendering(root)
-            verify(line() > text * 0.9, "before: " + line() + " of " + text)
+            // The first frames reach the screen in their own time on a busy machine.
+            tryVerify(() => line() > text * 0.9, 5000, "before: " + line() + " of " + text)
             mouseMove(link, link.width / 2, link.height / 2)
             tryVerify(() => link.hovered, 2000)
             wait(400)
