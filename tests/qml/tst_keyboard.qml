@@ -474,6 +474,30 @@ Item {
                       "tooltip " + (tip.opened ? "shows " + tip.text : "not shown"))
         }
 
+        function test_noToolTipOverChooser_data() {
+            return [
+                { tag: "Add Files by its shortcut", button: "addFilesButton", sequence: "Ctrl+O", chooser: "fileDialog" },
+                { tag: "Add Folder by its shortcut, the pointer on another button", button: "openFolderButton",
+                  sequence: "Ctrl+Shift+O", chooser: "folderDialog" },
+            ]
+        }
+
+        // The pointer resting on a button while a shortcut opens a chooser: the button's tooltip
+        // goes, rather than staying over (or under) the chooser.
+        function test_noToolTipOverChooser(data) {
+            const button = child(data.button)
+            const tip = button.ToolTip.toolTip
+            // As on a desktop with a mouse (the test platform turns hover off).
+            button.hoverEnabled = true
+            mouseMove(button, button.width / 2, button.height / 2)
+            tryVerify(() => tip.opened, 5000, "no tooltip on hover")
+            keySequence(data.sequence)
+            tryVerify(() => child(data.chooser) !== null && child(data.chooser).visible, 5000, "no chooser")
+            tryVerify(() => !tip.visible, 5000, "the tooltip stays while the chooser is open")
+            child(data.chooser).reject()
+            mouseMove(page, 10, 10)
+        }
+
         // The ring reads at least 3:1 against the page and the sheet, in either theme.
         function test_focusRingContrast_data() {
             return [

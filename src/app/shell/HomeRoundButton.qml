@@ -18,6 +18,9 @@ T.RoundButton {
     property string toolTip
     // Its keyboard shortcut (from AppShortcuts), named in the tooltip; empty for none.
     property string shortcut
+    // False while something lies over the page (a chooser): the pointer left on the button
+    // would keep its tooltip over it.
+    property bool tipShown: true
 
     width: 56
     height: 56
@@ -50,7 +53,7 @@ T.RoundButton {
         color: Theme.buttonIcon
     }
     // A keyboard user cannot hover: the tooltip shows on Tab as well.
-    T.ToolTip.visible: hovered || visualFocus
+    T.ToolTip.visible: tipShown && (hovered || visualFocus)
     T.ToolTip.delay: 500
     T.ToolTip.text: shortcut ? AppShortcuts.withKey(toolTip, shortcut) : toolTip
     Accessible.role: Accessible.Button

@@ -68,16 +68,24 @@ Item {
             return
         }
         const dialog = component.createObject(page, properties)
+        ++page._openChoosers
         dialog.accepted.connect(function () {
+            --page._openChoosers
             flow.chosen(chooser, chooser === HomeFlow.Files ? dialog.selectedFiles : [dialog.selectedFolder])
             dialog.destroy()
         })
         dialog.rejected.connect(function () {
+            --page._openChoosers
             flow.cancelled(chooser)
             dialog.destroy()
         })
         dialog.open()
     }
+
+    // Choosers open over the page: while one is, the page's tooltips stay hidden, even where
+    // the pointer still rests on a button (a chooser opened by its shortcut).
+    property int _openChoosers: 0
+    readonly property bool _tipsShown: _openChoosers === 0
 
     // What each batch control can do now; the controls and their shortcuts follow these.
     readonly property bool _canStop: controller.runningTasks > 0
@@ -171,7 +179,7 @@ Item {
             font.capitalization: Font.MixedCase
             Material.foreground: Theme.text
             onClicked: flow.pickFiles()
-            T.ToolTip.visible: hovered || visualFocus
+            T.ToolTip.visible: page._tipsShown && (hovered || visualFocus)
             T.ToolTip.delay: 500
             T.ToolTip.text: AppShortcuts.withKey(qsTr("Add Files"), AppShortcuts.addFiles)
             Accessible.name: text
@@ -254,7 +262,7 @@ Item {
                     text: qsTr("Stop")
                     Material.foreground: Theme.text
                     onClicked: controller.stop()
-                    T.ToolTip.visible: hovered || visualFocus
+                    T.ToolTip.visible: page._tipsShown && (hovered || visualFocus)
                     T.ToolTip.delay: 500
                     T.ToolTip.text: AppShortcuts.withKey(text, AppShortcuts.stop)
                     Accessible.name: text
@@ -280,7 +288,7 @@ Item {
                     text: qsTr("Clear finished")
                     Material.foreground: Theme.text
                     onClicked: controller.clearFinished()
-                    T.ToolTip.visible: hovered || visualFocus
+                    T.ToolTip.visible: page._tipsShown && (hovered || visualFocus)
                     T.ToolTip.delay: 500
                     T.ToolTip.text: AppShortcuts.withKey(text, AppShortcuts.clearFinished)
                     Accessible.name: text
@@ -310,7 +318,7 @@ Item {
                 font.capitalization: Font.MixedCase
                 Material.foreground: Theme.text
                 onClicked: flow.pickWatchedFolder()
-                T.ToolTip.visible: hovered || visualFocus
+                T.ToolTip.visible: page._tipsShown && (hovered || visualFocus)
                 T.ToolTip.delay: 500
                 T.ToolTip.text: qsTr("New and changed pictures in the folder are compressed as they arrive")
                 Accessible.name: qsTr("Watch a folder")
@@ -319,12 +327,14 @@ Item {
                 FocusRing {}
             }
             HomeRoundButton {
+                tipShown: page._tipsShown
                 objectName: "openFolderButton"
                 glyph: GlyphIcon.FolderOpen
                 toolTip: qsTr("Open compress image folder")
                 onClicked: flow.openOutputFolder()
             }
             HomeRoundButton {
+                tipShown: page._tipsShown
                 objectName: "settingsButton"
                 glyph: GlyphIcon.Settings
                 toolTip: qsTr("Setting path and apiKey")
@@ -332,6 +342,7 @@ Item {
                 onClicked: page.settingSheet().open()
             }
             HomeRoundButton {
+                tipShown: page._tipsShown
                 objectName: "addFolderButton"
                 glyph: GlyphIcon.FolderAdd
                 toolTip: qsTr("Add Folder")
@@ -339,6 +350,7 @@ Item {
                 onClicked: flow.pickFolder()
             }
             HomeRoundButton {
+                tipShown: page._tipsShown
                 objectName: "addFilesButton"
                 glyph: GlyphIcon.Add
                 toolTip: qsTr("Add Files")
