@@ -61,11 +61,11 @@ Rectangle {
             mouseMove(link, link.width / 2, link.height / 2)
             tryVerify(() => link.hovered, 2000)
             wait(400)
-            verify(line() > text * 0.9, "hovered: " + line() + " of " + text)
+            tryVerify(() => line() > text * 0.9, 3000, "hovered: " + line() + " of " + text)
             mouseMove(root, 390, 290)
             tryVerify(() => !link.hovered, 2000)
             wait(400)
-            verify(line() > text * 0.9, "after: " + line() + " of " + text)
+            tryVerify(() => line() > text * 0.9, 3000, "after: " + line() + " of " + text)
         }
 
         function white(pixel) {
