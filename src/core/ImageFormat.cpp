@@ -61,15 +61,17 @@ constexpr const char *AvifEndings[] = {"avif"};
 
 // AVIF is made (the service converts to it, this computer encodes it) but not taken in: the
 // local codecs do not read it, and folders are not searched for it.
+// id, key, name, media type, endings, with its article, transparency, sniffer,
+// service {input, output}, this computer {input, output}
 constexpr ImageFormat Formats[] = {
-    {ImageFormat::Id::Png, "png", "PNG", "image/png", PngEndings, QT_TRANSLATE_NOOP("ServiceFailure", "a PNG"), isPng,
-     {true, true}, {true, true}},
+    {ImageFormat::Id::Png, "png", "PNG", "image/png", PngEndings, QT_TRANSLATE_NOOP("ServiceFailure", "a PNG"),
+     true, isPng, {true, true}, {true, true}},
     {ImageFormat::Id::Jpeg, "jpeg", "JPEG", "image/jpeg", JpegEndings, QT_TRANSLATE_NOOP("ServiceFailure", "a JPEG"),
-     isJpeg, {true, true}, {true, true}},
+     false, isJpeg, {true, true}, {true, true}},
     {ImageFormat::Id::WebP, "webp", "WebP", "image/webp", WebpEndings, QT_TRANSLATE_NOOP("ServiceFailure", "a WebP"),
-     isWebp, {true, true}, {true, true}},
+     true, isWebp, {true, true}, {true, true}},
     {ImageFormat::Id::Avif, "avif", "AVIF", "image/avif", AvifEndings, QT_TRANSLATE_NOOP("ServiceFailure", "an AVIF"),
-     isAvif, {false, true}, {false, true}},
+     true, isAvif, {false, true}, {false, true}},
 };
 
 } // namespace

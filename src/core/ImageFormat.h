@@ -34,6 +34,9 @@ public:
     std::span<const char *const> endings;
     // "a PNG": the name with its article, translated in the ServiceFailure context.
     const char *withArticle;
+    // Whether it keeps transparent pixels; a convert to one that does not puts a colour
+    // behind them.
+    bool transparency;
     // Whether the first bytes of a file are this format's signature.
     bool (*sniff)(QByteArrayView head);
     Abilities service; // the TinyPNG service

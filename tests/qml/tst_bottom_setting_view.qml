@@ -524,6 +524,7 @@ Item {
         // stored as it is chosen; a resize it would refuse is said, not stored.
         function test_serviceOptions() {
             let view = openSheet()
+            verify(!view.backgroundField.visible) // the format kept: nothing goes behind
             mouseClick(view.convertBox)
             tryVerify(() => view.convertBox.popup.opened, 5000)
             mouseClick(view.convertBox.popup.contentItem.itemAtIndex(4)) // JPEG

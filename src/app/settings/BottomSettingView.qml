@@ -150,7 +150,7 @@ Rectangle {
             }
         }
         // The type outputs are converted to (each convert costs one more compression of the
-        // month), and for JPEG, which has no transparency, the colour behind transparent pixels.
+        // month), and for a type without transparency (JPEG), the colour behind transparent pixels.
         GridRow {
             id: convertRow
             setting: "convert"
@@ -162,7 +162,7 @@ Rectangle {
             }
             Row {
                 spacing: 8
-                visible: convertBox.currentValue === "jpeg"
+                visible: Settings.needsBackground(convertBox.currentValue)
 
                 Label {
                     anchors.verticalCenter: parent.verticalCenter

@@ -3,6 +3,7 @@
 
 #include "AppEnvironment.h"
 #include "Console.h"
+#include "OutputOptions.h"
 #include "Toaster.h"
 #include "TinyServiceClient.h"
 
@@ -99,6 +100,13 @@ QCoro::Task<> SettingsBridge::reloadSavePath()
     if (!self || m_written.contains(Settings::savePath.name()) || !savePath)
         co_return;
     show(Settings::savePath.name(), *savePath);
+}
+
+bool SettingsBridge::needsBackground(const QString &convert) const
+{
+    QString ignored;
+    const std::optional<OutputOptions::Convert> value = OutputOptions::parseConvert(convert, &ignored);
+    return value && OutputOptions::needsBackground(*value);
 }
 
 bool SettingsBridge::set(const QString &name, const QVariant &input)

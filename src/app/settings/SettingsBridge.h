@@ -39,6 +39,9 @@ public:
     Q_INVOKABLE void load();
     // Stores the default output folder when none is stored, then shows it; nothing waits.
     Q_INVOKABLE void initDefaultSavePath();
+    // Whether a convert of that name ("jpeg") goes to a type without transparency, so that the
+    // sheet asks for the background.
+    Q_INVOKABLE bool needsBackground(const QString &convert) const;
 
     bool loaded() const { return m_loaded; }
     KeyCheck keyCheck() const { return m_keyCheck; }

@@ -102,6 +102,12 @@ const ImageFormat *OutputOptions::convertFormat(Convert value)
     return nullptr;
 }
 
+bool OutputOptions::needsBackground(Convert value)
+{
+    const ImageFormat *format = convertFormat(value);
+    return format && !format->transparency;
+}
+
 QStringList OutputOptions::convertTypes() const
 {
     if (const ImageFormat *format = convertFormat(convert))
@@ -128,8 +134,8 @@ nlohmann::ordered_json OutputOptions::requestBody() const
         for (const QString &type : types)
             list.push_back(type.toStdString());
         body["convert"] = {{"type", list}};
-        // JPEG has no transparency: the service wants to know what goes behind it.
-        if (convert == Convert::Jpeg)
+        // A type without transparency: the service wants to know what goes behind it.
+        if (needsBackground(convert))
             body["transform"] = {{"background", background.toStdString()}};
     }
     if (preserveCopyright || preserveCreation || preserveLocation) {

@@ -60,6 +60,8 @@ struct OutputOptions
     QStringList convertTypes() const;
     // The one format a convert makes; null for Keep and Smallest.
     static const ImageFormat *convertFormat(Convert convert);
+    // Whether the convert goes to a format without transparency, which wants the background.
+    static bool needsBackground(Convert convert);
 
     // The texts the terminal options and the preference file use. A parse fails (none) with
     // *error set to what is wrong.
