@@ -53,8 +53,10 @@ QStringList filesUnder(const QString &folder)
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
-        // The index of written outputs lives in the data folder; it is not an output.
-        if (!QFileInfo(file).fileName().startsWith(QLatin1String("outputs.sqlite")))
+        // The index of written outputs and the lock file its runs share live in the data
+        // folder; they are no outputs.
+        const QString name = QFileInfo(file).fileName();
+        if (!name.startsWith(QLatin1String("outputs.sqlite")) && name != QLatin1String("twins.lock"))
             files << file;
     }
     files.sort();

@@ -272,6 +272,30 @@ class TestController : public QObject
                                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
 
+    // One output for the picture in its mode's place, and in replace mode the original once
+    // in the Trash.
+    void verifyOneOutput(OutputPlacement::Mode mode, const QString &file, const QByteArray &original,
+                         const QString &trash)
+    {
+        switch (mode) {
+        case OutputPlacement::Mode::OutputFolder:
+        case OutputPlacement::Mode::KeepSubfolders:
+            QCOMPARE(readFile(outDir() + "/photo.png"), compressed);
+            QCOMPARE(QDir(outDir()).entryList(QDir::Files), QStringList{"photo.png"});
+            break;
+        case OutputPlacement::Mode::NextToOriginal:
+            QCOMPARE(readFile(inDir() + "/photo.min.png"), compressed);
+            QCOMPARE(QDir(inDir()).entryList(QDir::Files), (QStringList{"photo.min.png", "photo.png"}));
+            break;
+        case OutputPlacement::Mode::ReplaceOriginals:
+            QCOMPARE(readFile(file), compressed);
+            QCOMPARE(QDir(inDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.png"});
+            QCOMPARE(QDir(trash + "/files").entryList(QDir::Files), QStringList{"photo.png"});
+            QCOMPARE(readFile(trash + "/files/photo.png"), original);
+            break;
+        }
+    }
+
 private slots:
     void init()
     {
@@ -374,23 +398,81 @@ private slots:
         QStringList statuses{statusOf(0), statusOf(1)};
         statuses.sort();
         QCOMPARE(statuses, (QStringList{"skipped", "success"}));
-        switch (placement.mode) {
-        case OutputPlacement::Mode::OutputFolder:
-        case OutputPlacement::Mode::KeepSubfolders:
-            QCOMPARE(readFile(outDir() + "/photo.png"), compressed);
-            QCOMPARE(QDir(outDir()).entryList(QDir::Files), QStringList{"photo.png"});
-            break;
-        case OutputPlacement::Mode::NextToOriginal:
-            QCOMPARE(readFile(inDir() + "/photo.min.png"), compressed);
-            QCOMPARE(QDir(inDir()).entryList(QDir::Files), (QStringList{"photo.min.png", "photo.png"}));
-            break;
-        case OutputPlacement::Mode::ReplaceOriginals:
-            QCOMPARE(readFile(file), compressed);
-            QCOMPARE(QDir(inDir()).entryList(QDir::Files | QDir::Hidden), QStringList{"photo.png"});
-            QCOMPARE(QDir(trash + "/files").entryList(QDir::Files), QStringList{"photo.png"});
-            QCOMPARE(readFile(trash + "/files/photo.png"), original);
-            break;
+        verifyOneOutput(placement.mode, file, original, trash);
+    }
+
+    // Two runs at once on the same picture, as the window and quillby-cli on one folder: they
+    // share the index, so the one that comes second waits for the first's output and pays for
+    // nothing, whatever the engine and the output mode.
+    void samePictureInTwoRunsAtOnce_data() { twinCases(); }
+    void samePictureInTwoRunsAtOnce()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, mode);
+        chooseEngine(engine);
+        const QString trash = setUpTrash();
+        const QString file = picture(QStringLiteral("photo.png"));
+        const QByteArray original = readFile(file);
+        OutputPlacement placement;
+        placement.mode = OutputPlacement::Mode(mode);
+        m_controller->setPlacementOverride(placement);
+        // The other run: its own controller and its own connection to the same index file.
+        TinyImageInfoController other(*m_store, AppEnvironment::fromValues(m_service->hostPort(), TestService::caFile()));
+        other.setOutputIndex(std::make_shared<OutputIndex>(m_dir->filePath(QStringLiteral("outputs.sqlite"))));
+        other.setPlacementOverride(placement);
+        slowDownloads();
+        m_service->clearRequests();
+
+        m_controller->refreshWithFileList({file});
+        // The first run has paid for its upload and is downloading when the other starts.
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->requests().size() == 2, 10000);
+        other.refreshWithFileList({file});
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->runningTasks() + other.runningTasks(), 0, 20000);
+
+        QCOMPARE(m_service->requests().size(), 2); // one upload, one download
+        QCOMPARE(statusOf(0), QStringLiteral("success"));
+        QCOMPARE(statusName(other.taskList()->at(0)->status), QStringLiteral("skipped"));
+        QCOMPARE(other.taskList()->at(0)->outputPath, m_controller->taskList()->at(0)->outputPath);
+        verifyOneOutput(placement.mode, file, original, trash);
+    }
+
+    // The run that waits for another's twin stops when told, while the other goes on; a lock
+    // file that cannot be had (here a folder of its name) leaves each run its own twins, and
+    // every picture is still compressed.
+    void waitingForAnotherRun_data()
+    {
+        QTest::addColumn<bool>("lockFileUsable");
+        QTest::newRow("stopped while waiting") << true;
+        QTest::newRow("no lock file to share") << false;
+    }
+    void waitingForAnotherRun()
+    {
+        QFETCH(bool, lockFileUsable);
+        if (!lockFileUsable)
+            QVERIFY(QDir().mkdir(m_dir->filePath(QStringLiteral("twins.lock"))));
+        const QString file = picture(QStringLiteral("photo.png"));
+        TinyImageInfoController other(*m_store, AppEnvironment::fromValues(m_service->hostPort(), TestService::caFile()));
+        other.setOutputIndex(std::make_shared<OutputIndex>(m_dir->filePath(QStringLiteral("outputs.sqlite"))));
+        slowDownloads();
+        m_service->clearRequests();
+
+        m_controller->refreshWithFileList({file});
+        QTRY_VERIFY_WITH_TIMEOUT(m_service->requests().size() == 2, 10000);
+        other.refreshWithFileList({file});
+        if (lockFileUsable) {
+            QTest::qWait(2 * TwinRegistry::SharedPollMs);
+            other.stop();
+            QTRY_COMPARE_WITH_TIMEOUT(other.runningTasks(), 0, 10000);
+            QCOMPARE(statusName(other.taskList()->at(0)->status), QStringLiteral("cancelled"));
+            // It ended while the first still held the picture: its wait, not the first's end.
+            QCOMPARE(m_controller->runningTasks(), 1);
         }
+        QTRY_COMPARE_WITH_TIMEOUT(m_controller->runningTasks() + other.runningTasks(), 0, 20000);
+        QCOMPARE(statusOf(0), QStringLiteral("success"));
+        if (lockFileUsable)
+            QCOMPARE(m_service->requests().size(), 2);
+        else
+            QVERIFY(QStringList({"success", "skipped"}).contains(statusName(other.taskList()->at(0)->status)));
     }
 
     // More tasks than may read ahead of the network, with twins among them and few transfers

@@ -267,11 +267,16 @@ QCoro::Task<std::optional<TaskPipeline::Decision>> TaskPipeline::decideAsOne(Tas
     if (plan.alwaysCompress())
         co_return Decision();
     const QString key = plan.twinKey(original.sha256, original.size);
+    // Every process on this index takes the same keys.
+    m_twins.shareThrough(outputIndex().twinLockPath());
     std::optional<TwinRegistry::Hold> held = m_twins.tryEnter(key);
     if (!held) {
-        // A twin is being compressed: the rows after this one go on meanwhile.
+        // A twin is being compressed, here or in another process: the rows after this one go
+        // on meanwhile.
         line.stepAside();
-        held = co_await m_twins.enter(key);
+        // Nothing made in the co_await's own expression: g++ 12 destroys such temporaries twice.
+        QCoro::Task<TwinRegistry::Hold> entering = m_twins.enter(key, cancel);
+        held = co_await entering;
         if (cancel->isCancelled()) {
             cancelTask(item);
             co_return std::nullopt;

@@ -42,6 +42,13 @@ std::optional<QString> OutputIndex::defaultFilePath()
     return QFileInfo(*preferences).dir().filePath(QString::fromLatin1(FileName));
 }
 
+QString OutputIndex::twinLockPath() const
+{
+    if (m_filePath.isEmpty())
+        return {};
+    return QFileInfo(m_filePath).dir().filePath(QString::fromLatin1(TwinLockName));
+}
+
 OutputIndex::OutputIndex(QObject *parent)
     : QObject(parent)
 {

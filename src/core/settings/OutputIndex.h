@@ -32,6 +32,7 @@ class OutputIndex : public QObject
     Q_OBJECT
 public:
     static constexpr const char *FileName = "outputs.sqlite";
+    static constexpr const char *TwinLockName = "twins.lock";
     // The layout this build writes (PRAGMA user_version); older files are brought up to it.
     static constexpr int SchemaVersion = 3;
 
@@ -107,6 +108,9 @@ public:
     QCoro::Task<> recordOutput(QByteArray sha256, qint64 size, QString options, Original original);
 
     QString filePath() const { return m_filePath; }
+    // The file beside it through which the processes sharing the index take twins' keys
+    // (TwinRegistry); empty when the index has no file.
+    QString twinLockPath() const;
 
 signals:
     // Once: from now on nothing is recorded (and, when reading failed, nothing is found).
