@@ -663,6 +663,44 @@ private slots:
         QCOMPARE(m_service->requests().size(), 2);
     }
 
+    // A file gone before it is read fails where its task was bound: on this computer when that
+    // is where it would have been compressed (nothing was to be uploaded), at the upload when
+    // the service would have had it.
+    void unreadableFailsWhereItWasBound_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("withKey");
+        QTest::addColumn<QString>("quality");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("TinyPNG") << "tinypng" << true << "balanced" << "uploadFail";
+        QTest::newRow("this computer") << "local" << true << "balanced" << "compressFail";
+        QTest::newRow("Automatic, with a key") << "auto" << true << "balanced" << "uploadFail";
+        QTest::newRow("Automatic, no key") << "auto" << false << "balanced" << "compressFail";
+        QTest::newRow("Automatic, lossless") << "auto" << true << "lossless" << "compressFail";
+    }
+
+    void unreadableFailsWhereItWasBound()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, withKey);
+        QFETCH(QString, quality);
+        QFETCH(QString, status);
+        chooseEngine(engine);
+        m_store->setText(Settings::quality, quality);
+        if (!withKey)
+            m_store->setApiKey(QString());
+        const QString gone = picture(QStringLiteral("gone.png"));
+        QVERIFY(QFile::remove(gone));
+
+        runBatch({gone});
+
+        const auto item = m_controller->taskList()->at(0);
+        QCOMPARE(statusName(item->status), status);
+        QCOMPARE(item->failureReason, QStringLiteral("File not found"));
+        QVERIFY(item->retryCanHelp());
+        QVERIFY(m_service->requests().isEmpty());
+    }
+
     // However many tasks a batch has, the service never sees more than the set number of
     // connections, and every task still completes.
     void parallelTransfersCapConnections()

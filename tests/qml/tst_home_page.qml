@@ -221,7 +221,7 @@ Rectangle {
         function test_retryWhereItHelps_data() {
             return [
                 { tag: "TinyPNG", engine: "tinypng", refused: "uploadFail", missing: "uploadFail" },
-                { tag: "this computer", engine: "local", refused: "compressFail", missing: "uploadFail" },
+                { tag: "this computer", engine: "local", refused: "compressFail", missing: "compressFail" },
             ]
         }
 

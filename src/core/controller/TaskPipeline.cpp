@@ -142,7 +142,7 @@ QCoro::Task<> TaskPipeline::run(TaskListModel::Item item, std::shared_ptr<Cancel
             co_return;
         }
     }
-    std::optional<Original> original = co_await readOriginal(item, cancel);
+    std::optional<Original> original = co_await readOriginal(item, plan, cancel);
     if (!original || endedBeforeWork(item, *cancel))
         co_return;
 
@@ -236,6 +236,7 @@ QCoro::Task<bool> TaskPipeline::alreadyDone(TaskListModel::Item item)
 }
 
 QCoro::Task<std::optional<TaskPipeline::Original>> TaskPipeline::readOriginal(TaskListModel::Item item,
+                                                                            const TaskPlan &plan,
                                                                             std::shared_ptr<CancelToken> cancel)
 {
     // The hash for the index, read in pieces: an upload streams the file again, so no file
@@ -251,7 +252,11 @@ QCoro::Task<std::optional<TaskPipeline::Original>> TaskPipeline::readOriginal(Ta
     if (!picked.error.isNull()) {
         Console::line(QStringLiteral("compress task error cannot read ") + item->file + QStringLiteral(": ")
                       + picked.error);
-        failHere(item, TinyImageInfoStatus::uploadFail, TaskOutcome::LocalFailure::Unreadable, picked.error);
+        // Bound for this computer, nothing was to be uploaded: it failed here.
+        const TinyImageInfoStatus status = plan.route().engine == Compressor::Engine::Local
+            ? TinyImageInfoStatus::compressFail
+            : TinyImageInfoStatus::uploadFail;
+        failHere(item, status, TaskOutcome::LocalFailure::Unreadable, picked.error);
         co_return std::nullopt;
     }
     co_return Original{picked.sha256, picked.size};

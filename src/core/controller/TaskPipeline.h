@@ -98,7 +98,8 @@ private:
 
     // The stages, in the order run() takes them.
     QCoro::Task<TaskPlan> plan(TaskListModel::Item item);
-    QCoro::Task<std::optional<Original>> readOriginal(TaskListModel::Item item, std::shared_ptr<CancelToken> cancel);
+    QCoro::Task<std::optional<Original>> readOriginal(TaskListModel::Item item, const TaskPlan &plan,
+                                                      std::shared_ptr<CancelToken> cancel);
     // Decided while holding the twins' key, so a twin deciding meanwhile waits; with a
     // compression ahead, *twins keeps holding it until the output is recorded. None: the task
     // has ended (stopped while a twin ran).
