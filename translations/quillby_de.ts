@@ -283,6 +283,10 @@
         <source>no API key: compressing on this computer (--engine tinypng to use the service)</source>
         <translation>kein API-Schlüssel: es wird auf diesem Computer komprimiert (--engine tinypng, um den Dienst zu nutzen)</translation>
     </message>
+    <message>
+        <source>its index is damaged and open in another program, so it is left as it is</source>
+        <translation>der Index ist beschädigt und in einem anderen Programm geöffnet, daher bleibt er unverändert</translation>
+    </message>
 </context>
 <context>
     <name>CliOptions</name>

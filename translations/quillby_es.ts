@@ -283,6 +283,10 @@
         <source>no API key: compressing on this computer (--engine tinypng to use the service)</source>
         <translation>no hay clave de API: se comprime en este equipo (--engine tinypng para usar el servicio)</translation>
     </message>
+    <message>
+        <source>its index is damaged and open in another program, so it is left as it is</source>
+        <translation>su índice está dañado y abierto en otro programa, así que se deja como está</translation>
+    </message>
 </context>
 <context>
     <name>CliOptions</name>

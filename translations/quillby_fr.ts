@@ -283,6 +283,10 @@
         <source>no API key: compressing on this computer (--engine tinypng to use the service)</source>
         <translation>aucune clé d’API : compression sur cet ordinateur (--engine tinypng pour utiliser le service)</translation>
     </message>
+    <message>
+        <source>its index is damaged and open in another program, so it is left as it is</source>
+        <translation>son index est endommagé et ouvert dans un autre programme : il reste tel quel</translation>
+    </message>
 </context>
 <context>
     <name>CliOptions</name>

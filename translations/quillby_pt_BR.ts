@@ -283,6 +283,10 @@
         <source>no API key: compressing on this computer (--engine tinypng to use the service)</source>
         <translation>sem chave de API: comprimindo neste computador (--engine tinypng para usar o serviço)</translation>
     </message>
+    <message>
+        <source>its index is damaged and open in another program, so it is left as it is</source>
+        <translation>o índice está danificado e aberto em outro programa, então fica como está</translation>
+    </message>
 </context>
 <context>
     <name>CliOptions</name>

@@ -269,6 +269,10 @@
         <source>no API key: compressing on this computer (--engine tinypng to use the service)</source>
         <translation>没有 API 密钥：在本机压缩（使用 --engine tinypng 可改用该服务）</translation>
     </message>
+    <message>
+        <source>its index is damaged and open in another program, so it is left as it is</source>
+        <translation>索引已损坏且正被另一个程序打开，因此保持原样</translation>
+    </message>
 </context>
 <context>
     <name>CliOptions</name>

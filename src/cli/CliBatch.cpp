@@ -30,6 +30,8 @@ QString resumeOffWords(OutputIndex::Trouble::Kind kind)
         return QCoreApplication::translate("CliBatch", "there is no data folder for its index");
     case Kind::Busy:
         return QCoreApplication::translate("CliBatch", "another quillby kept its index busy");
+    case Kind::DamagedInUse:
+        return QCoreApplication::translate("CliBatch", "its index is damaged and open in another program, so it is left as it is");
     case Kind::NoSpace:
         return QCoreApplication::translate("CliBatch", "the disk with its index is full");
     case Kind::ReadOnly:

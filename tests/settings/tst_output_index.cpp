@@ -663,7 +663,7 @@ private slots:
             QVERIFY(!isOutput(index, HashA, 10));
             wait(recordAnOutput(index, HashB, 30));
             QCOMPARE(off.size(), 1);
-            QCOMPARE(kindOf(off), OutputIndex::Trouble::Kind::Busy);
+            QCOMPARE(kindOf(off), OutputIndex::Trouble::Kind::DamagedInUse);
             QCOMPARE(asideFiles(), QStringList());
             QCOMPARE(readFile(path()), damaged);
         }

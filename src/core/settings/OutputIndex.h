@@ -58,6 +58,7 @@ public:
         enum class Kind {
             NoDataFolder, // the host gives no place for the file
             Busy, // another process held the file past every wait
+            DamagedInUse, // damaged, and open in another connection: left as it is
             NoSpace, // the disk is full
             ReadOnly, // the file or its folder cannot be written
             NewerLayout, // written by a newer quillby: left alone

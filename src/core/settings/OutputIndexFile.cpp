@@ -461,7 +461,7 @@ bool OutputIndexFile::setAside(const QString &why)
             unlock.l_len = DatabaseLockBytes;
             ::fcntl(database, F_OFD_SETLK, &unlock);
         }
-        turnOff(Use::Read, {OutputIndex::Trouble::Kind::Busy,
+        turnOff(Use::Read, {OutputIndex::Trouble::Kind::DamagedInUse,
                             QStringLiteral("damaged (%1), and open elsewhere: left as it is").arg(why)});
         return false;
     }
