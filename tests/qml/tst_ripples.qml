@@ -54,7 +54,15 @@ Rectangle {
         // under it, before, while and after the pointer is over the link.
         function test_linkUnderlineShown() {
             link.hoverEnabled = true
-            const line = () => testDesktop.longestDarkRunShown(link, 0, link.height / 2, link.width, link.height / 2 - 6)
+            const line = () => {
+                const run = testDesktop.longestDarkRunShown(link, 0, link.height / 2, link.width, link.height / 2 - 6)
+                // Nothing dark at all, not even the words: on a busy machine the window's store
+                // may not hold a frame of the link yet. A change under everything redraws it whole,
+                // which a lost line survives (its words are there, its line is not).
+                if (run === 0)
+                    root.color = Qt.colorEqual(root.color, "#ffffff") ? "#fefefe" : "#ffffff"
+                return run
+            }
             const text = link.contentItem.implicitWidth
             // The first frames reach the screen in their own time on a busy machine.
             tryVerify(() => line() > text * 0.9, 5000, "before: " + line() + " of " + text)
