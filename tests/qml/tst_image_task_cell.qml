@@ -2,6 +2,7 @@
 import QtQuick
 import QtQuick.Window
 import QtTest
+import Quillby
 
 TestCase {
     id: testCase
@@ -45,6 +46,60 @@ TestCase {
 
     function inCell(cell, item) {
         return item.mapToItem(cell, 0, 0, item.width, item.height)
+    }
+
+    function luminance(c) {
+        const linear = v => v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b)
+    }
+
+    // The colour drawn over most of the item's rectangle, in the window as shown.
+    function groundOf(image, item) {
+        const box = item.mapToItem(null, 0, 0, item.width, item.height)
+        const counts = new Map()
+        let best = null
+        for (let y = Math.ceil(box.y); y < box.y + box.height; ++y) {
+            for (let x = Math.ceil(box.x); x < box.x + box.width; ++x) {
+                const p = image.pixel(x, y)
+                const key = [p.r, p.g, p.b].map(v => Math.round(v * 255)).join()
+                const n = (counts.get(key) || 0) + 1
+                counts.set(key, n)
+                if (!best || n > best.n)
+                    best = { n: n, colour: p }
+            }
+        }
+        return best.colour
+    }
+
+    Component {
+        id: pageComponent
+        Rectangle { color: Theme.background }
+    }
+
+    function test_failureReadable_data() {
+        return [ { tag: "light", appearance: "light" }, { tag: "dark", appearance: "dark" } ]
+    }
+
+    // A failed row's status reads at 4.5:1 against what it is drawn on, on the page's own
+    // colour in either theme.
+    function test_failureReadable(data) {
+        Settings.appearance = data.appearance
+        try {
+            const page = createTemporaryObject(pageComponent, testCase.Window.contentItem,
+                                               { width: testCase.Window.contentItem.width, height: 300 })
+            const cell = makeCell({ status: "uploadFail", statusText: "Failed on this computer",
+                                    statusColor: "#FFF44336", failureReason: "not a PNG, JPEG or WebP picture" })
+            const status = part(cell, "statusLabel")
+            waitForRendering(cell)
+            const image = grabImage(testCase.Window.contentItem)
+            const [a, b] = [luminance(status.color), luminance(groundOf(image, status))]
+            const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05)
+            verify(ratio >= 4.5, "the failure's words at " + ratio.toFixed(2) + ":1")
+            // In line with the name above it.
+            compare(inCell(cell, status).x + status.leftPadding, inCell(cell, part(cell, "fileNameLabel")).x)
+        } finally {
+            Settings.appearance = "system"
+        }
     }
 
     function test_statusIcon_data() {

@@ -40,7 +40,12 @@ Theme *Theme::create(QQmlEngine *qmlEngine, QJSEngine *)
 
 QColor Theme::statusColor(const QColor &rowColor) const
 {
-    if (dark() && rowColor.rgba() == TaskRowModel::red)
-        return QColor::fromRgba(0xFFFF8A80);
+    if (rowColor.rgba() == TaskRowModel::red)
+        return dark() ? QColor::fromRgba(0xFFFF8A80) : keyRefused();
     return rowColor;
+}
+
+bool Theme::statusBoxed(const QColor &rowColor) const
+{
+    return !dark() && rowColor.rgba() == TaskRowModel::red;
 }

@@ -86,6 +86,9 @@ public:
     // A task row's status colour as drawn on this page: the row model's red is too dark to
     // read on the dark one.
     Q_INVOKABLE QColor statusColor(const QColor &rowColor) const;
+    // Whether that status lies on the note box (noteBackground): the row model's red reads at
+    // 1.2:1 on the light page, and no colour but black at 4.5:1.
+    Q_INVOKABLE bool statusBoxed(const QColor &rowColor) const;
 
 signals:
     void darkChanged();

@@ -192,6 +192,18 @@ Item {
             color: Theme.statusColor(cell.viewModel?.statusColor ?? "#FF9E9E9E")
             elide: Text.ElideRight
             width: Math.min(implicitWidth, texts.available)
+            // A failure on the light page lies on a pale box, reaching out beyond the words so
+            // they stay in line with the name above.
+            readonly property bool boxed: Theme.statusBoxed(cell.viewModel?.statusColor ?? "#FF9E9E9E")
+            leftInset: boxed ? -4 : 0
+            rightInset: leftInset
+            topInset: boxed ? -1 : 0
+            bottomInset: topInset
+            background: Rectangle {
+                visible: statusLabel.boxed
+                radius: 3
+                color: Theme.noteBackground
+            }
         }
 
         // What made a finished output: the engine, and what it was asked to do.
